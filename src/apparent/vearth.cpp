@@ -1,0 +1,5 @@
+// Placeholder: replaced when this module is built.
+#include "common/routines.h"
+#include "common/state.h"
+
+int velearth(double) { return 0; }

@@ -1,0 +1,67 @@
+#include "common/state.h"
+
+double JD = 0.0, TDT = 0.0, UT = 0.0;
+
+double tlong = -71.13;
+double glat = 42.17;
+double height = 0.0;
+double tlat = 42.38;
+double trho = 0.9985;
+double attemp = 20.0;
+double atpress = 1013.0;
+int jdflag = 0;
+double dtgiven = 0.0;
+double Clightaud = 0.0;
+
+double djd = 0.0013889;
+int ntab = 1;
+int objnum = 88;
+void* elobject = nullptr;
+
+double rearth[3] = {0.0, 0.0, 0.0};
+double eapolar[3] = {0.0, 0.0, 0.0};
+double robject[3] = {0.0, 0.0, 0.0};
+double obpolar[3] = {0.0, 0.0, 0.0};
+
+long cyear = 2002;
+int month = 1;
+double day = 1.0;
+int hours = 0;
+int minutes = 0;
+double seconds = 0.0;
+
+double jdeps = -1.0, eps = 0.0, coseps = 0.0, sineps = 0.0;
+double jdnut = -1.0, nutl = 0.0, nuto = 0.0;
+
+double EO = 0.0, SE = 0.0, SO = 0.0, pq = 0.0, ep = 0.0, qe = 0.0;
+
+double jvearth = -1.0;
+double vearth[3] = {0.0, 0.0, 0.0};
+
+double dradt = 0.0, ddecdt = 0.0;
+
+double r_trnsit = 0.0, r_rise = 0.0, r_set = 0.0;
+int f_trnsit = 0;
+double t_trnsit = 0.0, t_rise = 0.0, t_set = 0.0;
+
+double eminra = 0.0, emaxra = 0.0, emindec = 0.0, emaxdec = 0.0, eminmag = 0.0, emaxalt = 0.0;
+std::string eclass;
+int erangecnt = 0;
+std::vector<double> eminalt, eazstart, eazend;
+
+std::vector<std::string> cameraini;
+int caminicnt = 0;
+std::vector<std::string> exposure;
+int expinicnt = 0;
+
+double mosaic_ra = 0.0, mosaic_dec = 0.0;
+int mosaic_ranum = 0, mosaic_decnum = 0;
+
+std::string starnam;
+std::string orbnam = "orbit.cat";
+int linenum = 0;
+int eskip = 0;
+int rejectalt = 0;
+
+catstar fstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+orbelem forbit{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};

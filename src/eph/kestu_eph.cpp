@@ -1,0 +1,99 @@
+// kestu-eph: answers machine-readable ephemeris queries, one per line, from the same
+// library as kestu. The whole argument list is one query; without arguments the queries
+// come from standard input. Each answer is one line of numbers printed with "%.17g";
+// an unreadable query is answered "error: <reason>" and makes the exit status 1.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/constants.h"
+#include "common/state.h"
+#include "eph/query.h"
+
+namespace {
+
+struct Entry {
+    std::string usage;
+    QueryFn fn;
+};
+
+std::map<std::string, Entry>& registry() {
+    static std::map<std::string, Entry> queries;
+    return queries;
+}
+
+// Answers one query line; returns false when it failed.
+bool answer(const std::string& line) {
+    std::istringstream words(line);
+    QueryArgs args;
+    std::string name, w;
+    words >> name;
+    while (words >> w) args.push_back(w);
+    auto it = registry().find(name);
+    if (it == registry().end()) {
+        std::printf("error: unknown query '%s'\n", name.c_str());
+        return false;
+    }
+    try {
+        std::vector<double> result = it->second.fn(args);
+        for (std::size_t i = 0; i < result.size(); ++i)
+            std::printf(i ? " %.17g" : "%.17g", result[i]);
+        std::printf("\n");
+        return true;
+    } catch (const QueryError& e) {
+        std::printf("error: %s\n", e.what());
+        return false;
+    }
+}
+
+bool skipped(const std::string& line) {
+    std::size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+}  // namespace
+
+QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn) {
+    registry()[name] = Entry{usage, std::move(fn)};
+}
+
+void expect_args(const QueryArgs& args, std::size_t n, const char* usage) {
+    if (args.size() != n) throw QueryError(std::string("usage: ") + usage);
+}
+
+double number_arg(const QueryArgs& args, std::size_t i) {
+    const std::string& s = args.at(i);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE)
+        throw QueryError("not a number: '" + s + "'");
+    return v;
+}
+
+int main(int argc, char** argv) {
+    // The built-in site and weather; no configuration file is read.
+    Clightaud = Clight * 86400.0 / au;
+    bool ok = true;
+    if (argc > 1) {
+        std::string query;
+        for (int i = 1; i < argc; ++i) {
+            if (i > 1) query += ' ';
+            query += argv[i];
+        }
+        if (!skipped(query)) ok = answer(query);
+    } else {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (skipped(line)) continue;
+            if (!answer(line)) ok = false;
+            std::fflush(stdout);
+        }
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,71 @@
+#include "support/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+RunResult run_program(const std::string& program, const std::string& input, const std::string& dir) {
+    fs::create_directories(dir);
+    std::string in_path = make_temp_dir("stdin") + "/input.txt";
+    write_file(in_path, input);
+    std::string cmd = "cd '" + dir + "' && '" + program + "' < '" + in_path + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) throw std::runtime_error("cannot run " + program);
+    std::string out;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = pclose(p);
+    int status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return {out, status};
+}
+
+RunResult run_kestu(const std::string& input, const std::string& dir) { return run_program(KESTU_BIN, input, dir); }
+
+RunResult run_eph(const std::string& queries) { return run_program(KESTU_EPH_BIN, queries); }
+
+std::string capture_stdout(const std::function<void()>& fn) {
+    std::fflush(stdout);
+    std::string path = make_temp_dir("capture") + "/out.txt";
+    FILE* f = std::fopen(path.c_str(), "w+");
+    if (!f) throw std::runtime_error("cannot open capture file");
+    int saved = dup(fileno(stdout));
+    dup2(fileno(f), fileno(stdout));
+    fn();
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    std::fclose(f);
+    return read_file(path);
+}
+
+std::string make_temp_dir(const std::string& tag) {
+    static int counter = 0;
+    fs::path base = fs::temp_directory_path() / ("kestu-test-" + std::to_string(getpid()));
+    fs::path dir = base / (tag + "-" + std::to_string(++counter));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string source_path(const std::string& relative) { return std::string(KESTU_SOURCE_DIR) + "/" + relative; }

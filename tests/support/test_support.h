@@ -1,0 +1,26 @@
+// Helpers shared by the tests: running the programs with scripted input, capturing what
+// library routines print, and reading fixture files.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct RunResult {
+    std::string out;  // standard output
+    int status;       // exit status, or -1 when the program did not exit normally
+};
+
+// Runs a program with the given text on standard input, in the directory dir (created
+// when missing), and returns its output and exit status.
+RunResult run_program(const std::string& program, const std::string& input, const std::string& dir = ".");
+RunResult run_kestu(const std::string& input, const std::string& dir = ".");
+RunResult run_eph(const std::string& queries);
+
+// Captures what fn writes to standard output (through stdio).
+std::string capture_stdout(const std::function<void()>& fn);
+
+// A fresh empty directory under the build's temporary area.
+std::string make_temp_dir(const std::string& tag);
+void write_file(const std::string& path, const std::string& text);
+std::string read_file(const std::string& path);
+std::string source_path(const std::string& relative);
