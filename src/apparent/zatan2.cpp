@@ -21,5 +21,8 @@ double zatan2(double x, double y) {
     }
     // Offset that brings atan(y/x), which lies in (-pi/2, pi/2), into the right quadrant.
     static const double offset[4] = {0.0, 2.0 * PI, PI, PI};
-    return offset[code] + std::atan(y / x);
+    const double w = offset[code] + std::atan(y / x);
+    // Just below the positive x axis the sum can round up to a full turn, which is the
+    // direction 0.
+    return w < 2.0 * PI ? w : 0.0;
 }
