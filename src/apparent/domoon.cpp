@@ -30,7 +30,7 @@ int moonll(double J, double rect[3], double pol[3]) {
 
 int domoon() {
     Rearth = 0.001 * aearth / au;
-    double rect[3], pol[3];
+    double rect[3] = {0.0, 0.0, 0.0}, pol[3] = {0.0, 0.0, 1.0};
     moonll(TDT - 0.001, rect, pol);
     const double ra1 = ra, dec1 = dec;
     moonll(TDT, rect, pol);

@@ -6,7 +6,7 @@
 // one); e: the Earth at TDT. Hands the apparent place of date to altaz.
 int reduce(orbelem* el, double q[3], const double e[3]) {
     lightt(el, q, e);
-    double p[3], polar[3];
+    double p[3], polar[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < 3; ++i) p[i] = q[i] - e[i];
     angles(p, q, e);
     for (int i = 0; i < 3; ++i) p[i] /= EO;

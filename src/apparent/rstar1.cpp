@@ -38,7 +38,7 @@ int rstar(catstar* star) {
     epsiln(TDT);
     nutate(TDT, p);
 
-    double polar[3];
+    double polar[3] = {0.0, 0.0, 0.0};
     showrd(p, polar);
     dradt = 0.0;
     ddecdt = 0.0;

@@ -5,7 +5,7 @@
 // The Sun is seen where the Earth's heliocentric position, reversed, pointed when the
 // light left the Sun; that covers annual aberration, so no separate step is applied.
 int dosun() {
-    double p[3], pol[3], w[3];
+    double p[3], pol[3] = {0.0, 0.0, 0.0}, w[3];
     for (int i = 0; i < 3; ++i) p[i] = -rearth[i];
     pol[2] = eapolar[2];
     double t = 0.0;

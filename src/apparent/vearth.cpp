@@ -8,7 +8,7 @@ int velearth(double J) {
     if (J == jvearth) return 0;
     jvearth = J;
     const double t = 0.005;
-    double e[3], polar[3];
+    double e[3] = {0.0, 0.0, 0.0}, polar[3];
     kepler(TDT - t, &earth, e, polar);
     for (int i = 0; i < 3; ++i) vearth[i] = (rearth[i] - e[i]) / t;
     return 0;
