@@ -346,3 +346,60 @@ TEST_F(Catalog, OrbitRecordThatDoesNotConvertIsRefusedButCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole dialogues of the program: the readers' results as the dialogue sees them.
+const std::string kObjectPrompt = "Planet number 0-9 or 88 to read star, 99 to read orbit";
+const std::string kEightDefaults = "\n\n\n\n\n\n\n\n";  // date, time, interval, count
+
+TEST(CatalogDialogue, EndMarkerAtTheObjectPromptClosesTheScript) {
+    std::string dir = make_temp_dir("endmark");
+    write_file(dir + "/first.cat", "- nothing to observe tonight\nVega x S 18 36 56 38 47 01 y 0\n");
+    RunResult r = run_kestu(kEightDefaults + "88\nfirst.cat\n", dir);
+    EXPECT_EQ(r.status, 0);
+    const std::string tail =
+        "\n\n=============================\n\n"
+        "; Name of catalogue file:  () ? ; Using catalog file : <first.cat>\n"
+        "closecommport:\n\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+TEST(CatalogDialogue, EarthRecordSendsTheDialogueBackToTheObjectPrompt) {
+    std::string dir = make_temp_dir("earth");
+    const std::string l1 = "2451545.0 0.0 0.0 102.9 1.0000 0", l2 = "0.0167 357.5 2451545.0 -3.86 0 Earth";
+    write_file(dir + "/orbit.cat", l1 + "\n" + l2 + "\n-\n");
+    // The object prompt comes again at once; -1 then ends the run.
+    RunResult r = run_kestu(kEightDefaults + "99\n\n-1\n", dir);
+    EXPECT_EQ(r.status, 0);
+    const std::string tail = kObjectPrompt + " (88) ? Name of orbit catalogue file:  (orbit.cat) ? " + l1 + "\n\n" +
+                             l2 + "\n\nRead in earth orbit\n" + kObjectPrompt + " (99) ? ";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+TEST(CatalogDialogue, RefusedOrbitRecordOrMissingFileIsAnOperatorError) {
+    struct Case {
+        const char* what;
+        const char* file;  // written as orbit.cat unless null
+    };
+    const Case cases[] = {
+        {"record that does not convert", "2451545.0 1 2 3\n0.5 10 2451545 9 1 Short\n-\n"},
+        {"file that cannot be opened", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("orbit");
+        if (c.file) write_file(dir + "/orbit.cat", c.file);
+        // The refusal starts a new enquiry: its first prompt is the year.
+        RunResult r = run_kestu(kEightDefaults + "99\n\n", dir);
+        EXPECT_EQ(r.status, 0);
+        const std::string tail = std::string(c.file ? "\n" : "Can't find file orbit.cat\n") +
+                                 "Operator error.\nEnter starting date of tabulation\nCalendar date: Year (2002) ? \n";
+        ASSERT_GE(r.out.size(), tail.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    }
+}
+
+}  // namespace

@@ -130,3 +130,24 @@ TEST_F(Mosaic, WithoutMosaicFileTheGridIsOneTileOnTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MosaicDialogue, WithoutMosaicFileTheProgramPointsAtTheCentreOnceAndCloses) {
+    std::string dir = make_temp_dir("single");
+    write_file(dir + "/stars.cat", "Vega HR7001 SA0 18 36 56.34 +38 47 01.3 Lyr 0.03\n-\n");
+    // Date, time, interval, then a count of 10: the mosaic still runs once.
+    RunResult r = run_kestu("\n\n\n\n\n\n\n10\n111\nstars.cat\n", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("S = <"), std::string::npos);
+    EXPECT_NE(r.out.find("setfilename:Vega\n"), std::string::npos);
+    std::vector<Tile> t = tiles_in(r.out);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].i, 0);
+    EXPECT_EQ(t[0].j, 0);
+    const std::string end = "closecommport:\n\n";
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+    EXPECT_EQ(r.out.find(end), r.out.size() - end.size());
+}
+
+}  // namespace
