@@ -1,10 +1,346 @@
-// Placeholder: replaced when this module is built.
+// The series module: evaluators of the planetary and lunar perturbation series, the
+// fundamental arguments, and the lunar theory.
+//
+// Table encoding. The argument table is a byte stream of terms, read with a running
+// pointer until a negative byte:
+//   0, nt                       a polynomial term of degree nt in time;
+//   np, (j, m) x np, nt         a periodic term: angle = sum of j times the argument of
+//                               slot m (1-based), coefficients of degree nt.
+// Each coefficient table is read with its own running pointer in step with the argument
+// table: a polynomial term takes nt + 1 values, highest power first; a periodic term takes
+// the interleaved pairs A(nt), B(nt), ..., A(0), B(0) and adds A(T) cos + B(T) sin of its
+// angle. Multiples of every argument come from the scratch rows filled by sscc, so an
+// evaluation makes one sine and one cosine per argument slot.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "orbits/series_internal.h"
 
-int gplan(double, const sertab*, double*) { return 0; }
-int g3plan(double, const sertab*, double*, int) { return 0; }
-int g2plan(double, const sertab*, double*) { return 0; }
-double g1plan(double, const sertab*) { return 0.0; }
-int mean_elements(double) { return 0; }
-int gmoon(double, double*, double*) { return 0; }
+namespace {
+
+constexpr int kRows = 18;   // argument slots
+constexpr int kHarm = 31;   // highest multiple held per slot
+constexpr double kTurn = 1296000.0;  // arcseconds in one turn
+
+// Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1).
+double ss[kRows][kHarm];
+double cc[kRows][kHarm];
+
+// Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
+// date in arcseconds, as the last mean_elements call left them.
+double Args[kRows];
+double LP_equinox;
+
+// Linear mean longitudes of gplan's arguments: arcseconds per 10000 Julian years and
+// arcseconds at J2000, slots 1..9 (Mercury to Pluto).
+constexpr double freqs[9] = {
+    53810162868.8982, 21066413643.3548, 12959774228.3429, 6890507749.3988, 1092566037.7991,
+    439960985.5372,   154248119.3933,   78655032.0744,    52272245.1795,
+};
+constexpr double phases[9] = {
+    908103.259872, 655127.28306, 361679.244588, 1279558.798488, 123665.467464,
+    180278.79948,  1130598.018396, 1095655.195728, 860492.1546,
+};
+
+int sscc_row(int k, double arg, int n) {
+    double* s = ss[k];
+    double* c = cc[k];
+    const double s1 = std::sin(arg);
+    const double c1 = std::cos(arg);
+    s[0] = s1;
+    c[0] = c1;
+    double sn = 2.0 * s1 * c1;
+    double cn = c1 * c1 - s1 * s1;
+    s[1] = sn;
+    c[1] = cn;
+    for (int i = 2; i < n; ++i) {
+        const double t = s1 * cn + c1 * sn;
+        cn = c1 * cn - s1 * sn;
+        sn = t;
+        s[i] = sn;
+        c[i] = cn;
+    }
+    return 0;
+}
+
+// Fills the multiple-angle rows of the slots 0..rows-1 that the descriptor uses.
+void fill_rows(const sertab* plan, int rows, const double* arg) {
+    for (int i = 0; i < rows; ++i) {
+        const int n = plan->maxharm[i];
+        if (n > 0) sscc_row(i, arg[i], n > kHarm ? kHarm : n);
+    }
+}
+
+int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
+
+// The term sum over NT coefficient tables (1 to 3) of type C. Reduce turns the value of a
+// polynomial term of the first table into 0..1296000 (gplan's longitude).
+template <typename C, int NT, bool Reduce>
+void term_sum(const signed char* p, const void* const tab[NT], double T, double sum[NT]) {
+    const C* q[NT];
+    for (int t = 0; t < NT; ++t) {
+        q[t] = static_cast<const C*>(tab[t]);
+        sum[t] = 0.0;
+    }
+    for (;;) {
+        const int np = *p++;
+        if (np < 0) break;
+        if (np == 0) {
+            int nt = *p++;
+            for (int t = 0; t < NT; ++t) {
+                const C* c = q[t];
+                double v = static_cast<double>(*c++);
+                for (int k = 0; k < nt; ++k) v = v * T + static_cast<double>(*c++);
+                q[t] = c;
+                if (Reduce && t == 0) v -= kTurn * std::floor(v / kTurn);
+                sum[t] += v;
+            }
+            continue;
+        }
+        double sv = 0.0, cv = 0.0;
+        bool used = false;
+        for (int k = 0; k < np; ++k) {
+            const int j = p[0];
+            const int m = p[1];
+            p += 2;
+            if (j == 0) continue;
+            const int h = (j < 0 ? -j : j) - 1;
+            double su = ss[m - 1][h];
+            const double cu = cc[m - 1][h];
+            if (j < 0) su = -su;
+            if (!used) {
+                sv = su;
+                cv = cu;
+                used = true;
+            } else {
+                const double t = su * cv + cu * sv;
+                cv = cu * cv - su * sv;
+                sv = t;
+            }
+        }
+        const int nt = *p++;
+        for (int t = 0; t < NT; ++t) {
+            const C* c = q[t];
+            double a = static_cast<double>(c[0]);
+            double b = static_cast<double>(c[1]);
+            c += 2;
+            for (int k = 0; k < nt; ++k) {
+                a = a * T + static_cast<double>(c[0]);
+                b = b * T + static_cast<double>(c[1]);
+                c += 2;
+            }
+            q[t] = c;
+            if (used) sum[t] += a * cv + b * sv;
+        }
+    }
+}
+
+// Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
+double horner_up(const double* c, int n, double T) {
+    double p = c[n - 1];
+    for (int k = n - 2; k >= 0; --k) p = p * T + c[k];
+    return p;
+}
+
+struct FundArg {
+    int slot;
+    double constant;  // arcseconds at J2000
+    double rate;      // arcseconds per Julian century
+    int n;            // coefficients of the T^2 bracket, lowest power first
+    double c[9];
+};
+
+// Mean longitudes of the planets, the Delaunay arguments D, F, l', l and the Moon's mean
+// longitude L (mean equinox of date).
+constexpr FundArg fund[] = {
+    {1, 908103.213, 538101628.6889819, 2, {-0.0192789, 6.39e-06}},
+    {2, 655127.236, 210664136.4335482, 2, {0.0059381, -6.27e-06}},
+    {3, 361679.198, 129597742.283429, 2, {-0.0204411, -5.23e-06}},
+    {4, 1279558.751, 68905077.493988, 2, {0.0094264, -1.043e-05}},
+    {5, 123665.42, 10925660.377991, 5, {-0.3060378, 5.706e-05, 4.667e-06, 5.91e-08, -3.4e-10}},
+    {6, 180278.752, 4399609.855372, 5, {0.7561614, -0.00016618, -1.1484e-05, -1.452e-07, 8.3e-10}},
+    {7, 1130597.971, 1542481.193933, 2, {-0.0175083, 2.156e-05}},
+    {8, 1095655.149, 786550.320744, 2, {0.0021103, -8.95e-06}},
+    {10, 1072261.2202445078, 1602961600.9939659, 6,
+     {-6.735220237445752, 0.006949274683605842, -3.702060118571e-05, 2.560078201452e-09,
+      2.555243317839e-11, -3.207663637426e-13}},
+    {11, 335779.5141288474, 1739527262.8437717, 6,
+     {-13.117809789650071, -0.0007531187848233799, -2.165750777942e-06, -2.790392351314e-09,
+      4.189032191814e-11, 4.474984866301e-13}},
+    {12, 1287102.7407441526, 129596581.0230432, 9,
+     {-0.5528130642178309, 8.74737173673247e-05, -1.1297037031e-05, -4.77258489e-08,
+      8.8555011e-11, 4.237343e-13, -3.83508e-15, -1.039e-17, 1.62e-20}},
+    // Slot 13: the bracket is evaluated separately below.
+    {13, 485868.1746582533, 1717915922.8846793, 0, {}},
+    {14, 785939.8092105242, 1732564372.0442266, 6,
+     {-5.65504600274714, 0.006901724852838049, -6.073960534117e-05, -1.024222633731e-08,
+      2.235210987108e-10, 7.200592540556e-14}},
+};
+
+// The T^2 bracket of the Moon's mean anomaly l. Its two highest coefficients are each
+// multiplied by T once and summed, so together they act as the coefficient of T^4.
+double bracket_l(double T) {
+    double p = T * -1.755312760154e-12 + T * 3.452144225877e-11 + -2.506365935364e-08;
+    p = p * T + -0.0002536291235258;
+    p = p * T + 0.05209964130273582;
+    p = p * T + 31.501359071894147;
+    return p;
+}
+
+}  // namespace
+
+int mean_elements(double J) {
+    const double T = (J - 2451545.0) / 36525.0;
+    const double T2 = T * T;
+    for (const FundArg& f : fund) {
+        double v = f.rate * T + f.constant;
+        v = v - kTurn * std::floor(v / kTurn);
+        const double P = f.slot == 13 ? bracket_l(T) : horner_up(f.c, f.n, T);
+        const double value = v + T2 * P;
+        Args[f.slot - 1] = STR * value;
+        if (f.slot == 14) LP_equinox = value;
+    }
+    return 0;
+}
+
+int gplan(double J, const sertab* plan, double polar[3]) {
+    const double T = (J - 2451545.0) / plan->timescale;
+    double arg[9];
+    const int rows = clamp_rows(plan->nargs, 9);
+    for (int i = 0; i < rows; ++i) {
+        if (plan->maxharm[i] <= 0) continue;
+        const double x = freqs[i] * T;
+        arg[i] = STR * ((x - kTurn * std::floor(x / kTurn)) + phases[i]);
+    }
+    fill_rows(plan, rows, arg);
+    const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
+    double sum[3];
+    term_sum<double, 3, true>(plan->argtab, tab, T, sum);
+    polar[0] = STR * sum[0];
+    polar[1] = STR * sum[1];
+    polar[2] = STR * plan->distance * sum[2] + plan->distance;
+    return 0;
+}
+
+int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
+    mean_elements(J);
+    const double T = (J - 2451545.0) / plan->timescale;
+    fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
+    const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
+    double sum[3];
+    term_sum<std::int32_t, 3, false>(plan->argtab, tab, T, sum);
+    const double added = (objnum >= 1 && objnum <= kRows) ? Args[objnum - 1] : 0.0;
+    polar[0] = STR * plan->scale * sum[0] + added;
+    polar[1] = STR * plan->scale * sum[1];
+    polar[2] = plan->distance * (1.0 + STR * plan->scale * sum[2]);
+    return 0;
+}
+
+int g2plan(double J, const sertab* plan, double pol[3]) {
+    mean_elements(J);
+    const double T = (J - 2451545.0) / plan->timescale;
+    fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
+    const void* const tab[2] = {plan->lontab, plan->radtab};
+    double sum[2];
+    term_sum<std::int32_t, 2, false>(plan->argtab, tab, T, sum);
+    pol[0] = plan->scale * sum[0];
+    pol[2] = plan->scale * sum[1];
+    return 0;
+}
+
+double g1plan(double J, const sertab* plan) {
+    const double T = (J - 2451545.0) / plan->timescale;
+    mean_elements(J);
+    fill_rows(plan, kRows, Args);
+    const void* const tab[1] = {plan->lontab};
+    double sum[1];
+    term_sum<std::int32_t, 1, false>(plan->argtab, tab, T, sum);
+    return plan->scale * sum[0];
+}
+
+namespace orbits {
+
+int sscc(int k, double arg, int n) { return sscc_row(k, arg, n > kHarm ? kHarm : n); }
+double ss_entry(int k, int h) { return ss[k][h - 1]; }
+double cc_entry(int k, int h) { return cc[k][h - 1]; }
+double args_slot(int n) { return Args[n - 1]; }
+double lp_equinox() { return LP_equinox; }
+
+double moon_wrap(double x) {
+    if (x < -645000.0) x = x + 1296000.0;
+    if (x > 645000.0) x = x - 1296000.0;
+    return x;
+}
+
+int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]) {
+    g2plan(J, lr, pol);
+    const double x = moon_wrap(pol[0] + LP_equinox);
+    pol[0] = STR * x;
+    pol[1] = STR * g1plan(J, lat);
+    const double r = (STR * pol[2] + 1.0) * lr->distance;
+    pol[2] = r;
+    epsiln(J);
+    const double cb = std::cos(pol[1]), sb = std::sin(pol[1]);
+    const double cl = std::cos(pol[0]), sl = std::sin(pol[0]);
+    rect[0] = cb * cl * r;
+    rect[1] = (coseps * cb * sl - sineps * sb) * r;
+    rect[2] = (sineps * cb * sl + coseps * sb) * r;
+    return 0;
+}
+
+std::string check_series(const sertab& plan, SeriesShape* shape) {
+    SeriesShape s;
+    if (plan.nargs < 0 || plan.nargs > kRows) return "nargs outside 0..18";
+    for (int i = 0; i < kRows; ++i) {
+        if (plan.maxharm[i] < 0 || plan.maxharm[i] > kHarm)
+            return "maxharm of slot " + std::to_string(i + 1) + " outside 0..31";
+        if (i >= plan.nargs && plan.maxharm[i] != 0)
+            return "maxharm set for slot " + std::to_string(i + 1) + " beyond nargs";
+    }
+    if (plan.argtab == nullptr) return "no argument table";
+    const signed char* p = plan.argtab;
+    // The longest table of the system is a few thousand bytes; a stream that runs far
+    // beyond that has lost its terminator.
+    constexpr long kLimit = 1L << 20;
+    auto at = [&](long i) { return p[i]; };
+    long i = 0;
+    for (;;) {
+        if (i >= kLimit) return "argument table without terminator";
+        const int np = at(i++);
+        if (np < 0) break;
+        if (np == 0) {
+            const int nt = at(i++);
+            if (nt < 0) return "negative degree at byte " + std::to_string(i - 1);
+            ++s.polynomial_terms;
+            s.values_per_table += nt + 1;
+            continue;
+        }
+        for (int k = 0; k < np; ++k) {
+            const int j = at(i);
+            const int m = at(i + 1);
+            i += 2;
+            if (j == 0) continue;
+            if (m < 1 || m > plan.nargs)
+                return "slot " + std::to_string(m) + " outside 1..nargs at byte " + std::to_string(i - 1);
+            const int h = j < 0 ? -j : j;
+            if (h > plan.maxharm[m - 1])
+                return "multiple " + std::to_string(j) + " of slot " + std::to_string(m) +
+                       " beyond its maxharm at byte " + std::to_string(i - 2);
+        }
+        const int nt = at(i++);
+        if (nt < 0) return "negative degree at byte " + std::to_string(i - 1);
+        ++s.periodic_terms;
+        s.values_per_table += 2L * (nt + 1);
+    }
+    s.arg_bytes = i;
+    if (shape) *shape = s;
+    return "";
+}
+
+}  // namespace orbits
+
+int gmoon(double J, double rect[3], double pol[3]) { return orbits::gmoon_with(J, &moonlr, &moonlat, rect, pol); }
