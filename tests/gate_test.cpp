@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 #include "support/test_support.h"
@@ -105,14 +106,15 @@ TEST_F(Gate, AcceptedBlockOrderAndExposureLines) {
     // A template file of two lines ending in a line end gives three entries, the last empty.
     exposure = {"expose: 30\n", "filter: R\n", ""};
     expinicnt = 3;
-    std::string out = capture_stdout([] { gate(45.25, 123.5, kPlace); });
+    // 12h 34m 33.9s, +45 30': the pointing command carries the place handed to altaz.
+    const double place[3] = {(12.0 + 34.0 / 60.0 + 33.9 / 3600.0) * 15.0 * DTR, 45.5 * DTR, 1.0};
+    std::string out = capture_stdout([&] { gate(45.25, 123.5, place); });
     std::vector<std::string> l = lines_of(out);
     ASSERT_EQ(l.size(), 6u) << out;
     EXPECT_EQ(l[0], ";          OK ALT ");
     EXPECT_EQ(l[1], ";          Topocentric:  Altitude 45.250 deg,            Azimuth 123.500 deg");
-    EXPECT_EQ(l[2].rfind(";          Topocentric: R.A.", 0), 0u);
-    EXPECT_NE(l[2].find(" Dec."), std::string::npos);
-    EXPECT_EQ(l[3].rfind("goto: ", 0), 0u);
+    EXPECT_EQ(l[2], ";          Topocentric: R.A. 12h 34m 33.900s   Dec.   45d 30' 00.00\"  ");
+    EXPECT_EQ(l[3], "goto:  12 34.56   N45 30");
     EXPECT_EQ(l[4], "expose: 30");
     EXPECT_EQ(l[5], "filter: R");
     EXPECT_EQ(rejectalt, 0);
