@@ -55,8 +55,8 @@ function epochs(y0, y1, n, seed) {
 
 const outdir = process.argv[2]
 const moon = new elp.Moon(elpFull)
-const modern = epochs(1600, 2200, 400, 0.1)
-const wide = epochs(-3000, 3000, 400, 0.3)
+const modern = epochs(1600, 2200, 1000, 0.1)
+const wide = epochs(-3000, 3000, 2000, 0.3)
 let text = '# J(TDT) x y z: geocentric Moon, au, J2000 equator; ELP/MPP02 (DE405, full) from npm astronomia\n'
 for (const J of [...modern, ...wide]) {
   const p = moon.positionXYZ(J)

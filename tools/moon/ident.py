@@ -12,10 +12,9 @@ import itertools
 import numpy as np
 
 STR = 4.84813681109536e-06
-# program's planetary rates ("/century) as starting values of the search
-PLANET_RATES0 = np.array([538101628.6889819, 210664136.4335482, 129597742.283429, 68905077.493988,
-                          10925660.377991, 4399609.855372, 1542481.193933, 786550.320744]) * STR
-# the same rates as the refinement below finds them in the theory's own terms
+# The theory's own planetary mean motions ("/century). A least-squares refinement of the
+# program's rates over the theory's unambiguous small-multiple terms lands on these
+# values; Uranus and Neptune keep the program's rates (their terms are not used).
 PLANET_RATES_THEORY = np.array([538101628.66888, 210664136.45777, 129597742.29300, 68905077.65936,
                                 10925660.57335, 4399609.33632, 1542481.19393, 786550.32074]) * STR
 
@@ -102,20 +101,7 @@ def identify(elp, n_planetary=6000, log=print):
             out[i] = (k[o[0]], err[o[0]], nrm[o[0]], nrm[o[1]] if len(o) > 1 else 999)
         return out
 
-    def refine(rates, K, y):
-        use = np.abs(K).sum(0) > 0
-        new = rates.copy()
-        sol, *_ = np.linalg.lstsq(K[:, use], y - K[:, ~use] @ rates[~use], rcond=None)
-        new[use] = sol
-        return new
-
-    rates = PLANET_RATES0.copy()
-    out = search(rates, 5e-5, sel[:400])
-    good = [i for i in sel[:400] if out[i] is not None and out[i][2] <= 8 and out[i][3] > out[i][2] + 4]
-    rates = refine(rates, np.array([out[i][0] for i in good], float), r[good])
-    out = search(rates, 2e-6, sel[:1500])
-    good = [i for i in sel[:1500] if out[i] is not None and abs(out[i][1]) < 1e-7]
-    rates = refine(rates, np.array([out[i][0] for i in good], float), r[good])
+    rates = PLANET_RATES_THEORY
     out = search(rates, 1e-8, sel)
     miss = [i for i in sel if out[i] is None]
     log('planetary rates of the theory ("/cy): ' + ' '.join('%.5f' % x for x in rates / STR))

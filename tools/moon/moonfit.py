@@ -40,6 +40,8 @@ FIXED_LR = [
 FIXED_LAT_POLY = [-3, -4]
 FIXED_LAT = [([(1, 11)], 3, [3140, 39, 1221, 120, 96, -30, -1, 184612405])]
 
+MODERN_WEIGHT = float(os.environ.get('MOONFIT_MODERN_WEIGHT', '2.0'))  # weight of 1600-2200 epochs
+POOL = float(os.environ.get('MOONFIT_POOL', '2.0'))  # candidate pool, times the term count
 N_LR = 631
 N_LAT = 360
 
@@ -150,7 +152,8 @@ def fit_table(name, J, Ys, fixed_vals, keys, nts, n_target, Jcheck, Ycheck, fixe
     while True:
         X = columns(J, keys, nts)
         Y = np.stack([y - f for y, f in zip(Ys, fixed_vals)], axis=1)
-        sol = solve(X, Y)
+        w = np.where((J >= MODERN[0]) & (J <= MODERN[1]), MODERN_WEIGHT, 1.0)[:, None]
+        sol = solve(X * w, Y * w)
         excess = len(keys) - n_target
         log('%s: %d terms, %d columns, rms %s' % (name, len(keys), X.shape[1],
             np.sqrt(((X @ sol - Y) ** 2).mean(0)) * UNIT))
@@ -303,12 +306,12 @@ def main():
     extra_lat = [(mk(s11=1, s14=1, s10=-1, s3=-1), 3), (mk(s11=1, s14=-1, s10=1, s3=1), 3)]
     fixed_lr_keys = {tuple(p) for p, *_ in FIXED_LR}
     fixed_lat_keys = {tuple(p) for p, *_ in FIXED_LAT}
-    keys, nts = candidates(imp_lr, imp_lat, MAXHARM_LR, fixed_lr_keys, extra_lr, int(N_LR * 1.35))
+    keys, nts = candidates(imp_lr, imp_lat, MAXHARM_LR, fixed_lr_keys, extra_lr, int(N_LR * POOL))
     fl = fixed_sum(Jfit, FIXED_LR_POLY[0], FIXED_LR, 0)
     fd = fixed_sum(Jfit, FIXED_LR_POLY[1], FIXED_LR, 1)
     keys_lr, nts_lr, sol_lr = fit_table('moonlr', Jfit, [ylon, ydist], [fl, fd], keys, nts,
                                         N_LR - len(FIXED_LR), None, None, None)
-    keys, nts = candidates(imp_lat, imp_lr, MAXHARM_LAT, fixed_lat_keys, extra_lat, int(N_LAT * 1.35))
+    keys, nts = candidates(imp_lat, imp_lr, MAXHARM_LAT, fixed_lat_keys, extra_lat, int(N_LAT * POOL))
     fb = fixed_sum(Jfit, FIXED_LAT_POLY, FIXED_LAT, 0)
     keys_lat, nts_lat, sol_lat = fit_table('moonlat', Jfit, [ylat], [fb], keys, nts,
                                            N_LAT - len(FIXED_LAT), None, None, None)
