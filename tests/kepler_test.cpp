@@ -313,6 +313,25 @@ TEST(KeplerObliquity, J2000ObliquityLeftAfterEveryCall) {
 }
 #endif
 
+TEST(Records, BuiltInRecordsCarryTheirSeries) {
+    struct Pair {
+        const orbelem* record;
+        const sertab* series;
+    };
+    const Pair pairs[] = {{&mercury, &mer404}, {&venus, &ven404},   {&earth, &ear404},   {&mars, &mar404},
+                          {&jupiter, &jup404}, {&saturn, &sat404},  {&uranus, &ura404},  {&neptune, &nep404},
+                          {&pluto, &plu404},   {&test, nullptr}};
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(p.record->series, p.series) << p.record->name;
+        EXPECT_EQ(p.record->name.size(), 15u) << p.record->name;
+    }
+    // The test orbit is Mars from its elements (the series path resets mars.equinox, so it
+    // is not compared).
+    const double tm[] = {test.epoch, test.incl, test.node, test.peri, test.axis, test.dmotion, test.ecc, test.anomaly};
+    const double mm[] = {mars.epoch, mars.incl, mars.node, mars.peri, mars.axis, mars.dmotion, mars.ecc, mars.anomaly};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tm[i], mm[i]) << i;
+}
+
 TEST(KeplerSeries, SeriesPathRecordsLongitudeRadiusAndEquinox) {
     orbelem m = mars;  // a copy: the series path is taken by any record with a series
     m.equinox = 2446800.5;
