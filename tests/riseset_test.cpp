@@ -115,6 +115,7 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     struct Event {
         std::string label;
         double ours;
+        int body;
     };
     std::vector<Event> events;
     std::ostringstream q;
@@ -140,7 +141,7 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
                                    {"set", o.set}}) {
                 std::snprintf(line, sizeof line, "%s %s %.8f\n", head, kind, t);
                 q << line;
-                events.push_back({label + " " + kind, t});
+                events.push_back({label + " " + kind, t, (n - 1) % 4});
             }
         }
     }
@@ -149,15 +150,17 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     std::vector<std::string> ref = reference(q.str());
     if (ref.empty()) GTEST_SKIP() << "astronomy-engine not installed under tests/ (npm ci)";
     ASSERT_EQ(ref.size(), events.size());
-    double worst[3] = {0, 0, 0};
+    double worst[4][3] = {};
     for (std::size_t i = 0; i < events.size(); ++i) {
         ASSERT_NE(ref[i], "none") << events[i].label;
         const double diff = (events[i].ours - std::stod(ref[i])) * 86400.0;
         EXPECT_LT(std::fabs(diff), 60.0) << events[i].label << ": " << diff << " s";
-        worst[i % 3] = std::max(worst[i % 3], std::fabs(diff));
+        double& w = worst[events[i].body][i % 3];
+        w = std::max(w, std::fabs(diff));
     }
-    std::printf("largest differences from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
-                worst[0], worst[1], worst[2]);
+    for (int b = 0; b < 4; ++b)
+        std::printf("%-8s largest difference from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
+                    bodies[b].name, worst[b][0], worst[b][1], worst[b][2]);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 // file and reading resumes there as long as the file has not changed (same size and
 // modification time) and the record wanted lies after it.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ReadMark {
-    std::uintmax_t size = 0;
+    long size = -1;
     fs::file_time_type mtime{};
     long offset = 0;  // byte offset just after record `record`
     int record = 0;   // number of the last record read
@@ -54,16 +53,20 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
     }
     ++linenum;
 
-    std::error_code ec1, ec2;
-    std::uintmax_t size = fs::file_size(name, ec1);
-    fs::file_time_type mtime = fs::last_write_time(name, ec2);
-    bool known = !ec1 && !ec2;
+    // The file's size from the open stream, its modification time from the file system.
+    std::error_code ec;
+    fs::file_time_type mtime = fs::last_write_time(name, ec);
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    bool known = !ec && size >= 0;
 
     ReadMark& mark = read_marks()[name];
     int done = 0;
     if (known && mark.size == size && mark.mtime == mtime && mark.record > 0 && mark.record < linenum &&
         std::fseek(f, mark.offset, SEEK_SET) == 0) {
         done = mark.record;
+    } else {
+        std::rewind(f);
     }
 
     for (int rec = done; rec < linenum; ++rec) {
