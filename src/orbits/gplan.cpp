@@ -78,65 +78,99 @@ void fill_rows(const sertab* plan, int rows, const double* arg) {
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
 
 // The term sum over NT coefficient tables (1 to 3) of type C. Reduce turns the value of a
-// polynomial term of the first table into 0..1296000 (gplan's longitude).
+// polynomial term of the first table into 0..1296000 (gplan's longitude). The running
+// sums and table pointers are locals so that they stay in registers through the loop.
 template <typename C, int NT, bool Reduce>
 void term_sum(const signed char* p, const void* const tab[NT], double T, double sum[NT]) {
-    const C* q[NT];
-    for (int t = 0; t < NT; ++t) {
-        q[t] = static_cast<const C*>(tab[t]);
-        sum[t] = 0.0;
-    }
+    const C* q0 = static_cast<const C*>(tab[0]);
+    const C* q1 = NT > 1 ? static_cast<const C*>(tab[1]) : nullptr;
+    const C* q2 = NT > 2 ? static_cast<const C*>(tab[2]) : nullptr;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
         if (np == 0) {
-            int nt = *p++;
-            for (int t = 0; t < NT; ++t) {
-                const C* c = q[t];
-                double v = static_cast<double>(*c++);
-                for (int k = 0; k < nt; ++k) v = v * T + static_cast<double>(*c++);
-                q[t] = c;
-                if (Reduce && t == 0) v -= kTurn * std::floor(v / kTurn);
-                sum[t] += v;
+            const int nt = *p++;
+            double v0 = static_cast<double>(*q0++);
+            double v1 = 0.0, v2 = 0.0;
+            if constexpr (NT > 1) v1 = static_cast<double>(*q1++);
+            if constexpr (NT > 2) v2 = static_cast<double>(*q2++);
+            for (int k = 0; k < nt; ++k) {
+                v0 = v0 * T + static_cast<double>(*q0++);
+                if constexpr (NT > 1) v1 = v1 * T + static_cast<double>(*q1++);
+                if constexpr (NT > 2) v2 = v2 * T + static_cast<double>(*q2++);
             }
+            if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
+            s0 += v0;
+            s1 += v1;
+            s2 += v2;
             continue;
         }
+        // The angle of the term from its pairs by the addition formulas; pairs with a zero
+        // multiple are skipped.
+        const signed char* end = p + 2 * np;
+        while (p < end && p[0] == 0) p += 2;
+        const bool used = p < end;
         double sv = 0.0, cv = 0.0;
-        bool used = false;
-        for (int k = 0; k < np; ++k) {
-            const int j = p[0];
-            const int m = p[1];
-            p += 2;
-            if (j == 0) continue;
-            const int h = (j < 0 ? -j : j) - 1;
-            double su = ss[m - 1][h];
-            const double cu = cc[m - 1][h];
-            if (j < 0) su = -su;
-            if (!used) {
-                sv = su;
-                cv = cu;
-                used = true;
-            } else {
+        if (used) {
+            int j = p[0];
+            int m = p[1] - 1;
+            double sg = j < 0 ? -1.0 : 1.0;
+            int h = (j < 0 ? -j : j) - 1;
+            sv = sg * ss[m][h];
+            cv = cc[m][h];
+            for (p += 2; p < end; p += 2) {
+                j = p[0];
+                if (j == 0) continue;
+                m = p[1] - 1;
+                sg = j < 0 ? -1.0 : 1.0;
+                h = (j < 0 ? -j : j) - 1;
+                const double su = sg * ss[m][h];
+                const double cu = cc[m][h];
                 const double t = su * cv + cu * sv;
                 cv = cu * cv - su * sv;
                 sv = t;
             }
         }
+        p = end;
         const int nt = *p++;
-        for (int t = 0; t < NT; ++t) {
-            const C* c = q[t];
-            double a = static_cast<double>(c[0]);
-            double b = static_cast<double>(c[1]);
-            c += 2;
-            for (int k = 0; k < nt; ++k) {
-                a = a * T + static_cast<double>(c[0]);
-                b = b * T + static_cast<double>(c[1]);
-                c += 2;
+        double a0 = static_cast<double>(q0[0]), b0 = static_cast<double>(q0[1]);
+        double a1 = 0.0, b1 = 0.0, a2 = 0.0, b2 = 0.0;
+        q0 += 2;
+        if constexpr (NT > 1) {
+            a1 = static_cast<double>(q1[0]);
+            b1 = static_cast<double>(q1[1]);
+            q1 += 2;
+        }
+        if constexpr (NT > 2) {
+            a2 = static_cast<double>(q2[0]);
+            b2 = static_cast<double>(q2[1]);
+            q2 += 2;
+        }
+        for (int k = 0; k < nt; ++k) {
+            a0 = a0 * T + static_cast<double>(q0[0]);
+            b0 = b0 * T + static_cast<double>(q0[1]);
+            q0 += 2;
+            if constexpr (NT > 1) {
+                a1 = a1 * T + static_cast<double>(q1[0]);
+                b1 = b1 * T + static_cast<double>(q1[1]);
+                q1 += 2;
             }
-            q[t] = c;
-            if (used) sum[t] += a * cv + b * sv;
+            if constexpr (NT > 2) {
+                a2 = a2 * T + static_cast<double>(q2[0]);
+                b2 = b2 * T + static_cast<double>(q2[1]);
+                q2 += 2;
+            }
+        }
+        if (used) {
+            s0 += a0 * cv + b0 * sv;
+            s1 += a1 * cv + b1 * sv;
+            s2 += a2 * cv + b2 * sv;
         }
     }
+    sum[0] = s0;
+    if constexpr (NT > 1) sum[1] = s1;
+    if constexpr (NT > 2) sum[2] = s2;
 }
 
 // Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
