@@ -49,7 +49,8 @@ def angle_arcsec(a, b, origin=None):
 
 
 def build_reference(work):
-    path = os.path.join(work, "reference-%g.npz" % STEP)
+    # The cache is named after everything that shapes the integrated orbit.
+    path = os.path.join(work, "reference-%g-%.1f-%.1f-%.1f-%.1f-%d.npz" % ((STEP,) + ARC + SPAN + (MARGIN,)))
     if os.path.exists(path):
         log("reference: cached %s" % path)
         z = np.load(path)
