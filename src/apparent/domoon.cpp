@@ -1,6 +1,45 @@
-// Placeholder: replaced when this module is built.
+// Apparent place of the Moon.
+#include <cmath>
+
+#include "apparent/moon.h"
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
-int domoon() { return 0; }
-int moonll(double, double*, double*) { return 0; }
+double ra = 0.0, dec = 0.0;
+double Rearth = 0.0;
+
+// J: dynamical time for the lunar theory. rect receives the apparent unit direction of
+// date, pol the geometric ecliptic longitude (with the small fixed correction), latitude
+// and distance. Nutation always uses TDT.
+int moonll(double J, double rect[3], double pol[3]) {
+    epsiln(J);
+    gmoon(J, rect, pol);
+    for (int i = 0; i < 3; ++i) obpolar[i] = pol[i];
+    pol[0] -= DTR * 0.0118 * Rearth / pol[2];
+    const double cb = std::cos(pol[1]), sb = std::sin(pol[1]);
+    const double cl = std::cos(pol[0]), sl = std::sin(pol[0]);
+    rect[0] = cb * cl;
+    rect[1] = coseps * cb * sl - sineps * sb;
+    rect[2] = sineps * cb * sl + coseps * sb;
+    nutate(TDT, rect);
+    ra = zatan2(rect[0], rect[1]);
+    dec = std::asin(rect[2]);
+    return 0;
+}
+
+int domoon() {
+    Rearth = 0.001 * aearth / au;
+    double rect[3] = {0.0, 0.0, 0.0}, pol[3] = {0.0, 0.0, 1.0};
+    moonll(TDT - 0.001, rect, pol);
+    const double ra1 = ra, dec1 = dec;
+    moonll(TDT, rect, pol);
+    dradt = ra - ra1;
+    if (dradt >= PI) dradt -= 2.0 * PI;
+    if (dradt <= -PI) dradt += 2.0 * PI;
+    dradt *= 1000.0;
+    ddecdt = (dec - dec1) * 1000.0;
+    const double polar[3] = {ra, dec, pol[2]};
+    altaz(polar, UT);
+    return 0;
+}

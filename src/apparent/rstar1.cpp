@@ -1,6 +1,53 @@
-// Placeholder: replaced when this module is built.
+// Apparent place of a catalogue star.
+#include <cmath>
+
 #include "common/routines.h"
 #include "common/state.h"
 
-int rstar(catstar*) { return 0; }
-int dostar() { return 0; }
+namespace {
+constexpr double AU_PER_CENTURY_PER_KMS = 21.094952663;
+}
+
+// Space motion to the date, annual parallax, light deflection, annual aberration,
+// precession and nutation; the record itself is left unchanged.
+int rstar(catstar* star) {
+    const double cd = std::cos(star->dec_rad), sd = std::sin(star->dec_rad);
+    const double cr = std::cos(star->ra_rad), sr = std::sin(star->ra_rad);
+    const double q[3] = {cr * cd, sr * cd, sd};
+
+    const double vpi = AU_PER_CENTURY_PER_KMS * star->rad_vel * star->parallax;
+    const double m[3] = {
+        -star->pm_ra * cd * sr - star->pm_dec * sd * cr + vpi * q[0],
+        star->pm_ra * cd * cr - star->pm_dec * sd * sr + vpi * q[1],
+        star->pm_dec * cd + vpi * q[2],
+    };
+
+    double e[3] = {rearth[0], rearth[1], rearth[2]};
+    precess(e, star->epoch_jd, -1);
+    const double T = (TDT - star->epoch_jd) / 36525.0;
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = T * m[i] + q[i] - star->parallax * e[i];
+    precess(p, star->epoch_jd, 1);
+    for (int i = 0; i < 3; ++i) e[i] = rearth[i];
+
+    angles(p, p, e);
+    for (int i = 0; i < 3; ++i) p[i] /= EO;
+    relativity(p, p, e);
+    annuab(p);
+    precess(p, TDT, -1);
+    epsiln(TDT);
+    nutate(TDT, p);
+
+    double polar[3] = {0.0, 0.0, 0.0};
+    showrd(p, polar);
+    dradt = 0.0;
+    ddecdt = 0.0;
+    polar[2] = 1.0e38;  // infinitely far: no diurnal parallax
+    altaz(polar, UT);
+    return 0;
+}
+
+int dostar() {
+    rstar(static_cast<catstar*>(elobject));
+    return 0;
+}

@@ -1,5 +1,29 @@
-// Placeholder: replaced when this module is built.
+// Apparent place of the Sun.
 #include "common/routines.h"
 #include "common/state.h"
 
-int dosun() { return 0; }
+// The Sun is seen where the Earth's heliocentric position, reversed, pointed when the
+// light left the Sun; that covers annual aberration, so no separate step is applied.
+int dosun() {
+    double p[3], pol[3] = {0.0, 0.0, 0.0}, w[3];
+    for (int i = 0; i < 3; ++i) p[i] = -rearth[i];
+    pol[2] = eapolar[2];
+    double t = 0.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        t = pol[2] / 173.1446327;
+        kepler(TDT - t, &earth, p, pol);
+    }
+    for (int i = 0; i < 3; ++i) {
+        p[i] = -p[i];
+        w[i] = -rearth[i];
+    }
+    deltap(p, w, &dradt, &ddecdt);
+    dradt /= t;
+    ddecdt /= t;
+    precess(p, TDT, -1);
+    epsiln(TDT);
+    nutate(TDT, p);
+    showrd(p, pol);
+    altaz(pol, UT);
+    return 0;
+}

@@ -1,8 +1,115 @@
-// Placeholder: replaced when this module is built.
+// Angle and time printers in the program's fixed formats. None prints a line end; the
+// caller composes the line. Integer parts are taken by truncation toward zero, and each
+// field is formed from the remainder of the previous one times 60.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "console/numconv.h"
 
-int hms(double) { return 0; }
-int dms(double) { return 0; }
-int hms1(double, int*, int*, int*) { return 0; }
-int dms1(double) { return 0; }
+namespace {
+
+// Hours, minutes and seconds of an angle in radians; one turn added once to a negative
+// angle, hours never reduced modulo 24.
+void split_hours(double x, int* h, int* m, double* s) {
+    double v = x * 12.0 / PI;
+    if (v < 0.0) v += 24.0;
+    *h = trunc_int(v);
+    v = 60.0 * (v - *h);
+    *m = trunc_int(v);
+    *s = 60.0 * (v - *m);
+}
+
+// Degrees, minutes and seconds of a non-negative angle given in degrees.
+void split_degrees(double v, int* d, int* m, double* s) {
+    *d = trunc_int(v);
+    v = 60.0 * (v - *d);
+    *m = trunc_int(v);
+    *s = 60.0 * (v - *m);
+}
+
+// Seconds rounded to whole milliseconds.
+long round_ms(double s) { return trunc_long(1000.0 * s + 0.5); }
+
+}  // namespace
+
+int hms(double x) {
+    int h, m;
+    double s;
+    split_hours(x, &h, &m, &s);
+    long ms = round_ms(s);
+    if (ms > 59999) {
+        ms -= 60000;
+        m += 1;
+        if (m > 59) {
+            m -= 60;
+            h += 1;
+        }
+    }
+    std::printf("%3dh %02dm %02ld.%03lds  ", h, m, ms / 1000, ms % 1000);
+    return 0;
+}
+
+int dms(double x) {
+    double v = x * RTD;
+    if (v < 0.0) {
+        std::printf(" -");
+        v = -v;
+    } else {
+        std::printf("  ");
+    }
+    int d, m;
+    double s;
+    split_degrees(v, &d, &m, &s);
+    std::printf("%3dd %02d' %05.2f\"  ", d, m, s);
+    return 0;
+}
+
+int hms1(double x, int* hours_out, int* minutes_out, int* hundredths_out) {
+    int h, m;
+    double s;
+    split_hours(x, &h, &m, &s);
+    int u;
+    if (round_ms(s) > 59999) {
+        // The seconds round up to a whole minute: carry it, no hundredths left.
+        m += 1;
+        if (m > 59) {
+            m -= 60;
+            h += 1;
+        }
+        u = 0;
+    } else {
+        // Hundredths of a minute, truncated from the unrounded seconds.
+        u = trunc_int(100.0 * s / 60.0);
+    }
+    *hours_out = h;
+    *minutes_out = m;
+    *hundredths_out = u;
+    std::printf("%3d %02d.%02d  ", h, m, u);
+    return 0;
+}
+
+int dms1(double x) {
+    double v = x * RTD;
+    if (v < 0.0) {
+        std::printf(" S");
+        v = -v;
+    } else {
+        std::printf(" N");
+    }
+    int d, m;
+    double s;
+    split_degrees(v, &d, &m, &s);
+    if (s >= 30.0) {
+        m += 1;
+        if (m > 59) {
+            m = 0;
+            d += 1;
+        }
+    }
+    std::printf("%02d %02d", d, m);
+    return 0;
+}

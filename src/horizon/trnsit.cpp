@@ -1,7 +1,176 @@
-// Placeholder: replaced when this module is built.
+// Rise, transit and set: a first estimate from one position, and the refinement that
+// re-runs a body's whole reduction at the estimated times.
+#include <cmath>
+#include <cstdio>
+
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
-int trnsit(double, double, double) { return 0; }
-int iter_func(double, int (*)()) { return 0; }
-int iter_trnsit(int (*)()) { return 0; }
+namespace {
+
+constexpr double TPI = 2.0 * PI;
+constexpr double SIN_34ARCMIN = 0.009890037858741148;   // refraction at the horizon
+constexpr double SIN_M50ARCMIN = -0.014543897651582658;  // Sun: refraction + semidiameter
+constexpr double RAD_34ARCMIN = 0.009890199094634533;
+constexpr double TOLERANCE = 0.0001;  // days (8.64 s)
+constexpr int MAX_PASSES = 20;
+
+// Moves an event time of day into [0, 2pi] by shifting its day, once each way.
+void wrap(double& r, double& day) {
+    if (r < 0.0) {
+        day -= 1.0;
+        r += TPI;
+    }
+    if (r > TPI) {
+        day += 1.0;
+        r -= TPI;
+    }
+}
+
+}  // namespace
+
+// J: universal time; H: local hour angle; dec: declination (radians).
+int trnsit(double J, double H, double dec) {
+    f_trnsit = 0;
+    r_rise = -10.0;
+    r_set = -10.0;
+    const double phi = glat * DTR;
+    const double x = TPI * (J - std::floor(J - 0.5) - 0.5);  // time of day, 0 at 0h UT
+
+    while (H < -PI) H += TPI;
+    while (H > PI) H -= TPI;
+
+    const double rho = 1.00273790934 - dradt / TPI;  // hour-angle turns per solar day
+    r_trnsit = x - H / rho;
+
+    const double cphi = std::cos(phi), cdec = std::cos(dec);
+    if (cphi == 0.0 || cdec == 0.0) return 0;
+
+    double sh0;
+    if (objnum == 0) {
+        sh0 = SIN_M50ARCMIN;
+    } else if (objnum == 3) {
+        const double pm = std::asin(1.0 / (obpolar[2] * 23454.78));  // horizontal parallax
+        sh0 = std::sin(0.7274924 * pm - RAD_34ARCMIN - 3.874e-7);
+    } else {
+        sh0 = -SIN_34ARCMIN;
+    }
+
+    const double sphi = std::sin(phi), sdec = std::sin(dec);
+    const double cH0 = (sh0 - sphi * sdec) / (cphi * cdec);
+    if (!(cH0 > -1.0 && cH0 < 1.0)) return 0;
+    f_trnsit = 1;
+
+    const double s = -ddecdt * (sphi - SIN_34ARCMIN * sdec) / (TPI * cphi * cdec * cdec) /
+                     std::sqrt(1.0 - cH0 * cH0);
+    const double H0 = std::acos(cH0);
+    r_rise = x - (H + H0) * (1.0 + s) / rho;
+    r_set = x - (H - H0) * (1.0 - s) / rho;
+    return 0;
+}
+
+// Evaluates the body at trial date t: the date line, the Earth, the full reduction.
+int iter_func(double t, int (*fn)()) {
+    JD = t;
+    update();
+    kepler(TDT, &earth, rearth, eapolar);
+    fn();
+    return 0;
+}
+
+// Each search runs at most MAX_PASSES trials. It fails when it does not settle within
+// them, or when a trial finds no crossing of the horizon (f_trnsit 0): the times are then
+// not meaningful. A failed event is not printed, nor anything that needs it.
+int iter_trnsit(int (*fn)()) {
+    const double saveJD = JD, saveTDT = TDT, saveUT = UT;
+
+    double day = std::floor(UT - 0.5) + 0.5;
+
+    // Transit.
+    bool transit_ok = false;
+    wrap(r_trnsit, day);
+    double t = r_trnsit / TPI + day;
+    const double base = day;
+    for (int pass = 0; pass < MAX_PASSES; ++pass) {
+        day = base;
+        const double tprev = t;
+        iter_func(tprev, fn);
+        wrap(r_trnsit, day);
+        t = r_trnsit / TPI + day;
+        if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
+            transit_ok = true;
+            break;
+        }
+    }
+    const double transit_day = day;
+    const double set_estimate = r_set;
+
+    bool rise_ok = false, set_ok = false;
+    if (transit_ok) {
+        t_trnsit = t;
+        if (f_trnsit) {
+            // Rise: a rise after the transit belongs to the day before.
+            day = transit_day;
+            wrap(r_rise, day);
+            t = r_rise / TPI + day;
+            for (int pass = 0; pass < MAX_PASSES; ++pass) {
+                const double tprev = t;
+                iter_func(tprev, fn);
+                if (!f_trnsit) break;
+                t = r_rise / TPI + day;
+                if (t > t_trnsit) {
+                    day -= 1.0;
+                    t = r_rise / TPI + day;
+                }
+                if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
+                    rise_ok = true;
+                    break;
+                }
+            }
+            if (rise_ok) t_rise = t;
+
+            // Set: a set before the transit belongs to the day after.
+            day = transit_day;
+            r_set = set_estimate;
+            wrap(r_set, day);
+            t = r_set / TPI + day;
+            for (int pass = 0; pass < MAX_PASSES; ++pass) {
+                const double tprev = t;
+                iter_func(tprev, fn);
+                if (!f_trnsit) break;
+                t = r_set / TPI + day;
+                if (t < t_trnsit) {
+                    day += 1.0;
+                    t = r_set / TPI + day;
+                }
+                if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
+                    set_ok = true;
+                    break;
+                }
+            }
+            if (set_ok) t_set = t;
+        }
+
+        std::printf("local meridian transit ");
+        UT = t_trnsit;
+        jtocal(t_trnsit);
+        if (rise_ok) {
+            std::printf("rises ");
+            UT = t_rise;
+            jtocal(t_rise);
+        }
+        if (set_ok) {
+            std::printf("sets ");
+            UT = t_set;
+            jtocal(t_set);
+        }
+        if (rise_ok && set_ok) std::printf("Visible hours %.4f\n", 24.0 * (t_set - t_rise));
+    }
+
+    JD = saveJD;
+    TDT = saveTDT;
+    UT = saveUT;
+    update();
+    return 0;
+}

@@ -47,9 +47,24 @@ std::string capture_stdout(const std::function<void()>& fn) {
     return read_file(path);
 }
 
+namespace {
+// The temporary area of this test process, removed when the process ends.
+const fs::path& temp_base() {
+    static const fs::path base = [] {
+        fs::path b = fs::temp_directory_path() / ("kestu-test-" + std::to_string(getpid()));
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("kestu-test-" + std::to_string(getpid())), ec);
+        });
+        return b;
+    }();
+    return base;
+}
+}  // namespace
+
 std::string make_temp_dir(const std::string& tag) {
     static int counter = 0;
-    fs::path base = fs::temp_directory_path() / ("kestu-test-" + std::to_string(getpid()));
+    const fs::path& base = temp_base();
     fs::path dir = base / (tag + "-" + std::to_string(++counter));
     fs::remove_all(dir);
     fs::create_directories(dir);

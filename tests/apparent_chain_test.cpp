@@ -1,0 +1,209 @@
+// The planet and Sun reductions against ERFA's building blocks, from this program's own
+// geometric positions: light time by iteration, deflection (eraLd), aberration (eraAb),
+// precession (the precession part of eraBp06, without frame bias, since the positions are
+// on the J2000 mean equator) and IAU 1980 nutation (eraNut80, eraObl80, eraNumat). Then
+// the Sun against ERFA's own Earth (eraEpv00) once the Earth's series is in.
+#include <gtest/gtest.h>
+
+#ifdef KESTU_HAVE_ERFA
+#include <erfa.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/routines.h"
+#include "common/state.h"
+#include "horizon/altaz_hook.h"
+#include "observe/gate_quiet.h"
+
+namespace {
+
+double norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+double separation(const double a[3], const double b[3]) {
+    double c[3];
+    eraPxp(const_cast<double*>(a), const_cast<double*>(b), c);
+    return std::atan2(norm(c), eraPdp(const_cast<double*>(a), const_cast<double*>(b))) * RTS;
+}
+
+double seen_place[3];
+void capture(const double place[3], double, double) {
+    for (int i = 0; i < 3; ++i) seen_place[i] = place[i];
+}
+
+// Unit vector of the apparent place the reduction handed to altaz.
+void reduced_direction(double out[3]) {
+    eraS2c(seen_place[0], seen_place[1], out);
+}
+
+// Mean J2000 to true equator and equinox of date.
+void to_date(double jd, double p[3]) {
+    double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], dpsi, deps;
+    eraBp06(jd, 0.0, rb, rp, rbp);
+    eraNut80(jd, 0.0, &dpsi, &deps);
+    eraNumat(eraObl80(jd, 0.0), dpsi, deps, rn);
+    double w[3];
+    eraRxp(rp, p, w);
+    eraRxp(rn, w, p);
+}
+
+// The Earth's heliocentric velocity from this program's orbit, central difference.
+void earth_velocity(double jd, double v[3]) {
+    double a[3], b[3], pol[3];
+    kepler(jd + 0.001, &earth, a, pol);
+    kepler(jd - 0.001, &earth, b, pol);
+    for (int i = 0; i < 3; ++i) v[i] = (a[i] - b[i]) / 0.002;
+}
+
+void aberrate(double jd, const double e[3], double p[3]) {
+    double v[3], w = 0.0;
+    earth_velocity(jd, v);
+    for (int i = 0; i < 3; ++i) {
+        v[i] /= Clightaud;
+        w += v[i] * v[i];
+    }
+    double out[3];
+    eraAb(p, v, norm(e), std::sqrt(1.0 - w), out);
+    eraCp(out, p);
+}
+
+class Chain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clightaud = Clight * 86400.0 / au;
+        gate_quiet = true;
+        altaz_observer = capture;
+        jvearth = -1.0;
+    }
+    void TearDown() override {
+        gate_quiet = false;
+        altaz_observer = nullptr;
+    }
+    // Sets the date as the main loop does for a step (TDT = UT).
+    static void at(double jd) {
+        JD = TDT = UT = jd;
+        kepler(TDT, &earth, rearth, eapolar);
+    }
+};
+
+std::vector<double> dates() {
+    std::vector<double> d;
+    for (int year = 1900; year <= 2100; year += 10) d.push_back(J2000 + (year - 2000) * 365.25 + 37.3 * (year % 7));
+    return d;
+}
+
+TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
+    struct B {
+        const char* name;
+        orbelem* rec;
+    };
+    const std::vector<B> bodies = {{"mercury", &mercury}, {"venus", &venus},   {"mars", &mars},
+                                   {"jupiter", &jupiter}, {"saturn", &saturn}, {"uranus", &uranus},
+                                   {"neptune", &neptune}, {"pluto", &pluto},   {"test", &test}};
+    double worst = 0.0;
+    std::string worst_at;
+    for (double jd : dates()) {
+        for (const B& b : bodies) {
+            at(jd);
+            objnum = 4;
+            elobject = b.rec;
+            doplanet();
+            double ours[3];
+            reduced_direction(ours);
+
+            // Reference: light time by iteration on the geometric distance.
+            double e[3], q[3], pol[3], p[3];
+            eraCp(rearth, e);
+            double t = 0.0;
+            for (int k = 0; k < 6; ++k) {
+                kepler(jd - t, b.rec, q, pol);
+                for (int i = 0; i < 3; ++i) p[i] = q[i] - e[i];
+                t = norm(p) / Clightaud;
+            }
+            double pn[3], qn[3], en[3], pd[3];
+            double pdist;
+            eraPn(p, &pdist, pn);
+            double qdist, edist;
+            eraPn(q, &qdist, qn);
+            eraPn(e, &edist, en);
+            eraLd(1.0, pn, qn, en, edist, 1e-9, pd);
+            aberrate(jd, e, pd);
+            to_date(jd, pd);
+
+            const double d = separation(ours, pd);
+            if (d > worst) {
+                worst = d;
+                worst_at = std::string(b.name) + " at " + std::to_string(jd);
+            }
+            EXPECT_LT(d, 0.05) << b.name << " " << jd;
+            // The distance handed on is the light-time corrected one.
+            double retarded[3];
+            for (int i = 0; i < 3; ++i) retarded[i] = q[i] - e[i];
+            EXPECT_NEAR(seen_place[2], norm(retarded), 1e-9) << b.name;
+        }
+    }
+    std::printf("planet chain: largest difference %.5f arcsec (%s)\n", worst, worst_at.c_str());
+}
+
+TEST_F(Chain, SunAgreesWithErfaBuildingBlocks) {
+    double worst = 0.0;
+    for (double jd : dates()) {
+        at(jd);
+        objnum = 0;
+        elobject = nullptr;
+        dosun();
+        double ours[3];
+        reduced_direction(ours);
+        // Geometric Sun from the Earth at TDT, aberrated with the Earth's velocity.
+        double p[3], pn[3], r;
+        for (int i = 0; i < 3; ++i) p[i] = -rearth[i];
+        eraPn(p, &r, pn);
+        aberrate(jd, rearth, pn);
+        to_date(jd, pn);
+        const double d = separation(ours, pn);
+        worst = std::max(worst, d);
+        EXPECT_LT(d, 0.05) << jd;
+    }
+    std::printf("Sun chain: largest difference %.5f arcsec\n", worst);
+}
+
+TEST_F(Chain, SunAgreesWithErfaEarth) {
+    if (ear404.argtab[0] == -1 || moonlr.argtab[0] == -1)
+        GTEST_SKIP() << "Earth or Moon series not fitted in this tree";
+    double worst = 0.0;
+    for (double jd : dates()) {
+        at(jd);
+        objnum = 0;
+        dosun();
+        double ours[3];
+        reduced_direction(ours);
+        double pvh[2][3], pvb[2][3];
+        eraEpv00(jd, 0.0, pvh, pvb);
+        // Light leaves the Sun t earlier; ERFA's heliocentric Earth, aberrated with
+        // ERFA's velocity, carried to the equinox of date with frame bias.
+        double pn[3], r, v[3], w = 0.0;
+        for (int i = 0; i < 3; ++i) pn[i] = -pvh[0][i];
+        eraPn(pn, &r, pn);
+        for (int i = 0; i < 3; ++i) {
+            v[i] = pvh[1][i] / Clightaud;
+            w += v[i] * v[i];
+        }
+        double ab[3];
+        eraAb(pn, v, r, std::sqrt(1.0 - w), ab);
+        double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], dpsi, deps, x[3], y[3];
+        eraBp06(jd, 0.0, rb, rp, rbp);
+        eraNut80(jd, 0.0, &dpsi, &deps);
+        eraNumat(eraObl80(jd, 0.0), dpsi, deps, rn);
+        eraRxp(rbp, ab, x);
+        eraRxp(rn, x, y);
+        const double d = separation(ours, y);
+        worst = std::max(worst, d);
+        EXPECT_LT(d, 0.2) << jd;
+    }
+    std::printf("Sun against eraEpv00: largest difference %.4f arcsec\n", worst);
+}
+
+}  // namespace
+#endif

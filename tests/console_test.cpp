@@ -1,0 +1,304 @@
+// The prompts (reply conversion by format kind, long replies, refusals, end of input) and
+// the timing rule of the tabulation loop, driven by stand-in objects whose gate and
+// catalogue outcomes are scripted.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/routines.h"
+#include "common/state.h"
+#include "console/kestu1.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Makes text the rest of standard input.
+void feed_stdin(const std::string& text) {
+    const std::string path = make_temp_dir("stdin") + "/replies.txt";
+    write_file(path, text);
+    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+}
+
+// ---- getnum -------------------------------------------------------------------------
+
+TEST(Getnum, RepliesByFormatKind) {
+    struct Case {
+        const char* what;
+        int start;
+        const char* reply;
+        int want;
+    };
+    const Case ints[] = {
+        {"empty keeps", 1, "", 1},           {"letters keep", 5, "abc", 5},
+        {"number then letters", 5, "12abc", 12}, {"blanks and sign", 5, "  -7  ", -7},
+        {"second number ignored", 5, "8 9", 8},  {"too large saturates", 5, "99999999999", INT_MAX},
+    };
+    for (const auto& c : ints) {
+        int v = c.start;
+        feed_stdin(std::string(c.reply) + "\n");
+        std::string out = capture_stdout([&] { getnum("Month (1-12)", &v, intfmt); });
+        EXPECT_EQ(out, "Month (1-12) (" + std::to_string(c.start) + ") ? ") << c.what;
+        EXPECT_EQ(v, c.want) << c.what;
+    }
+
+    long y = 2002;
+    feed_stdin("-4713\n");
+    EXPECT_EQ(capture_stdout([&] { getnum("Calendar date: Year", &y, lngfmt); }), "Calendar date: Year (2002) ? ");
+    EXPECT_EQ(y, -4713);
+
+    struct DCase {
+        const char* reply;
+        double want;
+    };
+    const DCase dbls[] = {{"", 1.0}, {"2.5e1", 25.0}, {"x", 1.0}, {" .25 days", 0.25}};
+    for (const auto& c : dbls) {
+        double d = 1.0;
+        feed_stdin(std::string(c.reply) + "\n");
+        EXPECT_EQ(capture_stdout([&] { getnum("Day.fraction", &d, dblfmt); }), "Day.fraction (1.000000) ? ");
+        EXPECT_EQ(d, c.want) << c.reply;
+    }
+
+    struct SCase {
+        const char* reply;
+        const char* want;
+    };
+    const SCase strs[] = {{"", "stars.cat"}, {"  my.cat other words", "my.cat"}, {"\tm31.cat\t", "m31.cat"}, {"   ", "stars.cat"}};
+    for (const auto& c : strs) {
+        std::string s = "stars.cat";
+        feed_stdin(std::string(c.reply) + "\n");
+        EXPECT_EQ(capture_stdout([&] { getnum("Star catalogue file name", &s, strfmt); }),
+                  "Star catalogue file name (stars.cat) ? ");
+        EXPECT_EQ(s, c.want) << c.reply;
+    }
+}
+
+TEST(Getnum, LongReplyIsOneReply) {
+    // A reply far longer than any line buffer is read whole: nothing of it spills into the
+    // next prompt, and a word of any length is kept whole.
+    const std::string long_word(3000, 'w');
+    feed_stdin("42" + std::string(5000, ' ') + "7\n" + long_word + " tail\n9\n");
+    int a = 0, b = 0;
+    std::string s;
+    capture_stdout([&] {
+        getnum("A", &a, intfmt);
+        getnum("S", &s, strfmt);
+        getnum("B", &b, intfmt);
+    });
+    EXPECT_EQ(a, 42);
+    EXPECT_EQ(s, long_word);
+    EXPECT_EQ(b, 9);
+}
+
+TEST(Getnum, UnknownFormatSaysSo) {
+    int v = 3;
+    static const char other[] = "%d";  // same text, but not one of the four kinds
+    feed_stdin("5\n");
+    EXPECT_EQ(capture_stdout([&] { getnum("Count", &v, other); }), "Count (Illegal input format\n) ? ");
+    EXPECT_EQ(v, 3);
+}
+
+TEST(Getnum, EndOfInputEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            feed_stdin("");
+            int v = 0;
+            getnum("Count", &v, intfmt);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---- zgetdate and gethms ------------------------------------------------------------
+
+TEST(Zgetdate, YearRefusals) {
+    struct Case {
+        const char* year;
+        const char* message;  // nullptr: accepted
+        double jd;
+    };
+    const Case cases[] = {
+        {"53994", nullptr, 21442327.5},
+        {"-4713", nullptr, 0.0},
+        {"53995", "Year out of range.\n", 0.0},
+        {"-4714", "Year out of range.\n", 0.0},
+        {"0", "There is no year 0.\n", 0.0},
+    };
+    for (const auto& c : cases) {
+        // Month and day replies are given; they must be asked only for an accepted year.
+        month = 1;
+        day = 1.0;
+        const bool ok = c.message == nullptr;
+        const std::string reply_day = std::string(c.year) == "53994" ? "31" : "1.5";
+        const std::string reply_month = std::string(c.year) == "53994" ? "12" : "1";
+        feed_stdin(std::string(c.year) + "\n" + reply_month + "\n" + reply_day + "\n");
+        cyear = 2002;
+        double jd = -1.0;
+        std::string out = capture_stdout([&] { jd = zgetdate(); });
+        std::string want = "Calendar date: Year (2002) ? ";
+        if (ok) {
+            want += "Month (1-12) (1) ? Day.fraction (1.000000) ? ";
+            if (c.jd == 0.0) want += " Julian Calendar assumed.\n";
+        } else {
+            want += c.message;
+        }
+        EXPECT_EQ(out, want) << c.year;
+        EXPECT_EQ(jd, c.jd) << c.year;
+    }
+}
+
+TEST(Gethms, FieldsAreNotRangeTested) {
+    feed_stdin("25\n0\n0\n");
+    hours = minutes = 0;
+    seconds = 0.0;
+    double f = 0.0;
+    EXPECT_EQ(capture_stdout([&] { f = gethms(); }), "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ");
+    EXPECT_DOUBLE_EQ(f, 25.0 / 24.0);
+    feed_stdin("\n90\n-30.5\n");
+    capture_stdout([&] { f = gethms(); });
+    EXPECT_DOUBLE_EQ(f, (25 * 3600.0 + 90 * 60.0 - 30.5) / 86400.0);
+}
+
+// ---- timing rule --------------------------------------------------------------------
+
+// The date line update prints for J with equal time scales (labelled TDT).
+std::string date_line(double J) {
+    const double tdt = TDT, ut = UT;
+    TDT = UT = J;
+    std::string line = capture_stdout([&] { jtocal(J); });
+    TDT = tdt;
+    UT = ut;
+    return line;
+}
+
+struct Clock {
+    double start = J2000 + 0.25;  // 2000 January 1, 18h
+    double step = 0.125;          // 3 hours
+    void reset() {
+        jdflag = 0;
+        dtgiven = 0.0;
+        eskip = 0;
+        rejectalt = 0;
+        JD = start;
+        djd = step;
+        TDT = UT = 0.0;
+    }
+};
+
+// A stand-in planet whose gate decisions are scripted step by step.
+TEST(Tabulate, GateRejectionHoldsTheClock) {
+    Clock clk;
+    struct Case {
+        const char* what;
+        std::vector<int> rejects;       // rejectalt left by each step
+        std::vector<double> computed;   // TDT seen by each step, in steps of djd
+        std::vector<bool> update_before;  // whether a date line precedes the step's work
+        double final_steps;             // JD at the end, in steps of djd
+    };
+    const Case cases[] = {
+        {"all accepted", {0, 0, 0}, {0, 1, 2}, {true, true, true}, 3},
+        {"second rejected", {0, 1, 0, 0}, {0, 1, 1, 2}, {true, true, false, true}, 3},
+        {"first rejected twice", {1, 1, 0}, {0, 0, 0}, {true, false, false}, 1},
+        {"last rejected", {0, 1}, {0, 1}, {true, true}, 1},
+    };
+    for (const auto& c : cases) {
+        clk.reset();
+        std::vector<double> seen;
+        size_t k = 0;
+        std::string out = capture_stdout([&] {
+            tabulate(static_cast<int>(c.rejects.size()), [&] {
+                seen.push_back(TDT);
+                std::printf("work\n");
+                rejectalt = c.rejects[k++];
+            });
+        });
+        std::string want;
+        for (size_t i = 0; i < c.rejects.size(); ++i) {
+            const double t = clk.start + c.computed[i] * clk.step;
+            if (c.update_before[i]) want += date_line(t);
+            want += "work\n";
+            if (!c.rejects[i]) want += ";\n";
+            EXPECT_DOUBLE_EQ(seen.at(i), t) << c.what << " step " << i;
+        }
+        EXPECT_EQ(out, want) << c.what;
+        EXPECT_DOUBLE_EQ(JD, clk.start + c.final_steps * clk.step) << c.what;
+    }
+}
+
+// A stand-in star catalogue: each record passes or fails the filters and, when computed,
+// is accepted or rejected by the gate. The work of a step computes the record read ahead
+// (when it passed) and then reads the next one, as the star-catalogue mode does.
+TEST(Tabulate, CatalogueReadAheadTiming) {
+    struct Rec {
+        bool passes;
+        bool rejected;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Rec> recs;
+        int steps;
+        std::vector<std::pair<int, double>> computed;  // record, time in steps of djd
+    };
+    const Case cases[] = {
+        {"every record accepted", {{true, false}, {true, false}, {true, false}, {true, false}}, 3,
+         {{0, 0}, {1, 1}, {2, 2}}},
+        {"second fails the filters", {{true, false}, {false, false}, {true, false}, {true, false}}, 3,
+         {{0, 0}, {2, 1}}},
+        {"first rejected by the gate", {{true, true}, {true, false}, {true, false}}, 2, {{0, 0}, {1, 0}}},
+        {"mixed", {{true, false}, {false, false}, {true, false}, {true, true}, {true, false}, {true, false}}, 5,
+         {{0, 0}, {2, 1}, {3, 2}, {4, 2}}},
+    };
+    Clock clk;
+    for (const auto& c : cases) {
+        clk.reset();
+        size_t next = 0;
+        int current = -1;
+        std::vector<std::pair<int, double>> seen;
+        // Reads the next record: a header line when it passes, eskip when it fails.
+        auto read = [&] {
+            current = static_cast<int>(next++);
+            const bool passes = current < static_cast<int>(c.recs.size()) && c.recs[current].passes;
+            eskip = passes ? 0 : 1;
+            if (passes) std::printf("header %d\n", current);
+        };
+        std::string out = capture_stdout([&] {
+            read();
+            tabulate(c.steps, [&] {
+                if (!eskip) {
+                    seen.push_back({current, (TDT - clk.start) / clk.step});
+                    std::printf("computed %d\n", current);
+                    rejectalt = c.recs[current].rejected ? 1 : 0;
+                }
+                read();
+            });
+        });
+        ASSERT_EQ(seen.size(), c.computed.size()) << c.what << "\n" << out;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].first, c.computed[i].first) << c.what;
+            EXPECT_NEAR(seen[i].second, c.computed[i].second, 1e-6) << c.what;
+        }
+        // Each ";" stands after the header of the record that will be computed next, and
+        // before its date line.
+        if (std::string(c.what) == "every record accepted") {
+            const std::string want = "header 0\n" + date_line(clk.start) + "computed 0\nheader 1\n;\n" +
+                                     date_line(clk.start + clk.step) + "computed 1\nheader 2\n;\n" +
+                                     date_line(clk.start + 2 * clk.step) + "computed 2\nheader 3\n;\n";
+            EXPECT_EQ(out, want);
+        }
+    }
+}
+
+TEST(Tabulate, CountBelowOneRunsOneStep) {
+    Clock clk;
+    for (int count : {0, -5, 1}) {
+        clk.reset();
+        int calls = 0;
+        capture_stdout([&] { tabulate(count, [&] { ++calls; }); });
+        EXPECT_EQ(calls, 1) << count;
+        EXPECT_DOUBLE_EQ(JD, clk.start + clk.step) << count;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The observing gate: azimuth ranges with their minimum altitudes, the silent maximum
+// altitude, the accepted block with its pointing command and exposure lines, and the
+// refusal of non-finite positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/routines.h"
+#include "common/state.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Range {
+    double minalt, start, end;
+};
+
+void set_limits(const std::vector<Range>& ranges, double maxalt) {
+    eminalt.clear();
+    eazstart.clear();
+    eazend.clear();
+    for (const Range& r : ranges) {
+        eminalt.push_back(r.minalt);
+        eazstart.push_back(r.start);
+        eazend.push_back(r.end);
+    }
+    erangecnt = static_cast<int>(ranges.size());
+    emaxalt = maxalt;
+}
+
+std::vector<std::string> lines_of(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(l);
+    return out;
+}
+
+const double kPlace[3] = {1.0, 0.5, 1.0e38};
+
+class Gate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exposure.clear();
+        expinicnt = 0;
+        rejectalt = 0;
+    }
+    void TearDown() override { set_limits({}, 0.0); }
+};
+
+TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
+    struct Case {
+        std::vector<Range> ranges;
+        double maxalt, alt, az;
+        int rejected;
+        std::string printed_first_line;  // "" = nothing printed, "OK" = accepted block
+    };
+    const std::vector<Case> cases = {
+        // range applies: rejection line with the range's minimum, alt and az
+        {{{30, 90, 180}}, 85, 25, 100, 1, ";  REJECTED ALT < 30.000000 Alt: 25.000 deg Az: 100.0000"},
+        // az outside the range: only the maximum altitude decides
+        {{{30, 90, 180}}, 85, 25, 80, 0, "OK"},
+        {{{30, 90, 180}}, 20, 25, 80, 1, ""},
+        // boundaries belong to the range; the minimum itself passes
+        {{{30, 90, 180}}, 85, 29.999, 90, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 90.0000"},
+        {{{30, 90, 180}}, 85, 29.999, 180, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 180.0000"},
+        {{{30, 90, 180}}, 85, 30, 180, 0, "OK"},
+        // a range whose start exceeds its end holds nothing
+        {{{30, 350, 10}}, 85, 5, 355, 0, "OK"},
+        {{{30, 350, 10}}, 85, 5, 5, 0, "OK"},
+        // overlapping ranges: passing the first does not accept; the second rejects
+        {{{20, 0, 360}, {40, 0, 360}}, 85, 30, 200, 1, ";  REJECTED ALT < 40.000000 Alt: 30.000 deg Az: 200.0000"},
+        // maximum altitude: above it silently rejected, equal accepted
+        {{}, 80, 85, 10, 1, ""},
+        {{}, 80, 80.0, 10, 0, "OK"},
+        // no configuration: above the horizon rejected silently, at or below accepted
+        {{}, 0, 0.001, 10, 1, ""},
+        {{}, 0, -5, 10, 0, "OK"},
+    };
+    for (const Case& c : cases) {
+        set_limits(c.ranges, c.maxalt);
+        rejectalt = 1 - c.rejected;  // the gate must set it either way
+        std::string out = capture_stdout([&] { gate(c.alt, c.az, kPlace); });
+        SCOPED_TRACE("alt " + std::to_string(c.alt) + " az " + std::to_string(c.az));
+        EXPECT_EQ(rejectalt, c.rejected);
+        std::vector<std::string> l = lines_of(out);
+        const std::string& expect_first = c.printed_first_line;
+        if (expect_first.empty()) {
+            EXPECT_EQ(out, "");
+        } else if (expect_first == "OK") {
+            ASSERT_FALSE(l.empty());
+            EXPECT_EQ(l[0], ";          OK ALT ");
+        } else {
+            EXPECT_EQ(out, expect_first + "\n");
+        }
+    }
+}
+
+TEST_F(Gate, AcceptedBlockOrderAndExposureLines) {
+    set_limits({{10, 0, 360}}, 90);
+    // A template file of two lines ending in a line end gives three entries, the last empty.
+    exposure = {"expose: 30\n", "filter: R\n", ""};
+    expinicnt = 3;
+    // 12h 34m 33.9s, +45 30': the pointing command carries the place handed to altaz.
+    const double place[3] = {(12.0 + 34.0 / 60.0 + 33.9 / 3600.0) * 15.0 * DTR, 45.5 * DTR, 1.0};
+    std::string out = capture_stdout([&] { gate(45.25, 123.5, place); });
+    std::vector<std::string> l = lines_of(out);
+    ASSERT_EQ(l.size(), 6u) << out;
+    EXPECT_EQ(l[0], ";          OK ALT ");
+    EXPECT_EQ(l[1], ";          Topocentric:  Altitude 45.250 deg,            Azimuth 123.500 deg");
+    EXPECT_EQ(l[2], ";          Topocentric: R.A. 12h 34m 33.900s   Dec.   45d 30' 00.00\"  ");
+    EXPECT_EQ(l[3], "goto:  12 34.56   N45 30");
+    EXPECT_EQ(l[4], "expose: 30");
+    EXPECT_EQ(l[5], "filter: R");
+    EXPECT_EQ(rejectalt, 0);
+    // Only the first expinicnt entries are printed.
+    expinicnt = 1;
+    out = capture_stdout([] { gate(45.25, 123.5, kPlace); });
+    EXPECT_EQ(out.substr(out.size() - 11), "expose: 30\n");
+    EXPECT_EQ(out.find("filter"), std::string::npos);
+}
+
+TEST_F(Gate, NonFinitePositionNeverBecomesAPointingCommand) {
+    set_limits({}, 90);  // everything finite would be accepted
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double alt, az, ra, dec;
+    };
+    const std::vector<Case> cases = {
+        {nan, 10, 1, 0.5}, {10, nan, 1, 0.5}, {10, 10, nan, 0.5}, {10, 10, 1, nan},
+        {inf, 10, 1, 0.5}, {10, -inf, 1, 0.5}, {10, 10, inf, 0.5}, {10, 10, 1, -inf},
+    };
+    for (const Case& c : cases) {
+        const double place[3] = {c.ra, c.dec, 1.0};
+        rejectalt = 0;
+        std::string out = capture_stdout([&] { gate(c.alt, c.az, place); });
+        EXPECT_EQ(out, ";  REJECTED: position not finite\n");
+        EXPECT_EQ(rejectalt, 1);
+    }
+    // Also when a range would otherwise have produced its own line.
+    set_limits({{30, 0, 360}}, 90);
+    const double place[3] = {nan, 0.0, 1.0};
+    std::string out = capture_stdout([&] { gate(10, 10, place); });
+    EXPECT_EQ(out, ";  REJECTED: position not finite\n");
+}
+
+}  // namespace
