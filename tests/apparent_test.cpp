@@ -294,9 +294,10 @@ TEST_F(Apparent, SunDistanceIsTheLightTimeCorrectedOne) {
 
 #ifdef KESTU_HAVE_ERFA
 // Star places against ERFA: ICRS catalogue place to CIRS with eraAtci13, back to the
-// equinox-based place of date with the equation of the origins. The Earth's heliocentric
-// position and velocity come from ERFA as well, so this checks the reduction alone.
-TEST_F(Apparent, StarPlacesAgreeWithErfa) {
+// equinox-based place of date with the equation of the origins. First with ERFA's Earth
+// (heliocentric position and velocity from eraEpv00), which checks the reduction alone;
+// then, once the Earth's series is in, with this program's own Earth, as a run computes.
+void check_stars_against_erfa(bool own_earth) {
     struct Star {
         double ra_deg, dec_deg;
     };
@@ -310,10 +311,16 @@ TEST_F(Apparent, StarPlacesAgreeWithErfa) {
         for (double frac : {0.13, 0.61}) {
             const double jd = J2000 + (year - 2000 + frac) * 365.25;
             TDT = UT = jd;
-            double pvh[2][3], pvb[2][3];
-            eraEpv00(jd, 0.0, pvh, pvb);
-            for (int i = 0; i < 3; ++i) rearth[i] = pvh[0][i];
-            set_velocity(TDT, pvh[1]);
+            jvearth = -1.0;
+            if (own_earth) {
+                kepler(TDT, &earth, rearth, eapolar);
+            } else {
+                double pvh[2][3], pvb[2][3];
+                eraEpv00(jd, 0.0, pvh, pvb);
+                for (int i = 0; i < 3; ++i) rearth[i] = pvh[0][i];
+                jvearth = TDT;
+                for (int i = 0; i < 3; ++i) vearth[i] = pvh[1][i];
+            }
             for (const Star& st : stars) {
                 catstar s{"x", J2000, st.ra_deg * DTR, st.dec_deg * DTR, 0, 0, 0, 0, 0};
                 rstar(&s);
@@ -328,8 +335,16 @@ TEST_F(Apparent, StarPlacesAgreeWithErfa) {
             }
         }
     }
-    RecordProperty("worst_arcsec", std::to_string(worst));
-    std::printf("largest star difference against ERFA: %.4f arcsec\n", worst);
+    std::printf("largest star difference against ERFA (%s Earth): %.4f arcsec\n",
+                own_earth ? "own" : "ERFA's", worst);
+}
+
+TEST_F(Apparent, StarPlacesAgreeWithErfa) { check_stars_against_erfa(false); }
+
+TEST_F(Apparent, StarPlacesWithOwnEarthAgreeWithErfa) {
+    if (ear404.argtab[0] == -1 || moonlr.argtab[0] == -1)
+        GTEST_SKIP() << "Earth or Moon series not fitted in this tree";
+    check_stars_against_erfa(true);
 }
 #endif
 

@@ -49,11 +49,11 @@ struct Case {
     double max_dr;                 // largest heliocentric distance error, au
 };
 
-// Limits: what the fit reaches (0.065" and 0.24", see tools/pluto/README.md) with some
-// margin, well inside the required 0.3" and 2".
+// Limits: what the fit reaches (0.040" and 0.105", radius 2.6e-6 and 1.5e-5 au, see
+// tools/pluto/README.md) with some margin, well inside the required 0.3" and 2".
 const Case kCases[] = {
-    {"pluto_astronomia.txt", 1885.5, 2099.5, 0.15, 1e-5},
-    {"pluto_integrated.txt", -2999.0, 2999.0, 0.5, 1e-4},
+    {"pluto_astronomia.txt", 1885.1, 2099.9, 0.1, 1e-5},
+    {"pluto_integrated.txt", -2999.0, 3000.0, 0.3, 5e-5},
 };
 
 TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {

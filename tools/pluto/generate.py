@@ -26,8 +26,8 @@ import series as ser  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STEP = 16.0                      # integration step, days
-ARC = (2409177.5, 2488069.5)     # astronomia's Pluto: 1885 January 1 .. 2099 December 31
-SPAN = (625296.5, 2816787.5)     # fit span: -3000 January 1 .. 3000 December 31 (Julian calendar)
+ARC = (2409542.5, 2488069.5)     # astronomia's Pluto: 1885 January 1.0 .. 2100 January 1.0
+SPAN = (625307.5, 2817152.5)     # fit span: -3000 January 1.0 (Julian calendar) .. 3001 January 1.0
 MARGIN = 64                      # extra steps integrated beyond each end of the span
 FIT_EVERY = 16                   # fit on every 16th integration step (256 days)
 MODERN = (2378496.5, 2524593.5)  # 1800-2200: weighted more, the era of the observations
@@ -49,7 +49,8 @@ def angle_arcsec(a, b, origin=None):
 
 
 def build_reference(work):
-    path = os.path.join(work, "reference-%g.npz" % STEP)
+    # The cache is named after everything that shapes the integrated orbit.
+    path = os.path.join(work, "reference-%g-%.1f-%.1f-%.1f-%.1f-%d.npz" % ((STEP,) + ARC + SPAN + (MARGIN,)))
     if os.path.exists(path):
         log("reference: cached %s" % path)
         z = np.load(path)
