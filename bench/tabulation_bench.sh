@@ -10,4 +10,4 @@ trap 'rm -rf "$dir"' EXIT
 printf '2000\n1\n1\n0\n0\n0\n1\n10000\n4\n-1\n' > "$dir/input"
 cd "$dir"
 /usr/bin/time -v "$bin" < input > /dev/null 2> time.txt || { cat time.txt; exit 1; }
-grep -E "Elapsed \(wall clock\)|Maximum resident set size" time.txt
+grep -E "User time|System time|Elapsed \(wall clock\)|Maximum resident set size" time.txt

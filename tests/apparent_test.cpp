@@ -219,11 +219,85 @@ TEST_F(Apparent, StarSpaceMotion) {
     EXPECT_NEAR((cap.place[1] - d0) * RTS, 100.0, 0.05);
 }
 
+
+// Runs one reduction at a date as the main loop does and returns the place handed on.
+Captured reduce_at(double jd, int obj, orbelem* rec, int (*fn)()) {
+    JD = TDT = UT = jd;
+    kepler(TDT, &earth, rearth, eapolar);
+    objnum = obj;
+    elobject = rec;
+    cap = Captured{};
+    fn();
+    EXPECT_EQ(cap.n, 1);
+    return cap;
+}
+
+TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
+    struct Case {
+        int obj;
+        orbelem* rec;
+        int (*fn)();
+        double tol;  // relative
+    };
+    const std::vector<Case> cases = {
+        {10, &test, doplanet, 0.02}, {4, &mars, doplanet, 0.02}, {0, nullptr, dosun, 0.01},
+        {3, nullptr, domoon, 0.02},
+    };
+    for (const Case& c : cases) {
+        for (double jd : {2415100.3, 2451545.0, 2488000.7}) {
+            Captured a = reduce_at(jd - 0.05, c.obj, c.rec, c.fn);
+            Captured b = reduce_at(jd + 0.05, c.obj, c.rec, c.fn);
+            reduce_at(jd, c.obj, c.rec, c.fn);
+            const double ra_rate = std::remainder(b.place[0] - a.place[0], 2 * PI) / 0.1;
+            const double dec_rate = (b.place[1] - a.place[1]) / 0.1;
+            const double scale = std::hypot(ra_rate, dec_rate);
+            SCOPED_TRACE("object " + std::to_string(c.obj) + " at " + std::to_string(jd));
+            ASSERT_GT(scale, 1e-4);
+            EXPECT_NEAR(dradt, ra_rate, c.tol * scale);
+            EXPECT_NEAR(ddecdt, dec_rate, c.tol * scale);
+        }
+    }
+}
+
+TEST_F(Apparent, MoonRateAcrossZeroHoursStaysSmallAndPositive) {
+    // Find an instant when the Moon's right ascension passes 0h, then reduce just after it,
+    // so that the two evaluations 0.001 day apart straddle the wrap.
+    auto ra_at = [&](double jd) { return reduce_at(jd, 3, nullptr, domoon).place[0]; };
+    double lo = 0, hi = 0;
+    for (double jd = 2451545.0; jd < 2451545.0 + 30.0; jd += 0.25) {
+        if (ra_at(jd) > 5.5 && ra_at(jd + 0.25) < 0.8) {
+            lo = jd;
+            hi = jd + 0.25;
+            break;
+        }
+    }
+    ASSERT_GT(hi, 0.0) << "no crossing of 0h in a month";
+    while (hi - lo > 1e-5) {
+        const double mid = 0.5 * (lo + hi);
+        (ra_at(mid) > PI ? lo : hi) = mid;
+    }
+    reduce_at(hi + 0.0004, 3, nullptr, domoon);
+    EXPECT_GT(dradt, 0.1);
+    EXPECT_LT(dradt, 0.5);
+}
+
+TEST_F(Apparent, SunDistanceIsTheLightTimeCorrectedOne) {
+    for (double jd : {2415100.3, 2451545.0, 2451700.0, 2488000.7}) {
+        Captured c = reduce_at(jd, 0, nullptr, dosun);
+        double e[3], pol[3];
+        const double t = c.place[2] / 173.1446327;
+        kepler(jd - t, &earth, e, pol);
+        EXPECT_NEAR(c.place[2], norm(e), 1e-12);
+        EXPECT_GT(std::fabs(c.place[2] - eapolar[2]), 1e-10);  // not the distance at TDT
+    }
+}
+
 #ifdef KESTU_HAVE_ERFA
 // Star places against ERFA: ICRS catalogue place to CIRS with eraAtci13, back to the
-// equinox-based place of date with the equation of the origins. The Earth's heliocentric
-// position and velocity come from ERFA as well, so this checks the reduction alone.
-TEST_F(Apparent, StarPlacesAgreeWithErfa) {
+// equinox-based place of date with the equation of the origins. First with ERFA's Earth
+// (heliocentric position and velocity from eraEpv00), which checks the reduction alone;
+// then, once the Earth's series is in, with this program's own Earth, as a run computes.
+void check_stars_against_erfa(bool own_earth) {
     struct Star {
         double ra_deg, dec_deg;
     };
@@ -237,10 +311,16 @@ TEST_F(Apparent, StarPlacesAgreeWithErfa) {
         for (double frac : {0.13, 0.61}) {
             const double jd = J2000 + (year - 2000 + frac) * 365.25;
             TDT = UT = jd;
-            double pvh[2][3], pvb[2][3];
-            eraEpv00(jd, 0.0, pvh, pvb);
-            for (int i = 0; i < 3; ++i) rearth[i] = pvh[0][i];
-            set_velocity(TDT, pvh[1]);
+            jvearth = -1.0;
+            if (own_earth) {
+                kepler(TDT, &earth, rearth, eapolar);
+            } else {
+                double pvh[2][3], pvb[2][3];
+                eraEpv00(jd, 0.0, pvh, pvb);
+                for (int i = 0; i < 3; ++i) rearth[i] = pvh[0][i];
+                jvearth = TDT;
+                for (int i = 0; i < 3; ++i) vearth[i] = pvh[1][i];
+            }
             for (const Star& st : stars) {
                 catstar s{"x", J2000, st.ra_deg * DTR, st.dec_deg * DTR, 0, 0, 0, 0, 0};
                 rstar(&s);
@@ -255,8 +335,16 @@ TEST_F(Apparent, StarPlacesAgreeWithErfa) {
             }
         }
     }
-    RecordProperty("worst_arcsec", std::to_string(worst));
-    std::printf("largest star difference against ERFA: %.4f arcsec\n", worst);
+    std::printf("largest star difference against ERFA (%s Earth): %.4f arcsec\n",
+                own_earth ? "own" : "ERFA's", worst);
+}
+
+TEST_F(Apparent, StarPlacesAgreeWithErfa) { check_stars_against_erfa(false); }
+
+TEST_F(Apparent, StarPlacesWithOwnEarthAgreeWithErfa) {
+    if (ear404.argtab[0] == -1 || moonlr.argtab[0] == -1)
+        GTEST_SKIP() << "Earth or Moon series not fitted in this tree";
+    check_stars_against_erfa(true);
 }
 #endif
 

@@ -21,14 +21,19 @@ TEST(Deltat, ValuesAcrossTableAndFormulas) {
     struct Case {
         double Y;
         double seconds;
+        double tol;  // half a unit of the last digit given
     };
     const Case cases[] = {
-        {2000.0, 63.83},       {2000.5, 63.90375},    {1955.0, 31.07},        {1620.0, 121.957505},
-        {2012.5, 76.0},        {2013.0, 77.0},        {2013.5, 78.00344125},  {2014.0, 79.013765},
-        {2023.0, 98.3765},     {1000.0, 1456.6},      {948.0, 1656.052032},   {500.0, 4469.6875},
-        {1900.5, -2.2230429},
+        {2000.0, 63.83, 5e-10},         {2000.5, 63.90375, 5e-10},    {1955.0, 31.07, 5e-10},
+        {1620.0, 121.957505, 5e-10},    {2012.5, 76.0, 5e-10},        {2013.0, 77.0, 0.0},
+        {2013.5, 78.00344125, 5e-10},   {2014.0, 79.013765, 5e-10},   {2023.0, 98.3765, 5e-10},
+        {1000.0, 1456.6, 5e-10},        {948.0, 1656.052032, 5e-10},  {500.0, 4469.6875, 5e-10},
+        {1900.5, -2.2230429, 5e-8},
+        // Worked by hand from the rows 2009 .. 2013: the first difference that would need
+        // 2014 counts as 0, the fourth differences still apply.
+        {2011.5, 74.40234375, 5e-10},
     };
-    for (const auto& c : cases) EXPECT_NEAR(deltat(c.Y), c.seconds, 5e-8) << "Y = " << c.Y;
+    for (const auto& c : cases) EXPECT_NEAR(deltat(c.Y), c.seconds, c.tol) << "Y = " << c.Y;
 }
 
 TEST(Deltat, FixedTableYears) {

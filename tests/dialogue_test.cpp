@@ -179,3 +179,22 @@ TEST(Dialogue, ObjectTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dialogue, CatalogueThatCannotBeOpenedIsAnOperatorError) {
+    // In an empty folder neither catalogue exists. One empty reply is given for a file
+    // name prompt; the input then ends at the next enquiry.
+    for (const char* object : {"88", "99", "111"}) {
+        RunResult r = run_kestu(lines(8) + object + "\n\n", make_temp_dir("nocat"));
+        EXPECT_EQ(r.status, 0) << object;
+        const std::string prompt = kObjectPrompt + " (88) ? ";
+        const size_t at = r.out.find(prompt);
+        ASSERT_NE(at, std::string::npos) << object;
+        const std::string after = r.out.substr(at + prompt.size());
+        EXPECT_NE(after.find("Operator error.\n" + kEnquiry), std::string::npos) << object << "\n" << after;
+        EXPECT_EQ(after.find("closecommport:"), std::string::npos) << object;
+    }
+}
+
+}  // namespace

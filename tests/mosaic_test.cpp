@@ -104,6 +104,38 @@ TEST_F(Mosaic, ThreeByThreeOrderAndCentreTile) {
     EXPECT_EQ(fmt_lf(t[4].dec), fmt_lf(0.5));
 }
 
+TEST_F(Mosaic, EveryTileGoesThroughTheGateOnceAtTheSameInstant) {
+    JD = TDT = UT = 2460385.375;
+    Clightaud = Clight * 86400.0 / au;
+    kepler(TDT, &earth, rearth, eapolar);
+    emaxalt = 90.0;  // no ranges: the gate accepts every tile
+    mosaic_ranum = 2;
+    mosaic_decnum = 1;
+    mosaic_ra = mosaic_dec = 0.01;
+    const double jd = JD;
+    std::string out = run(1.0, 0.3);
+    std::istringstream in(out);
+    std::string line;
+    std::vector<int> outcomes;  // gate outcomes seen after each tile line
+    std::vector<double> goto_minutes;
+    while (std::getline(in, line)) {
+        if (line.rfind(";        i= ", 0) == 0) outcomes.push_back(0);
+        if (line.rfind("goto: ", 0) == 0) {
+            ASSERT_FALSE(outcomes.empty());
+            ++outcomes.back();
+            int h;
+            double m;
+            ASSERT_EQ(std::sscanf(line.c_str(), "goto: %d %lf", &h, &m), 2);
+            goto_minutes.push_back(h * 60 + m);
+        }
+    }
+    EXPECT_EQ(outcomes, std::vector<int>(15, 1));
+    EXPECT_EQ(JD, jd);
+    ASSERT_EQ(goto_minutes.size(), 15u);
+    // Columns run east to west: each column of three points lies west of the one before.
+    for (std::size_t k = 3; k < 15; ++k) EXPECT_LT(goto_minutes[k], goto_minutes[k - 3]) << k;
+}
+
 TEST_F(Mosaic, NegativeHalfWidthsGiveNoTiles) {
     for (auto [ra, dec] : std::vector<std::pair<int, int>>{{-1, 1}, {1, -1}, {-2, -2}}) {
         mosaic_ranum = ra;

@@ -23,12 +23,7 @@
 
 namespace {
 
-bool theories_present() {
-    double r[3] = {0, 0, 0}, p[3] = {0, 0, 0};
-    kepler(J2000, &earth, r, p);
-    const double d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-    return d > 0.98 && d < 0.99;  // the Earth is 0.983 au from the Sun at J2000
-}
+bool fitted(const sertab& s) { return s.argtab[0] != -1; }
 
 // Geodetic latitude to geocentric latitude and radius, as the site file reader does.
 void set_site(double lat, double lon) {
@@ -49,6 +44,7 @@ struct Body {
     int objnum;
     orbelem* record;
     int (*fn)();
+    bool present;  // its theory's tables are in this tree
 };
 
 struct Outcome {
@@ -97,13 +93,18 @@ std::vector<std::string> reference(const std::string& queries) {
 }
 
 TEST(RiseSet, AgreesWithAstronomyEngine) {
-    if (!theories_present()) GTEST_SKIP() << "orbit theories not built in this tree";
+    // The Moon needs the lunar tables only; the others the Earth's series (which also
+    // takes the Moon) and their own.
+    const bool earth_in = fitted(ear404) && fitted(moonlr) && fitted(moonlat);
     const Body bodies[] = {
-        {"Sun", 0, nullptr, dosun},
-        {"Moon", 3, nullptr, domoon},
-        {"Mars", 4, &mars, doplanet},
-        {"Jupiter", 5, &jupiter, doplanet},
+        {"Sun", 0, nullptr, dosun, earth_in},
+        {"Moon", 3, nullptr, domoon, fitted(moonlr) && fitted(moonlat)},
+        {"Mars", 4, &mars, doplanet, earth_in && fitted(mar404)},
+        {"Jupiter", 5, &jupiter, doplanet, earth_in && fitted(jup404)},
     };
+    bool any = false;
+    for (const Body& b : bodies) any = any || b.present;
+    if (!any) GTEST_SKIP() << "no fitted tables in this tree";
     struct Site {
         double lat, lon;
     };
@@ -115,6 +116,7 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     struct Event {
         std::string label;
         double ours;
+        int body;
     };
     std::vector<Event> events;
     std::ostringstream q;
@@ -122,25 +124,28 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     for (int year = 1900; year <= 2100; year += 25) {
         for (const Site& s : sites) {
             set_site(s.lat, s.lon);
-            const Body& b = bodies[n % 4];
-            const double jd = caltoj(year, 1 + (n * 5) % 12, 3.0 + (n * 7) % 25) + 0.1 * (n % 10);
-            ++n;
-            Outcome o = run_step(b, jd);
-            char head[96];
-            std::snprintf(head, sizeof head, "%s %.2f %.2f", b.name, s.lat, s.lon);
-            const std::string label = std::string(head) + " from " + std::to_string(jd);
-            ASSERT_TRUE(o.has_transit) << label;
-            // Mid-latitude bodies here all rise and set.
-            ASSERT_TRUE(o.has_rise && o.has_set) << label;
-            EXPECT_LT(o.rise, o.transit);
-            EXPECT_GT(o.set, o.transit);
-            char line[160];
-            for (auto [kind, t] : {std::pair<const char*, double>{"transit", o.transit},
-                                   {"rise", o.rise},
-                                   {"set", o.set}}) {
-                std::snprintf(line, sizeof line, "%s %s %.8f\n", head, kind, t);
-                q << line;
-                events.push_back({label + " " + kind, t});
+            for (int bi = 0; bi < 4; ++bi) {
+                const Body& b = bodies[bi];
+                const double jd = caltoj(year, 1 + (n * 5) % 12, 3.0 + (n * 7) % 25) + 0.1 * (n % 10);
+                ++n;
+                if (!b.present) continue;
+                Outcome o = run_step(b, jd);
+                char head[96];
+                std::snprintf(head, sizeof head, "%s %.2f %.2f", b.name, s.lat, s.lon);
+                const std::string label = std::string(head) + " from " + std::to_string(jd);
+                ASSERT_TRUE(o.has_transit) << label;
+                // Mid-latitude bodies here all rise and set.
+                ASSERT_TRUE(o.has_rise && o.has_set) << label;
+                EXPECT_LT(o.rise, o.transit);
+                EXPECT_GT(o.set, o.transit);
+                char line[160];
+                for (auto [kind, t] : {std::pair<const char*, double>{"transit", o.transit},
+                                       {"rise", o.rise},
+                                       {"set", o.set}}) {
+                    std::snprintf(line, sizeof line, "%s %s %.8f\n", head, kind, t);
+                    q << line;
+                    events.push_back({label + " " + kind, t, bi});
+                }
             }
         }
     }
@@ -149,15 +154,18 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     std::vector<std::string> ref = reference(q.str());
     if (ref.empty()) GTEST_SKIP() << "astronomy-engine not installed under tests/ (npm ci)";
     ASSERT_EQ(ref.size(), events.size());
-    double worst[3] = {0, 0, 0};
+    double worst[4][3] = {};
     for (std::size_t i = 0; i < events.size(); ++i) {
         ASSERT_NE(ref[i], "none") << events[i].label;
         const double diff = (events[i].ours - std::stod(ref[i])) * 86400.0;
         EXPECT_LT(std::fabs(diff), 60.0) << events[i].label << ": " << diff << " s";
-        worst[i % 3] = std::max(worst[i % 3], std::fabs(diff));
+        double& w = worst[events[i].body][i % 3];
+        w = std::max(w, std::fabs(diff));
     }
-    std::printf("largest differences from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
-                worst[0], worst[1], worst[2]);
+    for (int b = 0; b < 4; ++b)
+        if (bodies[b].present)
+            std::printf("%-8s largest difference from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
+                    bodies[b].name, worst[b][0], worst[b][1], worst[b][2]);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // getorbit turns a two-line orbit record into an orbit record (or into the Earth's).
 //
 // One record counter, linenum, serves both catalogues: the n-th successful call returns
-// record n of whichever file it reads. The file is opened and closed at every call; to
-// keep long catalogues linear, the position after the last record read is remembered per
-// file and reading resumes there as long as the file has not changed (same size and
-// modification time) and the record wanted lies after it.
+// record n of whichever file it reads. To keep long catalogues linear, each catalogue file
+// stays open after a call, positioned just after the last record read, and the next
+// call goes on from there as long as the file has not changed (same size and modification
+// time) and the record wanted lies after it; otherwise the file is opened afresh and read
+// from its start.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,63 +25,59 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ReadMark {
+struct OpenCatalogue {
+    std::FILE* f = nullptr;
     std::uintmax_t size = 0;
     fs::file_time_type mtime{};
-    long offset = 0;  // byte offset just after record `record`
-    int record = 0;   // number of the last record read
+    int record = 0;  // number of the last record read; f stands just after it
 };
 
-std::map<std::string, ReadMark>& read_marks() {
-    static std::map<std::string, ReadMark> marks;
-    return marks;
+std::map<std::string, OpenCatalogue>& catalogues() {
+    static std::map<std::string, OpenCatalogue> open;
+    return open;
+}
+
+void forget(OpenCatalogue& c) {
+    if (c.f) std::fclose(c.f);
+    c = OpenCatalogue{};
 }
 
 // The end of a catalogue: its '-' marker line, or the end of the file.
-[[noreturn]] void end_of_catalogue(std::FILE* f) {
+[[noreturn]] void end_of_catalogue() {
     std::fputs("closecommport:\n\n", stdout);
-    std::fclose(f);
+    for (auto& [name, c] : catalogues()) forget(c);
     std::exit(0);
 }
 
 }  // namespace
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
-        std::printf("Can't find file %s\n", name.c_str());
-        return false;
+    OpenCatalogue& c = catalogues()[name];
+    std::error_code e1, e2;
+    const std::uintmax_t size = fs::file_size(name, e1);
+    const fs::file_time_type mtime = fs::last_write_time(name, e2);
+    const bool known = !e1 && !e2;
+    const bool resume = known && c.f && c.size == size && c.mtime == mtime && c.record <= linenum;
+    if (!resume) {
+        forget(c);
+        c.f = std::fopen(name.c_str(), "rb");
+        if (!c.f) {
+            std::printf("Can't find file %s\n", name.c_str());
+            return false;
+        }
+        c.size = size;
+        c.mtime = mtime;
     }
     ++linenum;
 
-    std::error_code ec1, ec2;
-    std::uintmax_t size = fs::file_size(name, ec1);
-    fs::file_time_type mtime = fs::last_write_time(name, ec2);
-    bool known = !ec1 && !ec2;
-
-    ReadMark& mark = read_marks()[name];
-    int done = 0;
-    if (known && mark.size == size && mark.mtime == mtime && mark.record > 0 && mark.record < linenum &&
-        std::fseek(f, mark.offset, SEEK_SET) == 0) {
-        done = mark.record;
-    }
-
-    for (int rec = done; rec < linenum; ++rec) {
+    for (int rec = c.record; rec < linenum; ++rec) {
         for (int k = 0; k < lines_per_record; ++k) {
             std::string& line = (k == 0) ? line1 : line2;
-            if (!observe_io::read_line(f, line) || line[0] == '-') end_of_catalogue(f);
+            if (!observe_io::read_line(c.f, line) || line[0] == '-') end_of_catalogue();
         }
     }
-
-    if (known) {
-        mark.size = size;
-        mark.mtime = mtime;
-        mark.offset = std::ftell(f);
-        mark.record = linenum;
-    } else {
-        mark = ReadMark{};
-    }
-    std::fclose(f);
+    c.record = linenum;
+    if (!known) forget(c);  // no way to tell later whether it changed: start afresh then
     return true;
 }
 

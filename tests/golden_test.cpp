@@ -1,0 +1,557 @@
+// Golden observing sessions: each directory under tests/golden/ holds the files of one
+// night (site, limits with azimuth ranges, templates, mosaic geometry, star and orbit
+// catalogues), the replies typed at the prompts (replies.txt) and the complete script the
+// program must write (expected.txt), compared byte for byte.
+//
+// The expected scripts were produced by the program and then checked by independent
+// means, which these tests repeat on every run:
+//  - every star and mosaic tile that reaches the observing gate is recomputed with ERFA
+//    (space motion zero, light deflection by the Sun, annual aberration from the Earth's
+//    barycentric velocity of eraEpv00, IAU 1976 precession and IAU 1980 nutation through
+//    eraPnm80; sidereal time from eraGst94; altitude and azimuth from eraHd2ae with
+//    eraRefco refraction), from the catalogue line and the times printed on the date lines.
+//    The printed apparent right ascension and declination must agree within 0.15", the
+//    altitude and azimuth within 0.01 degree, and the gate's decision (accepted, rejected
+//    by a range with the printed minimum, or silently above the maximum altitude) must
+//    follow from the ERFA altitude and azimuth and the session's limits.ini;
+//  - the clock: within an observing pass, every time printed on a UT date line is the
+//    pass's start time (the date typed for that enquiry) plus as many intervals as ";"
+//    lines the pass has printed, each ";" stands right after a record's header and follows
+//    an accepted position, and no date line follows a rejection before the next position.
+//    The start times and intervals come from the sessions' replies as listed below.
+//  - every position of the orbit-catalogue enquiry (the start time and the trial times of
+//    the rise and set search) is recomputed from the record's elements by a universal-
+//    variable two-body solution written here, with ERFA's Earth, light time, annual
+//    aberration and IAU 1976/1980 precession and nutation: within 0.5".
+// By hand, for the clock of ohp-spring's second pass: the interval 0.0104167 day is
+// 900.003 s; M42 (rejected) and Sirius are computed at 22h 00m, Procyon at 22h 15m 00.003s,
+// M81 at 22h 30m 00.006s, and Regulus, read ahead, only gets its header and the ";".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+#ifdef KESTU_HAVE_ERFA
+#include <erfa.h>
+#include <erfam.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One enquiry in star-catalogue or mosaic mode: its start (as typed, UT) and interval.
+struct Pass {
+    int year, month;
+    double day;
+    int hours, minutes;
+    double seconds;
+    double djd;
+};
+
+struct Session {
+    const char* name;
+    std::vector<Pass> passes;  // the star-catalogue and mosaic enquiries, in order
+};
+
+const std::vector<Session> kSessions = {
+    {"ohp-spring",
+     {{2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 22, 0, 0.0, 0.0104167}, {2024, 3, 15, 23, 30, 0.0, 0.0104167}}},
+    {"lasilla-winter",
+     {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
+};
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+bool starts_with(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+std::string session_dir(const Session& s) { return source_path(std::string("tests/golden/") + s.name); }
+
+TEST(Golden, SessionsReproduceTheirScriptsByteForByte) {
+    for (const Session& s : kSessions) {
+        SCOPED_TRACE(s.name);
+        const std::string src = session_dir(s);
+        const std::string dir = make_temp_dir(std::string("golden-") + s.name);
+        for (const auto& e : fs::directory_iterator(src)) {
+            const std::string n = e.path().filename().string();
+            if (n != "expected.txt" && n != "replies.txt") fs::copy_file(e.path(), dir + "/" + n);
+        }
+        RunResult r = run_kestu(read_file(src + "/replies.txt"), dir);
+        EXPECT_EQ(r.status, 0);
+        const std::string expected = read_file(src + "/expected.txt");
+        ASSERT_FALSE(expected.empty());
+        if (r.out != expected) {
+            // Point at the first line that differs before the full comparison.
+            std::vector<std::string> a = split_lines(r.out), b = split_lines(expected);
+            for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+                std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
+                if (x != y) {
+                    ADD_FAILURE() << "line " << i + 1 << "\n  got:      " << x << "\n  expected: " << y;
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(r.out == expected);
+    }
+}
+
+// The sample files in examples/ make complete scripts: every record of the sample
+// catalogue is readable, the list ends at the catalogue's end marker, and the mosaic
+// covers its whole grid.
+TEST(Golden, ExampleFilesMakeCompleteScripts) {
+    const std::string src = source_path("examples");
+    const std::string dir = make_temp_dir("examples");
+    for (const auto& e : fs::directory_iterator(src)) fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
+    int records = 0;
+    for (const std::string& l : split_lines(read_file(src + "/stars.cat")))
+        if (!starts_with(l, "-")) ++records;
+    ASSERT_GE(records, 15);
+
+    RunResult list = run_kestu("2024\n3\n15\n21\n0\n0\n0.0104167\n100\n88\nstars.cat\n", dir);
+    EXPECT_EQ(list.status, 0);
+    const std::string end = "closecommport:\n\n";
+    ASSERT_GE(list.out.size(), end.size());
+    EXPECT_EQ(list.out.substr(list.out.size() - end.size()), end);
+    EXPECT_EQ(list.out.find("SKIPPED"), std::string::npos);
+    EXPECT_EQ(list.out.find("Operator error"), std::string::npos);
+    int headers = 0, accepted = 0;
+    for (const std::string& l : split_lines(list.out)) {
+        headers += starts_with(l, "setfilename:");
+        accepted += starts_with(l, "goto: ");
+    }
+    EXPECT_GT(headers, 0);
+    EXPECT_LE(headers, records);
+    EXPECT_GT(accepted, 0);
+
+    RunResult mosaic = run_kestu("2024\n3\n15\n21\n0\n0\n0.0104167\n1\n111\nstars.cat\n", dir);
+    EXPECT_EQ(mosaic.status, 0);
+    ASSERT_GE(mosaic.out.size(), end.size());
+    EXPECT_EQ(mosaic.out.substr(mosaic.out.size() - end.size()), end);
+    std::vector<std::string> g = split_lines(read_file(src + "/mosaic.ini"));
+    const int tiles = (2 * std::atoi(g.at(2).c_str()) + 1) * (2 * std::atoi(g.at(3).c_str()) + 1);
+    int seen = 0;
+    for (const std::string& l : split_lines(mosaic.out)) seen += starts_with(l, ";        i= ");
+    EXPECT_EQ(seen, tiles);
+}
+
+// ---- reading the script -----------------------------------------------------------
+
+// A date line: ";2024 March 15 Friday 21h 00m 00.000s  UT". Returns the Julian date.
+bool date_line(const std::string& line, const char* scale, double& jd) {
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const std::string tail = std::string("s  ") + scale;
+    if (line.size() < tail.size() || line.compare(line.size() - tail.size(), tail.size(), tail) != 0) return false;
+    int year, day, h, m;
+    double sec;
+    char month[32], weekday[32];
+    if (std::sscanf(line.c_str(), ";%d %31s %d %31s %dh %dm %lfs", &year, month, &day, weekday, &h, &m, &sec) != 7)
+        return false;
+    int mon = 0;
+    for (int k = 0; k < 12; ++k)
+        if (std::strcmp(month, months[k]) == 0) mon = k + 1;
+    if (mon == 0) return false;
+#ifdef KESTU_HAVE_ERFA
+    double d1, d2;
+    if (eraCal2jd(year, mon, day, &d1, &d2) != 0) return false;
+    jd = d1 + d2 + (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+    return true;
+#else
+    (void)jd;
+    return false;
+#endif
+}
+
+double hms_to_rad(double h, double m, double s) { return (h + m / 60.0 + s / 3600.0) * M_PI / 12.0; }
+
+// The J2000 place of a catalogue line (eleven words); south when any declination number
+// is negative or the degrees word starts with '-'.
+bool star_place(const std::string& line, double& ra, double& dec) {
+    char w[11][128];
+    if (std::sscanf(line.c_str(), "%127s %127s %127s %127s %127s %127s %127s %127s %127s %127s %127s", w[0], w[1], w[2],
+                    w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10]) != 11)
+        return false;
+    ra = hms_to_rad(std::atof(w[3]), std::atof(w[4]), std::atof(w[5]));
+    double d = std::fabs(std::atof(w[6])), m = std::fabs(std::atof(w[7])), s = std::fabs(std::atof(w[8]));
+    bool south = w[6][0] == '-' || std::atof(w[7]) < 0 || std::atof(w[8]) < 0;
+    dec = (d + m / 60.0 + s / 3600.0) * M_PI / 180.0 * (south ? -1 : 1);
+    return true;
+}
+
+struct Limits {
+    double emaxalt = 0;
+    std::vector<double> minalt, azstart, azend;
+};
+
+Limits read_limits(const std::string& path) {
+    Limits l;
+    std::vector<std::string> v = split_lines(read_file(path));
+    l.emaxalt = std::atof(v.at(5).c_str());
+    int n = std::atoi(v.at(7).c_str());
+    for (int i = 0; i < n; ++i) {
+        double a, b, c;
+        std::sscanf(v.at(8 + i).c_str(), "%lf %lf %lf", &a, &b, &c);
+        l.minalt.push_back(a);
+        l.azstart.push_back(b);
+        l.azend.push_back(c);
+    }
+    return l;
+}
+
+#ifdef KESTU_HAVE_ERFA
+
+struct Site {
+    double elong, phi, height, temp, press;
+};
+
+Site read_site(const std::string& path) {
+    std::vector<std::string> v = split_lines(read_file(path));
+    return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
+            std::atof(v.at(2).c_str()), std::atof(v.at(3).c_str()), std::atof(v.at(4).c_str())};
+}
+
+struct Place {
+    double ra, dec, alt, az;  // radians; alt, az in degrees
+};
+
+// Apparent geocentric place of date and refracted altitude and azimuth of a J2000
+// direction, by ERFA.
+Place erfa_place(double ra0, double dec0, double tt, double ut, const Site& site) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    double q[3];
+    eraS2c(ra0, dec0, q);
+    double em, eh[3];
+    eraPn(pvh[0], &em, eh);
+    double p1[3];
+    eraLdsun(q, eh, em, p1);
+    double v[3];
+    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
+    const double bm1 = std::sqrt(1.0 - eraPm(v) * eraPm(v));
+    double p2[3];
+    eraAb(p1, v, em, bm1, p2);
+    double rnpb[3][3], p3[3];
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, p2, p3);
+    Place out{};
+    eraC2s(p3, &out.ra, &out.dec);
+    out.ra = eraAnp(out.ra);
+    const double last = eraGst94(2400000.5, ut - 2400000.5) + site.elong;
+    double az, el;
+    eraHd2ae(last - out.ra, out.dec, site.phi, &az, &el);
+    double A, B;
+    eraRefco(site.press, site.temp, 0.0, 0.55, &A, &B);
+    const double tz = std::tan(M_PI / 2 - el);
+    const double refr = (el > 0.1) ? A * tz + B * tz * tz * tz : 0.0;
+    out.alt = (el + refr) * 180 / M_PI;
+    out.az = az * 180 / M_PI;
+    return out;
+}
+
+double hms_text(const std::string& s) {  // " 3h 00m 52.754s"
+    int h, m;
+    double sec;
+    if (std::sscanf(s.c_str(), "%dh %dm %lfs", &h, &m, &sec) != 3) return NAN;
+    return hms_to_rad(h, m, sec);
+}
+
+double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 11.75\""
+    std::string t = s;
+    bool neg = false;
+    std::size_t k = t.find_first_not_of(' ');
+    if (k != std::string::npos && t[k] == '-') {
+        neg = true;
+        t = t.substr(k + 1);
+    }
+    int d, m;
+    double sec;
+    if (std::sscanf(t.c_str(), "%dd %d' %lf", &d, &m, &sec) != 3) return NAN;
+    return (neg ? -1 : 1) * (d + m / 60.0 + sec / 3600.0) * M_PI / 180;
+}
+
+TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
+    for (const Session& s : kSessions) {
+        SCOPED_TRACE(s.name);
+        const std::string dir = session_dir(s);
+        const Site site = read_site(dir + "/kestu.ini");
+        const Limits lim = read_limits(dir + "/limits.ini");
+        // Mosaic steps (arcminutes) and the wide-open maximum altitude of the mosaic.
+        std::vector<std::string> mos = split_lines(read_file(dir + "/mosaic.ini"));
+        const double step_ra = std::atof(mos.at(0).c_str()) * M_PI / 10800, step_dec = std::atof(mos.at(1).c_str()) * M_PI / 10800;
+        const int ranum = std::atoi(mos.at(2).c_str()), decnum = std::atoi(mos.at(3).c_str());
+
+        std::vector<std::string> L = split_lines(read_file(dir + "/expected.txt"));
+        double tt = 0, ut = 0, cra = 0, cdec = 0;
+        bool have_target = false, mosaic = false;
+        double tra = 0, tdec = 0;
+        std::string what;
+        int checked_ok = 0, checked_range = 0, checked_silent = 0;
+
+        auto range_rejecting = [&](const Place& p) -> int {
+            for (std::size_t i = 0; i < lim.minalt.size(); ++i)
+                if (lim.azstart[i] <= p.az && p.az <= lim.azend[i] && p.alt < lim.minalt[i]) return static_cast<int>(i);
+            return -1;
+        };
+        // A computed target that left no line at all: the maximum altitude rejected it.
+        auto silent = [&] {
+            Place p = erfa_place(tra, tdec, tt, ut, site);
+            EXPECT_EQ(range_rejecting(p), -1) << what;
+            EXPECT_GT(p.alt, mosaic ? 90.0 : lim.emaxalt) << what;
+            ++checked_silent;
+        };
+
+        for (std::size_t k = 0; k < L.size(); ++k) {
+            const std::string& line = L[k];
+            double jd;
+            if (date_line(line, "TDT", jd)) tt = jd;
+            date_line(line, "UT", ut);  // the sessions enter UT: both date lines are printed
+            const bool computed_next = starts_with(line, "setfilename:") || starts_with(line, ";        i= ") ||
+                                       starts_with(line, "closecommport:");
+            if (computed_next || starts_with(line, "Enter starting date") ||
+                line.find("Name of orbit catalogue file") != std::string::npos) {
+                // The previous target got no outcome: computed and silently rejected when
+                // something was computed after it; not computed at all when the enquiry
+                // ended right after reading it ahead.
+                if (have_target && computed_next) silent();
+                have_target = false;
+            }
+            if (starts_with(line, "Enter starting date")) mosaic = false;
+            if (starts_with(line, "mosaic_ra = ")) mosaic = true;
+            if (starts_with(line, "setfilename:")) {
+                ASSERT_GE(k, 3u);
+                ASSERT_TRUE(star_place(L[k - 3].substr(1), cra, cdec)) << L[k - 3];
+                tra = cra;
+                tdec = cdec;
+                have_target = !mosaic;
+                what = "header " + L[k - 3];
+            }
+            int i, j;
+            if (std::sscanf(line.c_str(), ";        i= %d j = %d", &i, &j) == 2) {
+                tra = cra + (i - ranum) * step_ra;
+                tdec = cdec + (j - decnum) * step_dec;
+                have_target = true;
+                what = "tile " + line;
+            }
+            if (!have_target) continue;
+            if (starts_with(line, ";          OK ALT")) {
+                ASSERT_LT(k + 3, L.size());
+                double alt, az;
+                ASSERT_EQ(std::sscanf(L[k + 1].c_str(), ";          Topocentric:  Altitude %lf deg,            Azimuth %lf deg",
+                                      &alt, &az), 2);
+                const std::string& rd = L[k + 2];
+                const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
+                ASSERT_NE(a, std::string::npos);
+                ASSERT_NE(b, std::string::npos);
+                const double ra = hms_text(rd.substr(a + 4, b - a - 4)), dec = dms_text(rd.substr(b + 5));
+                Place p = erfa_place(tra, tdec, tt, ut, site);
+                const double arcsec = 180 * 3600 / M_PI;
+                EXPECT_LT(std::fabs(std::remainder(ra - p.ra, 2 * M_PI)) * std::cos(p.dec) * arcsec, 0.15) << what;
+                EXPECT_LT(std::fabs(dec - p.dec) * arcsec, 0.15) << what;
+                EXPECT_NEAR(alt, p.alt, 0.01) << what;
+                EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
+                EXPECT_EQ(range_rejecting(p), -1) << what;
+                EXPECT_LE(p.alt, mosaic ? 90.0 : lim.emaxalt) << what;
+                ++checked_ok;
+                have_target = false;
+            }
+            double minalt, alt, az;
+            if (std::sscanf(line.c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt, &alt, &az) == 3) {
+                Place p = erfa_place(tra, tdec, tt, ut, site);
+                EXPECT_NEAR(alt, p.alt, 0.01) << what;
+                EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
+                int r = range_rejecting(p);
+                ASSERT_GE(r, 0) << what;
+                EXPECT_EQ(lim.minalt[r], minalt) << what;
+                ++checked_range;
+                have_target = false;
+            }
+        }
+        // Every session shows each kind of outcome.
+        EXPECT_GT(checked_ok, 0);
+        EXPECT_GT(checked_range, 0);
+        EXPECT_GT(checked_silent, 0);
+    }
+}
+
+// Heliocentric J2000 equatorial position (au) of a two-body orbit record, by universal
+// variables from the perihelion state, written independently of the program's solvers.
+void two_body(const std::vector<double>& el, double tt, double out[3]) {
+    // el: epoch incl node peri axis dmotion ecc anomaly equinox
+    const double k = 0.01720209895, mu = k * k;
+    const double e = el[6];
+    double q, tp;
+    if (e < 1.0) {
+        const double a = el[4];
+        q = a * (1 - e);
+        const double n = el[5] != 0 ? el[5] : 0.9856076686 / (a * std::sqrt(a));
+        tp = el[0] - el[7] / n;
+    } else {
+        q = el[4];
+        tp = el[0];
+    }
+    const double alpha = (1 - e) / q;  // 1/a
+    const double v0 = std::sqrt(mu * (1 + e) / q);
+    const double dt = tt - tp;
+    auto stumpff = [](double z, double& c, double& s) {
+        if (z > 1e-8) {
+            const double w = std::sqrt(z);
+            c = (1 - std::cos(w)) / z;
+            s = (w - std::sin(w)) / (w * w * w);
+        } else if (z < -1e-8) {
+            const double w = std::sqrt(-z);
+            c = (std::cosh(w) - 1) / -z;
+            s = (std::sinh(w) - w) / (w * w * w);
+        } else {
+            c = 0.5 - z / 24;
+            s = 1.0 / 6 - z / 120;
+        }
+    };
+    // sqrt(mu) dt = (1 - alpha q) x^3 S + q x; Newton from a start that grows with time.
+    double x = std::sqrt(mu) * dt / q, c = 0, s = 0;
+    for (int it = 0; it < 200; ++it) {
+        stumpff(alpha * x * x, c, s);
+        const double f = (1 - alpha * q) * x * x * x * s + q * x - std::sqrt(mu) * dt;
+        const double df = (1 - alpha * q) * x * x * c + q;
+        const double step = f / df;
+        x -= step;
+        if (std::fabs(step) < 1e-14 * (1 + std::fabs(x))) break;
+    }
+    stumpff(alpha * x * x, c, s);
+    const double f = 1 - x * x / q * c, g = dt - x * x * x * s / std::sqrt(mu);
+    const double px = f * q, py = g * v0;  // perifocal frame
+    // Perifocal to ecliptic of the record's equinox, then to the J2000 equator.
+    const double d2r = M_PI / 180;
+    double r[3][3];
+    eraIr(r);
+    eraRz(-el[3] * d2r, r);
+    eraRx(-el[1] * d2r, r);
+    eraRz(-el[2] * d2r, r);
+    double pf[3] = {px, py, 0};
+    double ecl[3];
+    eraRxp(r, pf, ecl);
+    const double eps = eraObl80(el[8], 0);
+    double eq[3] = {ecl[0], std::cos(eps) * ecl[1] - std::sin(eps) * ecl[2], std::sin(eps) * ecl[1] + std::cos(eps) * ecl[2]};
+    double pm[3][3];
+    eraPmat76(2451545.0, 0, pm);  // J2000 to the record's equinox: identity when it is J2000
+    if (el[8] != 2451545.0) {
+        eraPmat76(el[8], 0, pm);
+        double t[3];
+        eraTrxp(pm, eq, t);
+        eraCp(t, eq);
+    }
+    eraCp(eq, out);
+}
+
+// The positions of each orbit-catalogue enquiry against two-body motion, ERFA's Earth, light time, annual
+// aberration and IAU 1976/1980 precession and nutation: within 0.5".
+TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
+    int checked = 0;
+    for (const Session& s : kSessions) {
+        SCOPED_TRACE(s.name);
+        std::vector<std::string> L = split_lines(read_file(session_dir(s) + "/expected.txt"));
+        for (std::size_t k = 0; k + 2 < L.size(); ++k) {
+            const std::size_t at = L[k].find("Name of orbit catalogue file:");
+            if (at == std::string::npos) continue;
+            const std::string l1 = L[k].substr(L[k].find(") ? ", at) + 4), l2 = L[k + 2];
+            std::vector<double> el(9);
+            ASSERT_EQ(std::sscanf(l1.c_str(), "%lf %lf %lf %lf %lf %lf", &el[0], &el[1], &el[2], &el[3], &el[4], &el[5]), 6);
+            ASSERT_EQ(std::sscanf(l2.c_str(), "%lf %lf %lf", &el[6], &el[7], &el[8]), 3);
+            // Every position of the enquiry that was printed (the start time and the
+            // trial times of the rise and set search), at the time of the date line
+            // before it.
+            double tt = 0;
+            for (std::size_t j = k + 3; j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
+                date_line(L[j], "TDT", tt);
+                if (!starts_with(L[j], ";          OK ALT")) continue;
+                const std::string& rd = L[j + 2];
+                const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
+                ASSERT_NE(b, std::string::npos);
+                const double ra = hms_text(rd.substr(a + 4, b - a - 4)), dec = dms_text(rd.substr(b + 5));
+
+                double pvh[2][3], pvb[2][3];
+                eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+                const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+                double tau = 0, p[3];
+                for (int it = 0; it < 5; ++it) {
+                    double body[3];
+                    two_body(el, tt - tau, body);
+                    eraPmp(body, pvh[0], p);
+                    tau = eraPm(p) / c_au_day;
+                }
+                double dist, u[3], v[3], u2[3];
+                eraPn(p, &dist, u);
+                for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
+                eraAb(u, v, eraPm(pvh[0]), std::sqrt(1 - eraPm(v) * eraPm(v)), u2);
+                double rnpb[3][3], w[3];
+                eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+                eraRxp(rnpb, u2, w);
+                double era, edec;
+                eraC2s(w, &era, &edec);
+                const double arcsec = 180 * 3600 / M_PI;
+                EXPECT_LT(std::fabs(std::remainder(ra - era, 2 * M_PI)) * std::cos(edec) * arcsec, 0.5) << l2 << " line " << j + 1;
+                EXPECT_LT(std::fabs(dec - edec) * arcsec, 0.5) << l2 << " line " << j + 1;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
+    for (const Session& s : kSessions) {
+        SCOPED_TRACE(s.name);
+        std::vector<std::string> L = split_lines(read_file(session_dir(s) + "/expected.txt"));
+        std::size_t pass = 0;
+        for (std::size_t k = 0; k < L.size(); ++k) {
+            if (L[k] != "=============================") continue;
+            ASSERT_LT(pass, s.passes.size());
+            const Pass& p = s.passes[pass++];
+            double d1, d2;
+            ASSERT_EQ(eraCal2jd(p.year, p.month, static_cast<int>(p.day), &d1, &d2), 0);
+            const double jd0 = d1 + d2 + (p.day - std::floor(p.day)) + (p.hours * 3600.0 + p.minutes * 60.0 + p.seconds) / 86400.0;
+            int steps = 0, dates = 0, outcomes = 0;
+            enum { none, ok, rejected } last = none;
+            for (++k; k < L.size() && !starts_with(L[k], "Enter starting date"); ++k) {
+                const std::string& line = L[k];
+                double ut;
+                if (line == ";" && starts_with(L[k - 1], "setfilename:")) {
+                    EXPECT_EQ(last, ok) << "line " << k + 1;
+                    ++steps;
+                } else if (date_line(line, "UT", ut)) {
+                    EXPECT_NE(last, rejected) << "line " << k + 1;
+                    // The date line shows whole milliseconds.
+                    EXPECT_NEAR((ut - (jd0 + steps * p.djd)) * 86400.0, 0.0, 0.0006) << "line " << k + 1;
+                    ++dates;
+                } else if (starts_with(line, ";          OK ALT")) {
+                    last = ok;
+                    ++outcomes;
+                } else if (starts_with(line, ";  REJECTED ALT")) {
+                    last = rejected;
+                    ++outcomes;
+                }
+            }
+            --k;
+            EXPECT_GT(dates, 0);
+            EXPECT_GT(outcomes, 0);
+        }
+        EXPECT_EQ(pass, s.passes.size());
+    }
+}
+
+#endif  // KESTU_HAVE_ERFA
+
+}  // namespace
