@@ -380,8 +380,9 @@ TEST(KeplerSeries, TestOrbitIsCloseToMarsButNotEqual) {
     orbits::SeriesShape shape;
     ASSERT_EQ(orbits::check_series(mar404, &shape), "");
     if (shape.periodic_terms == 0) GTEST_SKIP() << "the Mars series table is not generated yet";
-    // Two-body mean elements of 1986 against the perturbed series: within a degree for a
-    // few years around the epoch of the elements, never identical.
+    // Two-body elements of 1986 against the perturbed series: within a tenth of a degree
+    // for a few years around the epoch of the elements (measured 0.0001 to 0.02 degrees),
+    // never identical.
     for (double J : {2446800.5, 2447500.5, 2448500.5}) {
         SCOPED_TRACE(J);
         double a[3], pa[3], b[3], pb[3];
@@ -389,7 +390,7 @@ TEST(KeplerSeries, TestOrbitIsCloseToMarsButNotEqual) {
         kepler(J, &mars, b, pb);
         const double cosang = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (norm(a) * norm(b));
         const double ang = std::acos(std::fmin(1.0, cosang));
-        EXPECT_LT(ang, 1.0 * DTR);
+        EXPECT_LT(ang, 0.1 * DTR);
         EXPECT_NEAR(norm(a), norm(b), 0.02);
         EXPECT_GT(std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]), 1e-7);
     }
@@ -416,9 +417,11 @@ TEST(KeplerReference, PlanetsNearErfaPlan94) {
         int np;
         double tol_arcsec;
     };
-    const Planet planets[] = {{"mercury", &mercury, 1, 20}, {"venus", &venus, 2, 20},   {"mars", &mars, 4, 60},
-                              {"jupiter", &jupiter, 5, 200}, {"saturn", &saturn, 6, 200}, {"uranus", &uranus, 7, 200},
-                              {"neptune", &neptune, 8, 60}};
+    // Measured worst over these dates: 4.3, 4.8, 23, 77, 87, 86 and 10 arcsec (ERFA's own
+    // stated accuracy).
+    const Planet planets[] = {{"mercury", &mercury, 1, 10},  {"venus", &venus, 2, 10},    {"mars", &mars, 4, 40},
+                              {"jupiter", &jupiter, 5, 120}, {"saturn", &saturn, 6, 130}, {"uranus", &uranus, 7, 130},
+                              {"neptune", &neptune, 8, 25}};
     int checked = 0;
     for (const Planet& p : planets) {
         if (!generated(*p.record->series)) continue;
@@ -448,9 +451,9 @@ TEST(KeplerReference, EarthNearErfaEpv00) {
         eraEpv00(J, 0.0, pvh, pvb);
         const double d = angle_between(rect, pvh[0]) * RTS;
         worst = std::fmax(worst, d);
-        EXPECT_NEAR(norm(rect), norm(pvh[0]), 5e-7) << J;  // 75 km
+        EXPECT_NEAR(norm(rect), norm(pvh[0]), 2e-7) << J;  // 30 km; measured 11 km
     }
-    EXPECT_LT(worst, 1.0);
+    EXPECT_LT(worst, 0.15);  // measured 0.048"
 }
 #endif
 

@@ -88,11 +88,11 @@ BODIES = {
     'emb': dict(table='ear404', nargs=12, maxharm=[2, 11, 14, 19, 6, 10, 2, 2, 0, 1, 1, 4],
                 maxpow=3, distance=1.000139872959708, scale=0.0001, nterms=300),
     'mars': dict(table='mar404', nargs=9, maxharm=[0, 5, 12, 24, 9, 7, 3, 2], maxpow=5,
-                 distance=1.53033488271, nterms=300),
+                 distance=1.53033488271, nterms=300, tol_deg=0.01),
     'jupiter': dict(table='jup404', nargs=9, maxharm=[0, 0, 1, 0, 9, 16, 7, 5], maxpow=6,
                     distance=5.2026032092, nterms=211),
     'saturn': dict(table='sat404', nargs=9, maxharm=[0, 0, 1, 0, 8, 18, 9, 5], maxpow=7,
-                   distance=9.55758135486, nterms=321),
+                   distance=9.55758135486, nterms=280, tol_deg=0.01),
     'uranus': dict(table='ura404', nargs=9, maxharm=[0, 0, 0, 0, 5, 10, 9, 12], maxpow=6,
                    distance=19.2184460618, nterms=264),
     'neptune': dict(table='nep404', nargs=9, maxharm=[0, 0, 0, 0, 3, 8, 7, 9], maxpow=3,
@@ -449,6 +449,7 @@ TOL_DEG = 0.002   # arcsec: size below which a time power or a phase drift is ne
 
 def select_terms(ref, body, cfg, nterms):
     """Choose the argument combinations and their time degrees for a table."""
+    tol_deg = cfg.get('tol_deg', TOL_DEG)
     kind = 'g3' if body == 'emb' else 'g'
     src = 'earth' if body == 'emb' else body
     terms = vsop_terms(ref, src, cfg['distance'])
@@ -531,7 +532,7 @@ def select_terms(ref, body, cfg, nterms):
         drift = drift + quad
     extra = np.zeros(len(idx), dtype=int)
     for e in range(1, 8):
-        need = size * drift ** e / math.factorial(e) > TOL_DEG
+        need = size * drift ** e / math.factorial(e) > tol_deg
         extra[need] = e
     groups = {}
     for i in range(len(idx)):
@@ -540,7 +541,7 @@ def select_terms(ref, body, cfg, nterms):
             continue
         g = groups.setdefault(key, [0.0, 0])
         g[0] += size[i]
-        if size[i] > TOL_DEG:
+        if size[i] > tol_deg:
             g[1] = max(g[1], power[i] + extra[i])
     ranked = sorted(groups.items(), key=lambda kv: (-kv[1][0], kv[0]))
     chosen = []
@@ -560,7 +561,7 @@ def select_terms(ref, body, cfg, nterms):
             i = near[0]
             d = abs(acc_f[i] - f) * SPAN_T
             e = 0
-            while e < 6 and imp * d ** (e + 1) / math.factorial(e + 1) > TOL_DEG:
+            while e < 6 and imp * d ** (e + 1) / math.factorial(e + 1) > tol_deg:
                 e += 1
             chosen[i]['nt'] = min(cfg['maxpow'], max(chosen[i]['nt'], deg + e))
             continue
