@@ -19,13 +19,14 @@ void BM_Gmoon(benchmark::State& state) {
 BENCHMARK(BM_Gmoon);
 
 // Tables of the lunar descriptors' limits and sizes: 631 terms for longitude and
-// distance, 360 for latitude.
+// distance, 360 for latitude; on average 3 pairs and 0.3 degrees per term.
 void BM_GmoonSynthetic(benchmark::State& state) {
     static const SyntheticSeries<std::int32_t> lr(14, {3, 26, 29, 23, 5, 10, 0, 0, 0, 8, 4, 4, 6, 2},
-                                                  {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14}, 631, 3, 0.00257356868953,
-                                                  0.0001);
+                                                  {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14}, 631, 3, 5, 85,
+                                                  0.00257356868953, 0.0001);
     static const SyntheticSeries<std::int32_t> lat(14, {0, 26, 29, 8, 3, 5, 0, 0, 0, 6, 5, 3, 5, 1},
-                                                   {2, 3, 4, 5, 6, 10, 11, 12, 13, 14}, 360, 3, 0.0, 0.0001);
+                                                   {2, 3, 4, 5, 6, 10, 11, 12, 13, 14}, 360, 3, 5, 85, 0.0,
+                                                   0.0001);
     double rect[3], pol[3];
     double J = 2451545.0;
     for (auto _ : state) {

@@ -61,10 +61,11 @@ void BM_GplanEach(benchmark::State& state) {
 }
 BENCHMARK(BM_GplanEach)->DenseRange(0, 7);
 
-// A table of Saturn's limits and of the size a fit within them needs (330 periodic terms).
+// A table of Saturn's limits and of the size a fit within them needs (330 periodic terms;
+// on average 2.5 pairs and 0.9 degrees per term).
 void BM_GplanSynthetic330(benchmark::State& state) {
-    static const SyntheticSeries<double> saturn(9, {0, 0, 1, 0, 8, 18, 9, 5}, {3, 5, 6, 7, 8}, 330, 3, 9.55758135486,
-                                                1.0);
+    static const SyntheticSeries<double> saturn(9, {0, 0, 1, 0, 8, 18, 9, 5}, {3, 5, 6, 7, 8}, 330, 3, 4, 55,
+                                                9.55758135486, 1.0);
     double polar[3];
     double J = 2451545.0;
     for (auto _ : state) {

@@ -1,6 +1,8 @@
 // Synthetic series tables of the sizes the fitted tables have, for timing the evaluators
 // independently of the fitted coefficients: a fixed pseudo-random sequence chooses the
-// multiples (within each slot's limit) and the coefficients.
+// multiples (within each slot's limit) and the coefficients. The number of pairs per term
+// (1..maxpairs) and the share of terms of degree 0 (percent) are chosen to match the
+// fitted tables' average bytes and values per term.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ struct SyntheticSeries {
 
     // slots: the slots terms may use (1-based); harm: maxharm for slots 1..18.
     SyntheticSeries(int nargs, const std::vector<int>& harm, const std::vector<int>& slots, int terms, int maxdeg,
-                    double distance, double scale) {
+                    int maxpairs, int degree0_percent, double distance, double scale) {
         std::uint64_t s = 0x9E3779B97F4A7C15ull;
         auto next = [&s](int n) {
             s = s * 6364136223846793005ull + 1442695040888963407ull;
@@ -30,7 +32,7 @@ struct SyntheticSeries {
             rad.push_back(coef());
         }
         for (int t = 0; t < terms; ++t) {
-            const int np = 1 + next(4);
+            const int np = 1 + next(maxpairs);
             args.push_back(static_cast<signed char>(np));
             for (int p = 0; p < np; ++p) {
                 const int m = slots[next(static_cast<int>(slots.size()))];
@@ -39,7 +41,7 @@ struct SyntheticSeries {
                 args.push_back(static_cast<signed char>(j));
                 args.push_back(static_cast<signed char>(m));
             }
-            const int nt = next(maxdeg + 1);
+            const int nt = next(100) < degree0_percent ? 0 : 1 + next(maxdeg);
             args.push_back(static_cast<signed char>(nt));
             for (int k = 0; k < 2 * (nt + 1); ++k) {
                 lon.push_back(coef());

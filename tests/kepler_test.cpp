@@ -313,6 +313,25 @@ TEST(KeplerObliquity, J2000ObliquityLeftAfterEveryCall) {
 }
 #endif
 
+TEST(Records, BuiltInRecordsCarryTheirSeries) {
+    struct Pair {
+        const orbelem* record;
+        const sertab* series;
+    };
+    const Pair pairs[] = {{&mercury, &mer404}, {&venus, &ven404},   {&earth, &ear404},   {&mars, &mar404},
+                          {&jupiter, &jup404}, {&saturn, &sat404},  {&uranus, &ura404},  {&neptune, &nep404},
+                          {&pluto, &plu404},   {&test, nullptr}};
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(p.record->series, p.series) << p.record->name;
+        EXPECT_EQ(p.record->name.size(), 15u) << p.record->name;
+    }
+    // The test orbit is Mars from its elements (the series path resets mars.equinox, so it
+    // is not compared).
+    const double tm[] = {test.epoch, test.incl, test.node, test.peri, test.axis, test.dmotion, test.ecc, test.anomaly};
+    const double mm[] = {mars.epoch, mars.incl, mars.node, mars.peri, mars.axis, mars.dmotion, mars.ecc, mars.anomaly};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tm[i], mm[i]) << i;
+}
+
 TEST(KeplerSeries, SeriesPathRecordsLongitudeRadiusAndEquinox) {
     orbelem m = mars;  // a copy: the series path is taken by any record with a series
     m.equinox = 2446800.5;
@@ -375,5 +394,64 @@ TEST(KeplerSeries, TestOrbitIsCloseToMarsButNotEqual) {
         EXPECT_GT(std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]), 1e-7);
     }
 }
+
+bool generated(const sertab& plan) {
+    orbits::SeriesShape shape;
+    return orbits::check_series(plan, &shape).empty() && shape.periodic_terms > 0;
+}
+
+double angle_between(const double a[3], const double b[3]) {
+    const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return std::atan2(norm(c), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+}
+
+#ifdef KESTU_HAVE_ERFA
+TEST(KeplerReference, PlanetsNearErfaPlan94) {
+    // ERFA's analytical planetary theory is good to tens of arcseconds over 1800-2050;
+    // this guards the whole chain (series, ecliptic to equator, J2000 frame) against
+    // errors of that size and more, independently of the fitted tables' own fixtures.
+    struct Planet {
+        const char* name;
+        orbelem* record;
+        int np;
+        double tol_arcsec;
+    };
+    const Planet planets[] = {{"mercury", &mercury, 1, 20}, {"venus", &venus, 2, 20},   {"mars", &mars, 4, 60},
+                              {"jupiter", &jupiter, 5, 200}, {"saturn", &saturn, 6, 200}, {"uranus", &uranus, 7, 200},
+                              {"neptune", &neptune, 8, 60}};
+    int checked = 0;
+    for (const Planet& p : planets) {
+        if (!generated(*p.record->series)) continue;
+        ++checked;
+        SCOPED_TRACE(p.name);
+        for (double J = 2378496.5; J < 2470000.0; J += 3651.75) {
+            double rect[3], polar[3], pv[2][3];
+            kepler(J, p.record, rect, polar);
+            eraPlan94(J, 0.0, p.np, pv);
+            EXPECT_LT(angle_between(rect, pv[0]) * RTS, p.tol_arcsec) << J;
+            // Its radius errors reach 7e5 km for Uranus: 2.5e-4 of the distance.
+            EXPECT_NEAR(norm(rect) / norm(pv[0]), 1.0, 5e-4) << J;
+        }
+    }
+    if (checked == 0) GTEST_SKIP() << "no planetary table is generated yet";
+}
+
+TEST(KeplerReference, EarthNearErfaEpv00) {
+    if (!generated(ear404) || !generated(moonlr) || !generated(moonlat))
+        GTEST_SKIP() << "the Earth-Moon barycentre or lunar tables are not generated yet";
+    // ERFA's Earth (heliocentric, within a few km over 1900-2100) against kepler's Earth:
+    // the barycentre series and the lunar correction together.
+    double worst = 0.0;
+    for (double J = 2415020.5; J < 2488070.0; J += 365.25 * 2.0 + 17.3) {
+        double rect[3], polar[3], pvh[2][3], pvb[2][3];
+        kepler(J, &earth, rect, polar);
+        eraEpv00(J, 0.0, pvh, pvb);
+        const double d = angle_between(rect, pvh[0]) * RTS;
+        worst = std::fmax(worst, d);
+        EXPECT_NEAR(norm(rect), norm(pvh[0]), 5e-7) << J;  // 75 km
+    }
+    EXPECT_LT(worst, 1.0);
+}
+#endif
 
 }  // namespace

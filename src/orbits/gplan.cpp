@@ -78,9 +78,8 @@ void fill_rows(const sertab* plan, int rows, const double* arg) {
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
 
 // The term sum over NT coefficient tables (1 to 3) of type C. Reduce turns the value of a
-// polynomial term of the first table into 0..1296000 (gplan's longitude). The sign of a
-// negative multiple is applied as a factor rather than by a branch: the signs in a table
-// follow no pattern a branch predictor could learn.
+// polynomial term of the first table into 0..1296000 (gplan's longitude). The running
+// sums and table pointers are locals so that they stay in registers through the loop.
 template <typename C, int NT, bool Reduce>
 void term_sum(const signed char* p, const void* const tab[NT], double T, double sum[NT]) {
     const C* q0 = static_cast<const C*>(tab[0]);

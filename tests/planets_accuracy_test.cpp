@@ -1,0 +1,206 @@
+// Accuracy of the planetary series tables against reference positions computed from the
+// published theories (full VSOP87 version B; the Earth-Moon barycentre from VSOP87 Earth
+// and ELP/MPP02), and the structure every table must keep for the evaluators.
+//
+// The planets go through kepler and are judged by the angle their error subtends at the
+// Earth (|dr| / distance from the reference Earth); the barycentre goes through its
+// series alone, before the correction to the Earth's centre, and is judged
+// heliocentrically (|dr| / r).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/routines.h"
+#include "common/state.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr double kRts = 206264.80624709636;
+constexpr double kStr = 4.84813681109536e-06;
+
+// Columns of the fixture after "span jd": x y z of each body in this order.
+enum Column { kMercury, kVenus, kEarth, kEmb, kMars, kJupiter, kSaturn, kUranus, kNeptune, kColumns };
+
+struct FixtureRow {
+    int span;  // 0: 1600..2200, 1: -3000..+3000
+    double jd;
+    double v[kColumns][3];
+};
+
+std::vector<FixtureRow> load_fixture() {
+    std::ifstream in(source_path("tests/fixtures/planets_reference.txt"));
+    std::vector<FixtureRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream is(line);
+        FixtureRow r{};
+        is >> r.span >> r.jd;
+        for (auto& body : r.v)
+            for (double& c : body) is >> c;
+        if (!is) ADD_FAILURE() << "unreadable fixture line: " << line;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+double dist(const double a[3], const double b[3]) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The barycentre straight from its series: ecliptic polar triple turned to the J2000
+// equator with the program's J2000 obliquity (84381.406173 arcsec).
+void emb_series(double jd, double out[3]) {
+    double pol[3];
+    g3plan(jd, &ear404, pol, 3);
+    const double e = 84381.406173 * kStr;
+    double x = pol[2] * std::cos(pol[1]) * std::cos(pol[0]);
+    double y = pol[2] * std::cos(pol[1]) * std::sin(pol[0]);
+    double z = pol[2] * std::sin(pol[1]);
+    out[0] = x;
+    out[1] = std::cos(e) * y - std::sin(e) * z;
+    out[2] = std::sin(e) * y + std::cos(e) * z;
+}
+
+struct AccuracyCase {
+    const char* name;
+    orbelem* record;  // nullptr: the barycentre's series
+    Column column;
+    double max_near;  // arcsec, 1600..2200
+    double max_far;   // arcsec, -3000..+3000
+};
+
+class PlanetAccuracy : public ::testing::TestWithParam<AccuracyCase> {};
+
+TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
+    const AccuracyCase& c = GetParam();
+    std::vector<FixtureRow> rows = load_fixture();
+    int count[2] = {0, 0};
+    double worst[2] = {0, 0};
+    double worst_jd[2] = {0, 0};
+    for (const FixtureRow& r : rows) {
+        double got[3], pol[3];
+        if (c.record) {
+            kepler(r.jd, c.record, got, pol);
+        } else {
+            emb_series(r.jd, got);
+        }
+        const double* want = r.v[c.column];
+        const double zero[3] = {0, 0, 0};
+        double seen = c.record ? dist(want, r.v[kEarth]) : dist(want, zero);
+        double err = dist(got, want) / seen * kRts;
+        if (!(err <= worst[r.span])) {  // also catches NaN
+            worst[r.span] = std::isnan(err) ? INFINITY : err;
+            worst_jd[r.span] = r.jd;
+        }
+        count[r.span]++;
+    }
+    ASSERT_GE(count[0], 400);
+    ASSERT_GE(count[1], 400);
+    EXPECT_LE(worst[0], c.max_near) << c.name << " 1600..2200, worst at JD " << worst_jd[0];
+    EXPECT_LE(worst[1], c.max_far) << c.name << " -3000..+3000, worst at JD " << worst_jd[1];
+    std::printf("%-8s max error %.3f\" (1600..2200)  %.3f\" (-3000..+3000)\n", c.name, worst[0], worst[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PlanetAccuracy,
+    ::testing::Values(
+        // Mercury's mean motion is held at the value of its fixed polynomial term, about
+        // 1.1 arcsec per millennium from VSOP87's: that alone costs up to 2.5 arcsec at -3000.
+        AccuracyCase{"mercury", &mercury, kMercury, 0.3, 3.0},
+        AccuracyCase{"venus", &venus, kVenus, 0.15, 0.2},
+        AccuracyCase{"emb", nullptr, kEmb, 0.1, 0.15},
+        AccuracyCase{"mars", &mars, kMars, 0.4, 0.7},
+        AccuracyCase{"jupiter", &jupiter, kJupiter, 0.3, 0.5},
+        AccuracyCase{"saturn", &saturn, kSaturn, 0.3, 1.0},
+        AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.35},
+        AccuracyCase{"neptune", &neptune, kNeptune, 0.2, 0.35}),
+    [](const ::testing::TestParamInfo<AccuracyCase>& info) { return std::string(info.param.name); });
+
+// Walks a table's argument stream the way the evaluators read it and checks what they rely
+// on: a polynomial term first, every slot within 1..nargs, no multiple beyond the slot's
+// limit (the multiple-angle rows are filled only that far), a terminator, and degrees of
+// time within maxpow. Returns the number of periodic terms.
+int check_structure(const sertab& t, const char* name) {
+    const signed char* p = t.argtab;
+    EXPECT_EQ(p[0], 0) << name << ": the first term is not the polynomial term";
+    int periodic = 0;
+    int guard = 0;
+    while (*p >= 0 && guard++ < 100000) {
+        int np = *p++;
+        if (np > 0) {
+            periodic++;
+            for (int i = 0; i < np; i++) {
+                int j = *p++;
+                int m = *p++;
+                EXPECT_GE(m, 1) << name << " term " << periodic;
+                EXPECT_LE(m, t.nargs) << name << " term " << periodic;
+                if (m >= 1 && m <= 18) {
+                    EXPECT_LE(std::abs(j), t.maxharm[m - 1]) << name << " term " << periodic << " slot " << m;
+                }
+            }
+        }
+        int nt = *p++;
+        EXPECT_GE(nt, 0) << name;
+        EXPECT_LE(nt, t.maxpow) << name << " term " << periodic;
+    }
+    EXPECT_EQ(*p, -1) << name << ": no terminator";
+    return periodic;
+}
+
+TEST(SeriesTables, EveryTableKeepsTheEvaluatorInvariants) {
+    struct {
+        const sertab* t;
+        const char* name;
+        int given_terms;  // periodic terms of the earlier fit; at most 1.5 times as many
+    } cases[] = {{&mer404, "mer404", 129}, {&ven404, "ven404", 107}, {&ear404, "ear404", 232},
+                 {&mar404, "mar404", 200}, {&jup404, "jup404", 141}, {&sat404, "sat404", 214},
+                 {&ura404, "ura404", 176}, {&nep404, "nep404", 58}};
+    for (const auto& c : cases) {
+        int n = check_structure(*c.t, c.name);
+        EXPECT_GT(n, c.given_terms / 2) << c.name;
+        EXPECT_LE(n, c.given_terms * 3 / 2) << c.name;
+        EXPECT_EQ(c.t->timescale, 3652500.0) << c.name;
+    }
+}
+
+TEST(SeriesTables, FixedRowsOfMercuryAndTheBarycentreAreKept) {
+    // Mercury: polynomial term of degree 3 in all three tables, then the term
+    // a(1) - 10 a(3) + 11 a(4) with constant coefficients.
+    const signed char mer_args[] = {0, 3, 3, 1, 1, -10, 3, 11, 4, 0};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(mer404.argtab[i], mer_args[i]) << i;
+    const double* l = static_cast<const double*>(mer404.lontab);
+    const double* b = static_cast<const double*>(mer404.lattab);
+    const double* r = static_cast<const double*>(mer404.radtab);
+    const double mer_l[] = {35.85255, -163.26379, 53810162857.56026, 908082.18475, 0.05214, -0.07712};
+    const double mer_b[] = {68.33369, 422.77623, -2057.26405, -2522.29068, -0.0003, -0.00009};
+    const double mer_r[] = {-8.3049, -11.68232, 86.5488, 4361.05018, 0.00002, -0.00001};
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(l[i], mer_l[i]) << i;
+        EXPECT_EQ(b[i], mer_b[i]) << i;
+        EXPECT_EQ(r[i], mer_r[i]) << i;
+    }
+    // The barycentre: polynomial term of degree 3, then 4 a(3) - 8 a(4) + 3 a(5) of degree 1
+    // whose longitude coefficients are fixed.
+    const signed char ear_args[] = {0, 3, 3, 4, 3, -8, 4, 3, 5, 1};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(ear404.argtab[i], ear_args[i]) << i;
+    const std::int32_t* el = static_cast<const std::int32_t*>(ear404.lontab);
+    const std::int32_t* eb = static_cast<const std::int32_t*>(ear404.lattab);
+    const std::int32_t* er = static_cast<const std::int32_t*>(ear404.radtab);
+    const std::int32_t ear_l[] = {-242809, -178223, -6154, -6547, 15526, -79460, 66185, -19531};
+    const std::int32_t ear_b[] = {-428091, -488399, 746850, 6};
+    const std::int32_t ear_r[] = {14575, -26192, -144864, 2};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(el[i], ear_l[i]) << i;
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(eb[i], ear_b[i]) << i;
+        EXPECT_EQ(er[i], ear_r[i]) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Accuracy of Pluto's series through kepler against reference positions that the
+// generator in tools/pluto took from the references themselves (never from the table):
+// npm astronomia's Pluto (1885-2099) and the numerically integrated orbit (-3000..3000).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/constants.h"
+#include "common/routines.h"
+#include "common/state.h"
+#include "orbits/series_internal.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Row {
+    double jd;
+    double pluto[3];
+    double earth[3];
+};
+
+std::vector<Row> load(const std::string& name) {
+    std::ifstream in(source_path("tests/fixtures/" + name));
+    std::vector<Row> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        Row r{};
+        s >> r.jd >> r.pluto[0] >> r.pluto[1] >> r.pluto[2] >> r.earth[0] >> r.earth[1] >> r.earth[2];
+        if (s) rows.push_back(r);
+    }
+    return rows;
+}
+
+double year_of(double jd) { return 2000.0 + (jd - 2451545.0) / 365.25; }
+
+struct Case {
+    const char* fixture;
+    double first_year, last_year;  // the span the fixture must cover
+    double max_arcsec;             // largest angle between table and reference seen from the Earth
+    double max_dr;                 // largest heliocentric distance error, au
+};
+
+// Limits: what the fit reaches (0.065" and 0.24", see tools/pluto/README.md) with some
+// margin, well inside the required 0.3" and 2".
+const Case kCases[] = {
+    {"pluto_astronomia.txt", 1885.5, 2099.5, 0.15, 1e-5},
+    {"pluto_integrated.txt", -2999.0, 2999.0, 0.5, 1e-4},
+};
+
+TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fixture);
+        const std::vector<Row> rows = load(c.fixture);
+        ASSERT_GE(rows.size(), 400u);
+        EXPECT_LE(year_of(rows.front().jd), c.first_year);
+        EXPECT_GE(year_of(rows.back().jd), c.last_year);
+        double worst = 0, worst_jd = 0, worst_dr = 0;
+        for (const Row& r : rows) {
+            double rect[3], polar[3];
+            kepler(r.jd, &pluto, rect, polar);
+            double d2 = 0, g2 = 0, rr = 0, rm = 0;
+            for (int i = 0; i < 3; ++i) {
+                d2 += (rect[i] - r.pluto[i]) * (rect[i] - r.pluto[i]);
+                g2 += (r.pluto[i] - r.earth[i]) * (r.pluto[i] - r.earth[i]);
+                rr += r.pluto[i] * r.pluto[i];
+                rm += rect[i] * rect[i];
+            }
+            const double arcsec = std::sqrt(d2 / g2) * RTS;
+            if (!(arcsec <= worst)) {
+                worst = arcsec;
+                worst_jd = r.jd;
+            }
+            worst_dr = std::max(worst_dr, std::fabs(std::sqrt(rm) - std::sqrt(rr)));
+            // kepler's polar triple is the same position on the J2000 ecliptic.
+            EXPECT_NEAR(polar[2], std::sqrt(rm), 1e-9 * polar[2]);
+        }
+        EXPECT_LE(worst, c.max_arcsec) << "worst at JD " << worst_jd;
+        EXPECT_LE(worst_dr, c.max_dr);
+        std::printf("%s: max %.3f arcsec at JD %.1f, max radius error %.2e au\n", c.fixture, worst,
+                    worst_jd, worst_dr);
+    }
+}
+
+// The descriptor carries the values the evaluator and kepler rely on, and the table keeps
+// the evaluator's invariant (multiples within maxharm, slots within nargs, terminator).
+TEST(PlutoSeries, TableKeepsItsDescriptor) {
+    const sertab& t = plu404;
+    EXPECT_EQ(t.nargs, 9);
+    const int limits[18] = {0, 0, 0, 0, 2, 2, 9, 13, 13};
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(t.maxharm[i], limits[i]) << "slot " << i + 1;
+    EXPECT_EQ(t.maxpow, 7);
+    EXPECT_EQ(t.distance, 39.54);
+    EXPECT_EQ(t.timescale, 3652500.0);
+    orbits::SeriesShape shape;
+    ASSERT_EQ(orbits::check_series(t, &shape), "");
+    EXPECT_EQ(shape.polynomial_terms, 1);
+    EXPECT_EQ(t.argtab[0], 0) << "the polynomial term comes first";
+    EXPECT_EQ(t.argtab[1], 7) << "the polynomial term is of degree 7";
+    // Up to one and a half times the 172 periodic terms of the earlier fit.
+    EXPECT_GE(shape.periodic_terms, 100);
+    EXPECT_LE(shape.periodic_terms, 258);
+}
+
+}  // namespace

@@ -1,0 +1,931 @@
+#!/usr/bin/env python3
+"""Generator of the planetary series tables and of the planets reference fixture.
+
+Reads the reference theories written by dump.mjs (full VSOP87 version B and
+ELP/MPP02 from npm astronomia), moves them into the program's ecliptic frame,
+identifies the VSOP87 frequencies as integer combinations of the mean longitudes
+the evaluators use, keeps the combinations that matter most within each table's
+harmonic limits, and re-fits every kept coefficient by linear least squares
+against the full reference, evaluated through an exact emulation of the
+program's evaluators (gplan, g3plan with mean_elements, kepler's rotation).
+
+usage:
+  python3 gen.py --ref REF.json --root REPO [--bodies mercury,venus,...]
+                 [--fixture] [--report FILE]
+
+Run with OPENBLAS_NUM_THREADS=1 so that a rerun gives the same digits.
+"""
+import argparse
+import json
+import math
+import os
+import sys
+
+import numpy as np
+
+STR = 4.84813681109536e-06
+RTS = 206264.80624709636
+J2000 = 2451545.0
+EMRAT = 81.300585
+AU_KM = 149597870.691
+TURN = 1296000.0
+
+# The program's mean obliquity at J2000 (epsiln at T = 0).
+EPS0 = STR * 84381.406173
+CEPS, SEPS = math.cos(EPS0), math.sin(EPS0)
+
+# VSOP87 dynamical ecliptic and equinox J2000 -> FK5 equator (VSOP87 documentation).
+M_VSOP = np.array([
+    [1.000000000000, 0.000000440360, -0.000000190919],
+    [-0.000000479966, 0.917482137087, -0.397776982902],
+    [0.000000000000, 0.397776982902, 0.917482137087],
+])
+
+# gplan's linear mean longitudes: arcsec per 10000 Julian years, arcsec at J2000.
+FREQS = np.array([53810162868.8982, 21066413643.3548, 12959774228.3429, 6890507749.3988,
+                  1092566037.7991, 439960985.5372, 154248119.3933, 78655032.0744,
+                  52272245.1795])
+PHASES = np.array([908103.259872, 655127.28306, 361679.244588, 1279558.798488,
+                   123665.467464, 180278.79948, 1130598.018396, 1095655.195728,
+                   860492.1546])
+# Rates in rad per Julian millennium, as the evaluators use them ...
+NU_GIVEN = FREQS * STR / 10.0
+# ... and as VSOP87 itself uses them (Jupiter and Saturn differ); used to identify terms.
+NU_VSOP = NU_GIVEN.copy()
+NU_VSOP[4] = 529.6909650946
+NU_VSOP[5] = 213.2990954380
+
+# mean_elements: slot -> (constant ", rate " per Julian century, bracket c0, c1, ...).
+MEAN_ELEMENTS = {
+    1: (908103.213, 538101628.6889819, [-0.0192789, 6.39e-06]),
+    2: (655127.236, 210664136.4335482, [0.0059381, -6.27e-06]),
+    3: (361679.198, 129597742.283429, [-0.0204411, -5.23e-06]),
+    4: (1279558.751, 68905077.493988, [0.0094264, -1.043e-05]),
+    5: (123665.42, 10925660.377991, [-0.3060378, 5.706e-05, 4.667e-06, 5.91e-08, -3.4e-10]),
+    6: (180278.752, 4399609.855372, [0.7561614, -0.00016618, -1.1484e-05, -1.452e-07, 8.3e-10]),
+    7: (1130597.971, 1542481.193933, [-0.0175083, 2.156e-05]),
+    8: (1095655.149, 786550.320744, [0.0021103, -8.95e-06]),
+    10: (1072261.2202445078, 1602961600.9939659,
+         [-6.735220237445752, 0.006949274683605842, -3.702060118571e-05, 2.560078201452e-09,
+          2.555243317839e-11, -3.207663637426e-13]),
+    11: (335779.5141288474, 1739527262.8437717,
+         [-13.117809789650071, -0.0007531187848233799, -2.165750777942e-06, -2.790392351314e-09,
+          4.189032191814e-11, 4.474984866301e-13]),
+    12: (1287102.7407441526, 129596581.0230432,
+         [-0.5528130642178309, 8.74737173673247e-05, -1.1297037031e-05, -4.77258489e-08,
+          8.8555011e-11, 4.237343e-13, -3.83508e-15, -1.039e-17, 1.62e-20]),
+}
+
+TIMESCALE = 3652500.0
+
+# Table descriptors: evaluator, slot limits, highest power, mean distance, coefficient scale,
+# number of periodic terms to keep, fixed rows.
+BODIES = {
+    'mercury': dict(table='mer404', nargs=9, maxharm=[11, 14, 10, 11, 4, 5, 2], maxpow=6,
+                    distance=0.3870983098, nterms=190),
+    'venus': dict(table='ven404', nargs=9, maxharm=[5, 14, 13, 8, 4, 5, 1], maxpow=5,
+                  distance=0.72332982, nterms=160),
+    'emb': dict(table='ear404', nargs=12, maxharm=[2, 11, 14, 19, 6, 10, 2, 2, 0, 1, 1, 4],
+                maxpow=3, distance=1.000139872959708, scale=0.0001, nterms=300),
+    'mars': dict(table='mar404', nargs=9, maxharm=[0, 5, 12, 24, 9, 7, 3, 2], maxpow=5,
+                 distance=1.53033488271, nterms=300),
+    'jupiter': dict(table='jup404', nargs=9, maxharm=[0, 0, 1, 0, 9, 16, 7, 5], maxpow=6,
+                    distance=5.2026032092, nterms=211),
+    'saturn': dict(table='sat404', nargs=9, maxharm=[0, 0, 1, 0, 8, 18, 9, 5], maxpow=7,
+                   distance=9.55758135486, nterms=321),
+    'uranus': dict(table='ura404', nargs=9, maxharm=[0, 0, 0, 0, 5, 10, 9, 12], maxpow=6,
+                   distance=19.2184460618, nterms=264),
+    'neptune': dict(table='nep404', nargs=9, maxharm=[0, 0, 0, 0, 3, 8, 7, 9], maxpow=3,
+                    distance=30.1103868694, nterms=87),
+}
+ORDER = ['emb', 'mercury', 'venus', 'mars', 'jupiter', 'saturn', 'uranus', 'neptune']
+NAMES = {'mercury': 'Mercury', 'venus': 'Venus', 'emb': 'Earth-Moon barycentre',
+         'mars': 'Mars', 'jupiter': 'Jupiter', 'saturn': 'Saturn', 'uranus': 'Uranus',
+         'neptune': 'Neptune'}
+
+# Rows held fixed: Mercury's polynomial term (all three tables) and first periodic term.
+MER_POLY = dict(nt=3, L=[35.85255, -163.26379, 53810162857.56026, 908082.18475],
+                B=[68.33369, 422.77623, -2057.26405, -2522.29068],
+                R=[-8.3049, -11.68232, 86.5488, 4361.05018])
+MER_FIRST = dict(pairs=((1, 1), (-10, 3), (11, 4)), nt=0,
+                 L=[0.05214, -0.07712], B=[-0.0003, -0.00009], R=[0.00002, -0.00001])
+# The barycentre's polynomial term (all three tables) and the longitude of its first
+# periodic term, in units of 0.0001 arcsec.
+EMB_POLY = dict(nt=3, L=[-242809, -178223, -6154, -6547], B=[-428091, -488399, 746850, 6],
+                R=[14575, -26192, -144864, 2])
+EMB_FIRST = dict(pairs=((4, 3), (-8, 4), (3, 5)), nt=1, L=[15526, -79460, 66185, -19531])
+
+DAYS_PER_YEAR = 365.25
+
+
+def year_to_jd(y):
+    return J2000 + (np.asarray(y, dtype=float) - 2000.0) * DAYS_PER_YEAR
+
+
+def kronecker(n, lo, hi, offset):
+    """n deterministic, evenly spread, non-periodic dates in [lo, hi)."""
+    i = np.arange(n, dtype=float)
+    u = np.mod(offset + i * 0.6180339887498949, 1.0)
+    return lo + (hi - lo) * u
+
+
+# ---------------------------------------------------------------- references
+
+def horner_hi(c, t):
+    """Polynomial with coefficients highest power first."""
+    v = np.zeros_like(t) + c[0]
+    for x in c[1:]:
+        v = v * t + x
+    return v
+
+
+def vsop_series(series, t, chunk=3000):
+    """VSOP87 sum over powers of t (Julian millennia): sum_k t^k sum A cos(B + C t)."""
+    total = np.zeros_like(t)
+    for k in sorted(series, key=int, reverse=True):
+        rows = np.array(series[k], dtype=float).reshape(-1, 3)
+        s = np.zeros_like(t)
+        if len(rows):
+            A, B, C = rows[:, 0], rows[:, 1], rows[:, 2]
+            for i in range(0, len(t), chunk):
+                tt = t[i:i + chunk]
+                s[i:i + chunk] = A @ np.cos(B[:, None] + np.outer(C, tt))
+        total = total * t + s
+    return total
+
+
+def vsop_lbr(ref, body, jd):
+    t = ((jd - J2000) / 36525.0) * 0.1
+    s = ref['vsop87b'][body]
+    return vsop_series(s['L'], t), vsop_series(s['B'], t), vsop_series(s['R'], t)
+
+
+def lbr_to_xyz(L, B, R):
+    cb = np.cos(B)
+    return np.stack([R * cb * np.cos(L), R * cb * np.sin(L), R * np.sin(B)])
+
+
+def xyz_to_lbr(v):
+    r = np.sqrt((v * v).sum(0))
+    return np.mod(np.arctan2(v[1], v[0]), 2 * np.pi), np.arcsin(v[2] / r), r
+
+
+def ecl_to_eq(v):
+    """The program's ecliptic J2000 -> equator J2000 (kepler's rotation)."""
+    return np.stack([v[0], CEPS * v[1] - SEPS * v[2], SEPS * v[1] + CEPS * v[2]])
+
+
+def eq_to_ecl(v):
+    return np.stack([v[0], CEPS * v[1] + SEPS * v[2], -SEPS * v[1] + CEPS * v[2]])
+
+
+def elp_series(series, T, chunk=2000):
+    """ELP/MPP02 as astronomia sums it: sum_k T^k sum A sin(phi0 + phi1 T + ...)."""
+    total = np.zeros_like(T)
+    keys = sorted(series, key=int, reverse=True)
+    for k in keys:
+        rows = series[k]
+        s = np.zeros_like(T)
+        if rows:
+            arr = np.array(rows, dtype=float)
+            A = arr[:, 0]
+            ph = arr[:, 1:]
+            for i in range(0, len(T), chunk):
+                tt = T[i:i + chunk]
+                arg = np.zeros((len(A), len(tt)))
+                for j in range(ph.shape[1] - 1, -1, -1):
+                    arg = arg * tt[None, :] + ph[:, j:j + 1]
+                s[i:i + chunk] = A @ np.sin(arg)
+        total = total * T + s
+    return total
+
+
+def elp_moon_xyz(ref, jd):
+    """Geocentric Moon, km, inertial mean ecliptic and equinox J2000 (Laskar's P, Q)."""
+    e = ref['elp']
+    T = (jd - J2000) / 36525.0
+    W1 = e['W1']
+    sec = (1.0 / 3600.0) * math.pi / 180.0
+    L = horner_hi(W1[::-1], T) + elp_series(e['L'], T) * sec
+    B = elp_series(e['B'], T) * sec
+    R = elp_series(e['R'], T)
+    cb = np.cos(B)
+    x, y, z = R * cb * np.cos(L), R * cb * np.sin(L), R * np.sin(B)
+    P = horner_hi([0.463486e-14, -0.2507948e-11, -0.5417367e-9, 0.47020439e-6, 0.10180391e-4, 0.0], T)
+    Q = horner_hi([-0.320334e-14, -0.1371808e-11, 0.1265417e-8, 0.12372674e-6, -0.113469002e-3, 0.0], T)
+    sq = np.sqrt(1 - P * P - Q * Q)
+    return np.stack([
+        (1 - 2 * P * P) * x + 2 * P * Q * y + 2 * P * sq * z,
+        2 * P * Q * x + (1 - 2 * Q * Q) * y - 2 * Q * sq * z,
+        -2 * P * sq * x + 2 * Q * sq * y + (1 - 2 * P * P - 2 * Q * Q) * z,
+    ])
+
+
+CACHE_DIR = None
+
+
+def reference_eq(ref, body, jd):
+    """Cached wrapper of reference_eq_full (the cache only saves time between runs)."""
+    if CACHE_DIR is None:
+        return reference_eq_full(ref, body, jd)
+    import hashlib
+    key = hashlib.sha1(body.encode() + np.ascontiguousarray(jd, dtype=float).tobytes()).hexdigest()
+    path = os.path.join(CACHE_DIR, key + '.npy')
+    if os.path.exists(path):
+        return np.load(path)
+    v = reference_eq_full(ref, body, jd)
+    np.save(path, v)
+    return v
+
+
+def reference_eq_full(ref, body, jd):
+    """Heliocentric equatorial J2000 position (au) of a body from the references.
+
+    Planets: VSOP87 through the VSOP87 documentation's rotation to the equator.
+    'emb': VSOP87 Earth + ELP/MPP02 Moon / (1 + emrat); the Moon's J2000 ecliptic is
+    turned to the equator with the program's J2000 obliquity (its frame offsets, about
+    0.1 arcsec, change the barycentre by less than 1e-5 arcsec).
+    """
+    if body == 'emb':
+        e = reference_eq(ref, 'earth', jd)
+        m = ecl_to_eq(elp_moon_xyz(ref, jd) / AU_KM)
+        return e + m / (1.0 + EMRAT)
+    return M_VSOP @ lbr_to_xyz(*vsop_lbr(ref, body, jd))
+
+
+def check_reference(ref):
+    """Our sums of the series against the package's own positions."""
+    worst_p = worst_m = 0.0
+    for row in ref['checks']:
+        jd = np.array([float(row['jde'])])
+        for b, (lon, lat, rng) in row['planets'].items():
+            L, B, R = vsop_lbr(ref, b, jd)
+            d = max(abs(math.remainder(L[0] - lon, 2 * math.pi)), abs(B[0] - lat), abs(R[0] - rng) / rng)
+            worst_p = max(worst_p, d)
+        m = elp_moon_xyz(ref, jd)[:, 0]
+        mm = np.array(row['moon'])
+        worst_m = max(worst_m, np.linalg.norm(m - mm) / np.linalg.norm(mm))
+    if worst_p > 1e-9 or worst_m > 1e-9:
+        sys.exit('reference evaluation disagrees with the package: %g %g' % (worst_p, worst_m))
+    return worst_p, worst_m
+
+
+# ---------------------------------------------------------------- evaluators
+
+def gplan_args(jd):
+    """gplan's argument angles (radians) for slots 1..9, shape (9, n)."""
+    T = (jd - J2000) / TIMESCALE
+    ft = FREQS[:, None] * T[None, :]
+    return STR * ((ft - TURN * np.floor(ft / TURN)) + PHASES[:, None])
+
+
+def mean_elements(jd):
+    """mean_elements' Args (radians) indexed by slot number, dict slot -> array."""
+    T = (jd - J2000) / 36525.0
+    T2 = T * T
+    out = {}
+    for slot, (const, rate, br) in MEAN_ELEMENTS.items():
+        v = rate * T + const
+        v = v - TURN * np.floor(v / TURN)
+        P = np.zeros_like(T) + br[-1]
+        for c in br[-2::-1]:
+            P = P * T + c
+        out[slot] = STR * (v + T2 * P)
+    return out
+
+
+def slot_args(kind, jd):
+    if kind == 'g':
+        a = gplan_args(jd)
+        return {s: a[s - 1] for s in range(1, 10)}
+    return mean_elements(jd)
+
+
+def term_angle(pairs, A):
+    th = 0.0
+    for j, m in pairs:
+        th = th + j * A[m]
+    return th
+
+
+def evaluate(tab, jd):
+    """Emulation of gplan / g3plan(.., 3) on a table; returns (lon, lat, r), radians, au."""
+    kind = 'g3' if 'scale' in tab else 'g'
+    A = slot_args(kind, jd)
+    T = (jd - J2000) / TIMESCALE
+    sums = {}
+    for c in 'LBR':
+        sums[c] = np.zeros_like(T)
+    for term in tab['terms']:
+        if term['pairs'] is None:
+            for c in 'LBR':
+                v = horner_hi(term[c], T)
+                if c == 'L' and kind == 'g':
+                    v = v - TURN * np.floor(v / TURN)
+                sums[c] = sums[c] + v
+        else:
+            th = term_angle(term['pairs'], A)
+            cs, sn = np.cos(th), np.sin(th)
+            for c in 'LBR':
+                co = term[c]
+                a = horner_hi(co[0::2], T)
+                b = horner_hi(co[1::2], T)
+                sums[c] = sums[c] + a * cs + b * sn
+    if kind == 'g':
+        d = tab['distance']
+        return STR * sums['L'], STR * sums['B'], STR * d * sums['R'] + d
+    sc = tab['scale']
+    return (STR * sc * sums['L'] + A[3], STR * sc * sums['B'],
+            tab['distance'] * (1 + STR * sc * sums['R']))
+
+
+def model_eq(tab, jd):
+    return ecl_to_eq(lbr_to_xyz(*evaluate(tab, jd)))
+
+
+# ---------------------------------------------------------------- identification
+
+def box_combos(slots, hs, nu):
+    """All integer vectors with |n_i| <= hs[i] over the given slots; returns (mult, freq)."""
+    grids = np.meshgrid(*[np.arange(-h, h + 1) for h in hs], indexing='ij')
+    mult = np.stack([g.ravel() for g in grids], axis=1).astype(np.int64)
+    freq = mult @ np.array([nu[s] for s in slots])
+    return mult, freq
+
+
+def nearest_combos(C, slots, hs, nu):
+    """For each frequency C, the combination within the box whose frequency is nearest
+    (meet in the middle: the box is split into two halves of similar size)."""
+    sizes = [2 * h + 1 for h in hs]
+    total = float(np.prod(sizes, dtype=float))
+    best_cut, best_cost = 1, None
+    for cut in range(1, len(slots)):
+        a = float(np.prod(sizes[:cut], dtype=float))
+        cost = abs(math.log(a) - math.log(total / a))
+        if best_cost is None or cost < best_cost:
+            best_cut, best_cost = cut, cost
+    ia, ib = list(range(best_cut)), list(range(best_cut, len(slots)))
+    ma, fa = box_combos([slots[i] for i in ia], [hs[i] for i in ia], nu)
+    mb, fb = box_combos([slots[i] for i in ib], [hs[i] for i in ib], nu)
+    if len(fb) > len(fa):
+        ia, ib, ma, fa, mb, fb = ib, ia, mb, fb, ma, fa
+    srt = np.argsort(fa, kind='stable')
+    fa_s, ma_s = fa[srt], ma[srt]
+    n = len(C)
+    best_d = np.full(n, np.inf)
+    best_a = np.zeros(n, dtype=np.int64)
+    best_b = np.zeros(n, dtype=np.int64)
+    if n <= len(fb):
+        for i in range(n):
+            x = C[i] - fb
+            idx = np.searchsorted(fa_s, x)
+            for cand in (np.clip(idx - 1, 0, len(fa_s) - 1), np.clip(idx, 0, len(fa_s) - 1)):
+                d = np.abs(fa_s[cand] - x)
+                k = int(np.argmin(d))
+                if d[k] < best_d[i]:
+                    best_d[i], best_a[i], best_b[i] = d[k], cand[k], k
+    else:
+        for k in range(len(fb)):
+            x = C - fb[k]
+            idx = np.searchsorted(fa_s, x)
+            for cand in (np.clip(idx - 1, 0, len(fa_s) - 1), np.clip(idx, 0, len(fa_s) - 1)):
+                d = np.abs(fa_s[cand] - x)
+                better = d < best_d
+                best_d[better] = d[better]
+                best_a[better] = cand[better]
+                best_b[better] = k
+    mult = np.zeros((n, len(slots)), dtype=np.int64)
+    mult[:, ia] = ma_s[best_a]
+    mult[:, ib] = mb[best_b]
+    return mult, best_d
+
+
+LEVELS = (1, 2, 3, 4, 6, 9, 13, 19, 31)
+
+
+def identify(C, slots, hs, nu, tol):
+    """Combination of each frequency, searched in boxes of growing multiples so that the
+    smallest multiples that match within tol win; returns (multiples, |difference|) of the
+    first match, or of the nearest combination of the full box when none matches."""
+    n = len(C)
+    mult = np.zeros((n, len(slots)), dtype=np.int64)
+    dist = np.full(n, np.inf)
+    todo = np.arange(n)
+    for lev in LEVELS:
+        if not len(todo):
+            break
+        cap = [min(h, lev) for h in hs]
+        mm, dd = nearest_combos(C[todo], slots, cap, nu)
+        better = dd < dist[todo]
+        mult[todo[better]] = mm[better]
+        dist[todo[better]] = dd[better]
+        todo = todo[dist[todo] >= tol]
+        if all(c == h for c, h in zip(cap, hs)):
+            break
+    return mult, dist
+
+
+def vsop_terms(ref, body, rmean):
+    """All VSOP87 terms of a body as rows (coord, power, amplitude ", phase, freq)."""
+    out = []
+    s = ref['vsop87b'][body]
+    for ci, c in enumerate('LBR'):
+        f = RTS if c != 'R' else RTS / rmean
+        for k, rows in s[c].items():
+            for A, B, C in rows:
+                out.append((ci, int(k), abs(A) * f, B, C))
+    return np.array(out, dtype=float)
+
+
+# ---------------------------------------------------------------- term selection
+
+SPAN_T = 5.0      # largest |t| of the fit span, Julian millennia
+MIN_SIZE = 0.0005  # arcsec
+ID_TOL = 2e-9  # rad per millennium: a frequency is that combination
+MERGE_DF = 0.15  # rad per millennium
+RIDGE = 1e-6
+TOL_DEG = 0.002   # arcsec: size below which a time power or a phase drift is neglected
+
+
+def select_terms(ref, body, cfg, nterms):
+    """Choose the argument combinations and their time degrees for a table."""
+    kind = 'g3' if body == 'emb' else 'g'
+    src = 'earth' if body == 'emb' else body
+    terms = vsop_terms(ref, src, cfg['distance'])
+    # terms too small to matter anywhere in the span are not looked at
+    terms = terms[terms[:, 2] * SPAN_T ** terms[:, 1] >= MIN_SIZE]
+    C = terms[:, 4]
+    nonzero = C != 0.0
+    hs_all = cfg['maxharm']
+    slots = [i + 1 for i, h in enumerate(hs_all) if h > 0]
+    hs = [hs_all[s - 1] for s in slots]
+    if kind == 'g':
+        nu_id = {s: NU_VSOP[s - 1] for s in range(1, 10)}
+        nu_fit = {s: NU_GIVEN[s - 1] for s in range(1, 10)}
+    else:
+        nu_id = {s: (NU_VSOP[s - 1] if s <= 8 else MEAN_ELEMENTS[s][1] * STR * 10) for s in slots}
+        nu_fit = {s: (NU_GIVEN[s - 1] if s <= 8 else MEAN_ELEMENTS[s][1] * STR * 10) for s in slots}
+    keep = nonzero.copy()
+    idx = np.nonzero(nonzero)[0]
+    # planetary slots of the table (the barycentre's series uses no lunar argument)
+    pslots = [s for s in slots if s not in (10, 11)]
+    phs = [cfg['maxharm'][s - 1] for s in pslots]
+    if kind == 'g3':
+        # The Earth's terms in the lunar arguments (D, F, l) are what separates the Earth
+        # from the barycentre: recognise them (small multiples). Those in l cannot be
+        # represented and are left out. Those in D and F (first multiples) are kept as
+        # candidates: VSOP87 carries them on linear arguments while the lunar theory's D
+        # and F bend quadratically, so the barycentre keeps small residual terms there,
+        # growing towards the ends of the span.
+        lslots = [3, 12, 10, 11, 13]
+        lnu = dict(nu_id)
+        lnu[10] = MEAN_ELEMENTS[10][1] * STR * 10
+        lnu[11] = MEAN_ELEMENTS[11][1] * STR * 10
+        lnu[13] = 1717915922.8846793 * STR * 10
+        lm, ld = nearest_combos(C[idx], lslots, [2, 2, 2, 2, 2], lnu)
+        lunar = (ld < 1e-3) & (np.abs(lm[:, 2:]).sum(1) > 0)
+        usable = lunar & (lm[:, 4] == 0) & (np.abs(lm[:, 2]) <= 1) & (np.abs(lm[:, 3]) <= 1)
+        if os.environ.get('SERIES_DEBUG'):
+            for i in np.argsort(-terms[idx[lunar], 2])[:8]:
+                print('lunar', terms[idx[lunar]][i], lm[lunar][i])
+        keep[idx[lunar & ~usable]] = False
+        lunar_idx = idx[usable]
+        lunar_mult = np.zeros((len(lunar_idx), len(slots)), dtype=np.int64)
+        for col, s in enumerate(lslots[:4]):
+            lunar_mult[:, slots.index(s)] = lm[usable][:, col]
+        idx = idx[~lunar]
+    mult_p, d_id = identify(C[idx], pslots, phs, nu_id, ID_TOL)
+    ident = d_id < ID_TOL
+    # terms whose exact combination lies outside the limits: put them on the allowed
+    # combination of nearest frequency (smallest multiples first), if its phase stays
+    # within half a radian of theirs over the span; otherwise they are left to the fit.
+    out = np.nonzero(~ident)[0]
+    if len(out):
+        mm, dd = identify(C[idx[out]], pslots, phs, nu_fit, 0.5 / SPAN_T)
+        ok = dd < 0.5 / SPAN_T
+        mult_p[out[ok]] = mm[ok]
+        mult_p[out[~ok]] = 0
+        if os.environ.get('SERIES_DEBUG'):
+            for i in np.argsort(-terms[idx[out], 2])[:8]:
+                print('outside', terms[idx[out]][i], mm[i], dd[i])
+    pos = [pslots.index(s) if s in pslots else None for s in slots]
+    mult = np.stack([mult_p[:, p] if p is not None else np.zeros(len(idx), dtype=np.int64)
+                     for p in pos], axis=1)
+    if kind == 'g3':
+        idx = np.concatenate([idx, lunar_idx])
+        mult = np.concatenate([mult, lunar_mult])
+    # canonical sign: first non-zero multiple positive
+    first = np.array([row[np.nonzero(row)[0][0]] if row.any() else 1 for row in mult])
+    mult = mult * np.sign(first)[:, None]
+    fit_freq = mult @ np.array([nu_fit[s] for s in slots])
+    delta = np.abs(np.abs(C[idx]) - np.abs(fit_freq))
+    amp = terms[idx, 2]
+    power = terms[idx, 1].astype(int)
+    size = amp * SPAN_T ** power
+    # extra time degree needed to follow the phase drift between the reference frequency
+    # and the evaluator's argument over the span
+    drift = delta * SPAN_T
+    if kind == 'g3':
+        # mean_elements' quadratic terms bend the arguments: up to |c0| (50 centuries)^2
+        quad = np.abs(mult) @ np.array([abs(MEAN_ELEMENTS[s][2][0]) * 2500 * STR for s in slots])
+        drift = drift + quad
+    extra = np.zeros(len(idx), dtype=int)
+    for e in range(1, 8):
+        need = size * drift ** e / math.factorial(e) > TOL_DEG
+        extra[need] = e
+    groups = {}
+    for i in range(len(idx)):
+        key = tuple(int(x) for x in mult[i])
+        if not any(key):
+            continue
+        g = groups.setdefault(key, [0.0, 0])
+        g[0] += size[i]
+        if size[i] > TOL_DEG:
+            g[1] = max(g[1], power[i] + extra[i])
+    ranked = sorted(groups.items(), key=lambda kv: (-kv[1][0], kv[0]))
+    chosen = []
+    # Over the span, two combinations whose frequencies differ by less than MERGE_DF cannot
+    # be told apart (the least squares would trade huge opposite amplitudes between them):
+    # the less important one is carried by the other, whose time degree grows to follow
+    # the phase drift.
+    nuv = np.array([nu_fit[s] for s in slots])
+    acc_f = []
+    for key, (imp, deg) in ranked:
+        f = abs(float(np.array(key) @ nuv))
+        if f < MERGE_DF:
+            # as slow as the polynomial term: left to it
+            continue
+        near = [i for i, g in enumerate(acc_f) if abs(g - f) < MERGE_DF]
+        if near:
+            i = near[0]
+            d = abs(acc_f[i] - f) * SPAN_T
+            e = 0
+            while e < 6 and imp * d ** (e + 1) / math.factorial(e + 1) > TOL_DEG:
+                e += 1
+            chosen[i]['nt'] = min(cfg['maxpow'], max(chosen[i]['nt'], deg + e))
+            continue
+        if len(chosen) == nterms:
+            continue
+        pairs = tuple((j, slots[i]) for i, j in enumerate(key) if j != 0)
+        chosen.append(dict(pairs=pairs, nt=min(deg, cfg['maxpow']), importance=imp))
+        acc_f.append(f)
+    return chosen, groups, slots
+
+
+# ---------------------------------------------------------------- fit
+
+def fit_epochs(n, seed):
+    """Fit dates: three quarters spread at random over -3000..+3000, one quarter over
+    1500..2300. A fixed seed of numpy's legacy generator keeps them the same on every run;
+    random rather than regular spacing keeps the short-period terms from aliasing."""
+    rs = np.random.RandomState(seed)
+    lo, hi = year_to_jd(-3000.0), year_to_jd(3000.0)
+    mlo, mhi = year_to_jd(1500.0), year_to_jd(2300.0)
+    n_mod = n // 4
+    return np.concatenate([rs.uniform(lo, hi, n - n_mod), rs.uniform(mlo, mhi, n_mod)])
+
+
+def reference_lbr_program(ref, body, jd):
+    """Reference in the program's ecliptic: equatorial J2000 turned back by epsiln(J2000)."""
+    return xyz_to_lbr(eq_to_ecl(reference_eq(ref, body, jd)))
+
+
+def unwrap_to(x, near):
+    """x (radians) shifted by whole turns to lie within half a turn of near."""
+    return near + np.remainder(x - near + np.pi, 2 * np.pi) - np.pi
+
+
+def build_table(ref, body, cfg, nterms, nfit=None, log=print):
+    kind = 'g3' if body == 'emb' else 'g'
+    chosen, _, _ = select_terms(ref, body, cfg, nterms)
+    # fixed first periodic term
+    if body == 'mercury':
+        first = MER_FIRST
+    elif body == 'emb':
+        first = EMB_FIRST
+    else:
+        first = None
+    if first is not None:
+        fk = tuple(sorted(first['pairs'], key=lambda p: p[1]))
+        chosen = [t for t in chosen if tuple(sorted(t['pairs'], key=lambda p: p[1])) != fk
+                  and tuple(sorted(((-j, m) for j, m in t['pairs']), key=lambda p: p[1])) != fk]
+        chosen = chosen[:nterms - 1]
+        chosen.insert(0, dict(pairs=first['pairs'], nt=first['nt'], importance=0.0))
+    if body == 'mercury':
+        poly_nt = 3
+    elif body == 'emb':
+        poly_nt = 3
+    else:
+        poly_nt = min(cfg['maxpow'], 6)
+    ncols = (poly_nt + 1) + sum(2 * (t['nt'] + 1) for t in chosen)
+    if nfit is None:
+        nfit = max(12000, 5 * ncols)
+    jd = fit_epochs(nfit, 20000101)
+    T = (jd - J2000) / TIMESCALE
+    A = slot_args(kind, jd)
+    L, B, R = reference_lbr_program(ref, body, jd)
+    d = cfg['distance']
+    sc = cfg.get('scale', 1.0)
+    # targets in coefficient units
+    if kind == 'g':
+        # unwrapped longitude following the planet's mean longitude
+        slot = {'mercury': 1, 'venus': 2, 'mars': 4, 'jupiter': 5, 'saturn': 6,
+                'uranus': 7, 'neptune': 8}[body]
+        lmean = STR * (FREQS[slot - 1] * T + PHASES[slot - 1])
+        yL = unwrap_to(L, lmean) / STR
+        yB = B / STR
+        yR = (R / d - 1.0) / STR
+    else:
+        yL = np.remainder(L - A[3] + np.pi, 2 * np.pi) - np.pi
+        yL = yL / (STR * sc)
+        yB = B / (STR * sc)
+        yR = (R / d - 1.0) / (STR * sc)
+    # design matrix: polynomial columns then periodic columns
+    cols = []
+    colinfo = []  # (term index, which) ; term -1 = polynomial
+    for p in range(poly_nt, -1, -1):
+        cols.append(T ** p)
+        colinfo.append((-1, p))
+    for ti, t in enumerate(chosen):
+        th = term_angle(t['pairs'], A)
+        cs, sn = np.cos(th), np.sin(th)
+        for p in range(t['nt'], -1, -1):
+            tp = T ** p
+            cols.append(tp * cs)
+            colinfo.append((ti, 2 * p))
+            cols.append(tp * sn)
+            colinfo.append((ti, 2 * p + 1))
+    X = np.stack(cols, axis=1)
+    del cols
+    results = {}
+    masks = {}
+    for c in 'LBR':
+        fixed = np.zeros(X.shape[1], dtype=bool)
+        fixed_val = np.zeros(X.shape[1])
+        if body in ('mercury', 'emb'):
+            src = MER_POLY if body == 'mercury' else EMB_POLY
+            fixed[:poly_nt + 1] = True
+            fixed_val[:poly_nt + 1] = src[c]
+        if first is not None and c in first:
+            k0 = poly_nt + 1
+            n0 = 2 * (first['nt'] + 1)
+            fixed[k0:k0 + n0] = True
+            fixed_val[k0:k0 + n0] = first[c]
+        masks.setdefault(fixed.tobytes(), (fixed, []))[1].append((c, fixed_val))
+    targets = {'L': yL, 'B': yB, 'R': yR}
+    if body == 'mercury':
+        # Mercury's fixed polynomial differs from VSOP87's own secular part (mostly in T^2
+        # and T^3): the periodic terms are fitted to the reference less VSOP87's secular
+        # part, so that they do not chase that difference.
+        t = ((jd - J2000) / 36525.0) * 0.1
+        sec = {}
+        for c in 'LBR':
+            ser = {k: [r for r in v if r[2] == 0.0] for k, v in ref['vsop87b'][body][c].items()}
+            sec[c] = vsop_series(ser, t)
+        targets = {'L': yL - sec['L'] / STR, 'B': yB - sec['B'] / STR,
+                   'R': yR - (sec['R'] / d - 1.0) / STR}
+        for c in 'LBR':
+            # the fixed polynomial is replaced by VSOP87's secular part in these targets
+            targets[c] = targets[c] + X[:, :poly_nt + 1] @ np.array(MER_POLY[c])
+    for fixed, group in masks.values():
+        Xf = X[:, ~fixed]
+        norms = np.sqrt((Xf * Xf).sum(0))
+        # A faint ridge on the periodic columns (not on the polynomial ones) keeps
+        # combinations that the span can hardly tell apart from trading huge opposite
+        # amplitudes.
+        free_periodic = np.array([colinfo[k][0] >= 0 for k in range(X.shape[1])])[~fixed]
+        ridge = np.diag(RIDGE * free_periodic.astype(float))[free_periodic]
+        Xa = np.concatenate([Xf / norms, ridge])
+        del Xf
+        Q, Rm = np.linalg.qr(Xa)
+        Q = Q[:X.shape[0]]
+        del Xa
+        for c, fixed_val in group:
+            yy = targets[c] - X[:, fixed] @ fixed_val[fixed]
+            sol = np.linalg.solve(Rm, Q.T @ yy) / norms
+            coef = fixed_val.copy()
+            coef[~fixed] = sol
+            if kind == 'g3':
+                coef = np.rint(coef)
+            results[c] = coef
+        del Q, Rm
+    del X
+    # assemble the table
+    terms = []
+    poly = dict(pairs=None, nt=poly_nt)
+    for c in 'LBR':
+        poly[c] = list(results[c][:poly_nt + 1])
+    terms.append(poly)
+    k = poly_nt + 1
+    for t in chosen:
+        n = 2 * (t['nt'] + 1)
+        tt = dict(pairs=t['pairs'], nt=t['nt'])
+        for c in 'LBR':
+            tt[c] = list(results[c][k:k + n])
+        terms.append(tt)
+        k += n
+    tab = dict(body=body, terms=terms)
+    tab.update(cfg)
+    return tab
+
+
+# ---------------------------------------------------------------- accuracy
+
+def accuracy(ref, tab, body, jd, earth_eq=None):
+    """Max heliocentric and geocentric angular errors (arcsec) over the dates."""
+    ref_eq = reference_eq(ref, body, jd)
+    mod_eq = model_eq(tab, jd)
+    dr = np.sqrt(((mod_eq - ref_eq) ** 2).sum(0))
+    r = np.sqrt((ref_eq ** 2).sum(0))
+    helio = dr / r * RTS
+    if earth_eq is None:
+        earth_eq = reference_eq(ref, 'earth', jd)
+    delta = np.sqrt(((ref_eq - earth_eq) ** 2).sum(0))
+    geo = dr / delta * RTS
+    return helio.max(), geo.max()
+
+
+# ---------------------------------------------------------------- output
+
+def fmt_double(x):
+    s = '%.14g' % x
+    if 'e' not in s and '.' not in s:
+        s += '.0'
+    return s
+
+
+def fmt_poly(x):
+    s = repr(float(x))
+    return s
+
+
+def write_table(tab, root):
+    name = tab['table']
+    integer = 'scale' in tab
+    args = []
+    lon, lat, rad = [], [], []
+    for t in tab['terms']:
+        if t['pairs'] is None:
+            args.append('0, %d,' % t['nt'])
+            f = (lambda v: '%d' % int(v)) if integer else fmt_poly
+        else:
+            s = '%d, ' % len(t['pairs']) + ', '.join('%d, %d' % p for p in t['pairs'])
+            args.append(s + ', %d,' % t['nt'])
+            f = (lambda v: '%d' % int(v)) if integer else fmt_double
+        for arr, c in ((lon, 'L'), (lat, 'B'), (rad, 'R')):
+            arr.append(', '.join(f(v) for v in t[c]) + ',')
+    mh = list(tab['maxharm']) + [0] * (18 - len(tab['maxharm']))
+    ctype = 'std::int32_t' if integer else 'double'
+    body = NAMES[tab['body']]
+    nper = len(tab['terms']) - 1
+    out = []
+    out.append('// %s: heliocentric ecliptic longitude, latitude and radius series, ecliptic and'
+               % body)
+    out.append('// equinox J2000, %d periodic terms. Generated by tools/series/gen.py from VSOP87'
+               % nper)
+    if tab['body'] == 'emb':
+        out.append('// and ELP/MPP02; regenerate rather than edit. Arguments are the fundamental')
+        out.append('// arguments of mean_elements; the longitude is relative to the Earth\'s mean')
+        out.append('// longitude; coefficients in units of 0.0001 arcsecond.')
+    else:
+        out.append('// (version B); regenerate rather than edit. Arguments are the linear mean')
+        out.append('// longitudes of gplan; coefficients in arcseconds.')
+    if integer:
+        out.append('#include <cstdint>')
+        out.append('')
+    out.append('#include "common/routines.h"')
+    out.append('')
+    out.append('namespace {')
+    out.append('const signed char args[] = {')
+    out.extend('    ' + a for a in args)
+    out.append('    -1};')
+    for nm, arr in (('tabl', lon), ('tabb', lat), ('tabr', rad)):
+        out.append('const %s %s[] = {' % (ctype, nm))
+        out.extend('    ' + a for a in arr)
+        out.append('};')
+    out.append('}  // namespace')
+    out.append('')
+    scale = tab.get('scale', 1.0)
+    out.append('const sertab %s = {%d, {%s}, %d, args, tabl, tabb, tabr, %s, %s, %s};' % (
+        name, tab['nargs'], ', '.join(str(x) for x in mh), tab['maxpow'],
+        repr(tab['distance']), repr(TIMESCALE), repr(scale)))
+    path = os.path.join(root, 'src', 'orbits', name + '.cpp')
+    with open(path, 'w') as fh:
+        fh.write('\n'.join(out) + '\n')
+    return path
+
+
+def reparse_check(tab):
+    """Sizes of the table as written: (periodic terms, values per table, argument bytes)."""
+    nvals = 0
+    nbytes = 1
+    for t in tab['terms']:
+        nvals += len(t['L'])
+        nbytes += 2 if t['pairs'] is None else 2 + 2 * len(t['pairs'])
+    return len(tab['terms']) - 1, nvals, nbytes
+
+
+def check_invariant(tab):
+    mh = tab['maxharm']
+    for t in tab['terms']:
+        if t['pairs'] is None:
+            continue
+        for j, m in t['pairs']:
+            assert 1 <= m <= tab['nargs'], (tab['table'], m)
+            assert abs(j) <= mh[m - 1], (tab['table'], j, m)
+        assert t['nt'] <= tab['maxpow']
+    if 'scale' in tab:
+        for t in tab['terms']:
+            for c in 'LBR':
+                assert all(abs(v) < 2 ** 31 for v in t[c])
+
+
+# ---------------------------------------------------------------- fixture
+
+FIX_BODIES = ['mercury', 'venus', 'earth', 'emb', 'mars', 'jupiter', 'saturn', 'uranus', 'neptune']
+
+
+def fixture_dates():
+    near = year_to_jd(kronecker(450, 1600.0, 2200.0, 0.377))
+    far = year_to_jd(kronecker(450, -3000.0, 3000.0, 0.731))
+    return np.round(near, 4), np.round(far, 4)
+
+
+def write_fixture(ref, root):
+    near, far = fixture_dates()
+    path = os.path.join(root, 'tests', 'fixtures', 'planets_reference.txt')
+    lines = ['# Heliocentric positions from the reference theories: full VSOP87 version B',
+             '# (Mercury to Neptune, the Earth) turned to the FK5 equator by the VSOP87',
+             '# documentation matrix, and the Earth-Moon barycentre = VSOP87 Earth + ELP/MPP02',
+             '# Moon / (1 + 81.300585). Mean equator and equinox J2000, au.',
+             '# Generated by tools/series/gen.py --fixture (see tools/series/README.md).',
+             '# columns: span jd then x y z of ' + ' '.join(FIX_BODIES),
+             '# span 0: 1600..2200, span 1: -3000..+3000']
+    for span, jd in ((0, near), (1, far)):
+        vals = [reference_eq(ref, b, jd) if b != 'earth' else
+                reference_eq(ref, 'earth', jd) for b in FIX_BODIES]
+        for i in range(len(jd)):
+            row = ['%d' % span, '%.4f' % jd[i]]
+            for v in vals:
+                row.extend('%.15e' % v[k, i] for k in range(3))
+            lines.append(' '.join(row))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as fh:
+        fh.write('\n'.join(lines) + '\n')
+    return path
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--ref', required=True, help='JSON written by dump.mjs')
+    ap.add_argument('--root', required=True, help='repository root')
+    ap.add_argument('--bodies', default=','.join(ORDER))
+    ap.add_argument('--fixture', action='store_true', help='also write the reference fixture')
+    ap.add_argument('--report', help='write the accuracy table to this file')
+    ap.add_argument('--nterms', type=int, help='override the number of periodic terms')
+    ap.add_argument('--cache', help='directory that keeps reference evaluations between runs')
+    args = ap.parse_args()
+    global CACHE_DIR
+    if args.cache:
+        os.makedirs(args.cache, exist_ok=True)
+        CACHE_DIR = args.cache
+    with open(args.ref) as fh:
+        ref = json.load(fh)
+    wp, wm = check_reference(ref)
+    print('reference sums agree with the package: planets %.1e, Moon %.1e' % (wp, wm))
+    if args.fixture:
+        print('fixture', write_fixture(ref, args.root))
+    report = ['| Body | table | periodic terms | values per table | argument bytes | '
+              '1600-2200 helio / geo (") | -3000..+3000 helio / geo (") |',
+              '|---|---|---|---|---|---|---|']
+    chk_near = year_to_jd(kronecker(3000, 1600.0, 2200.0, 0.9))
+    chk_far = year_to_jd(kronecker(6000, -3000.0, 3000.0, 0.55))
+    e_near = reference_eq(ref, 'earth', chk_near)
+    e_far = reference_eq(ref, 'earth', chk_far)
+    for body in [b for b in args.bodies.split(',') if b]:
+        cfg = BODIES[body]
+        n = args.nterms or cfg['nterms']
+        tab = build_table(ref, body, cfg, n)
+        check_invariant(tab)
+        path = write_table(tab, args.root)
+        hn, gn = accuracy(ref, tab, body, chk_near, e_near)
+        hf, gf = accuracy(ref, tab, body, chk_far, e_far)
+        np_, nv, nb = reparse_check(tab)
+        if body == 'emb':
+            # heliocentric only: seen from the Earth the barycentre's error means nothing
+            line = '| %s | %s | %d | %d | %d | %.3f / - | %.3f / - |' % (
+                NAMES[body], cfg['table'], np_, nv, nb, hn, hf)
+        else:
+            line = '| %s | %s | %d | %d | %d | %.3f / %.3f | %.3f / %.3f |' % (
+                NAMES[body], cfg['table'], np_, nv, nb, hn, gn, hf, gf)
+        report.append(line)
+        print(line, path, flush=True)
+    if args.report:
+        with open(args.report, 'w') as fh:
+            fh.write('\n'.join(report) + '\n')
+
+
+if __name__ == '__main__':
+    main()
