@@ -155,3 +155,19 @@ TEST(EphCore, BadQueriesAnswerAnErrorAndTheRestGoOn) {
 }
 
 }  // namespace
+
+// Weather given with one refraction query holds for that query only; without it the
+// refraction uses the current weather, the site's (set by a site query) included.
+TEST(EphCore, RefractionWeatherFollowsTheSite) {
+    RunResult r = run_eph(
+        "refraction 0\n"
+        "site 15 45 0 10 1010\n"
+        "refraction 0 20 1013\n"
+        "refraction 0\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(std::stod(lines[0]), 0.46203, 5e-6);  // built-in 20 C, 1013 mb
+    EXPECT_NEAR(std::stod(lines[2]), 0.46203, 5e-6);  // weather of the query
+    EXPECT_NEAR(std::stod(lines[3]), 0.48222, 5e-6);  // the site's 10 C, 1010 mb again
+}

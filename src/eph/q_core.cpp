@@ -72,14 +72,16 @@ const char* const refraction_usage = "refraction ALT_DEG [TEMP_C PRESSURE_MB]";
 QueryRegistrar r_refraction("refraction", refraction_usage, [](const QueryArgs& a) {
     if (a.size() != 1 && a.size() != 3) throw QueryError(std::string("usage: ") + refraction_usage);
     const double alt = number_arg(a, 0);
-    double temp = 20.0, press = 1013.0;
-    if (a.size() == 3) {
-        temp = number_arg(a, 1);
-        press = number_arg(a, 2);
-    }
-    attemp = temp;
-    atpress = press;
-    return std::vector<double>{refrac(alt)};
+    if (a.size() == 1) return std::vector<double>{refrac(alt)};
+    // Weather given with the query holds for this query only; the site's weather (the
+    // built-in one, or what a site query set) stays for the queries after it.
+    const double saved_temp = attemp, saved_press = atpress;
+    attemp = number_arg(a, 1);
+    atpress = number_arg(a, 2);
+    const double r = refrac(alt);
+    attemp = saved_temp;
+    atpress = saved_press;
+    return std::vector<double>{r};
 });
 
 }  // namespace
