@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
-
 bool starts(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 bool is_date_line(const std::string& s) { return starts(s, ";") && s.find("TDT") != std::string::npos; }
 

@@ -18,14 +18,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 // The numbers of one answer line; fails the test on anything that is not a number.
 std::vector<double> numbers_of(const std::string& line) {
     std::vector<double> out;

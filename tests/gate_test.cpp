@@ -33,14 +33,6 @@ void set_limits(const std::vector<Range>& ranges, double maxalt) {
     emaxalt = maxalt;
 }
 
-std::vector<std::string> lines_of(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
-
 const double kPlace[3] = {1.0, 0.5, 1.0e38};
 
 class Gate : public ::testing::Test {

@@ -68,14 +68,6 @@ const std::vector<Session> kSessions = {
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
 };
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 bool starts_with(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
 std::string session_dir(const Session& s) { return source_path(std::string("tests/golden/") + s.name); }
@@ -95,7 +87,7 @@ TEST(Golden, SessionsReproduceTheirScriptsByteForByte) {
         ASSERT_FALSE(expected.empty());
         if (r.out != expected) {
             // Point at the first line that differs before the full comparison.
-            std::vector<std::string> a = split_lines(r.out), b = split_lines(expected);
+            std::vector<std::string> a = lines_of(r.out), b = lines_of(expected);
             for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
                 std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
                 if (x != y) {
@@ -116,7 +108,7 @@ TEST(Golden, ExampleFilesMakeCompleteScripts) {
     const std::string dir = make_temp_dir("examples");
     for (const auto& e : fs::directory_iterator(src)) fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
     int records = 0;
-    for (const std::string& l : split_lines(read_file(src + "/stars.cat")))
+    for (const std::string& l : lines_of(read_file(src + "/stars.cat")))
         if (!starts_with(l, "-")) ++records;
     ASSERT_GE(records, 15);
 
@@ -128,7 +120,7 @@ TEST(Golden, ExampleFilesMakeCompleteScripts) {
     EXPECT_EQ(list.out.find("SKIPPED"), std::string::npos);
     EXPECT_EQ(list.out.find("Operator error"), std::string::npos);
     int headers = 0, accepted = 0;
-    for (const std::string& l : split_lines(list.out)) {
+    for (const std::string& l : lines_of(list.out)) {
         headers += starts_with(l, "setfilename:");
         accepted += starts_with(l, "goto: ");
     }
@@ -140,10 +132,10 @@ TEST(Golden, ExampleFilesMakeCompleteScripts) {
     EXPECT_EQ(mosaic.status, 0);
     ASSERT_GE(mosaic.out.size(), end.size());
     EXPECT_EQ(mosaic.out.substr(mosaic.out.size() - end.size()), end);
-    std::vector<std::string> g = split_lines(read_file(src + "/mosaic.ini"));
+    std::vector<std::string> g = lines_of(read_file(src + "/mosaic.ini"));
     const int tiles = (2 * std::atoi(g.at(2).c_str()) + 1) * (2 * std::atoi(g.at(3).c_str()) + 1);
     int seen = 0;
-    for (const std::string& l : split_lines(mosaic.out)) seen += starts_with(l, ";        i= ");
+    for (const std::string& l : lines_of(mosaic.out)) seen += starts_with(l, ";        i= ");
     EXPECT_EQ(seen, tiles);
 }
 
@@ -198,7 +190,7 @@ struct Limits {
 
 Limits read_limits(const std::string& path) {
     Limits l;
-    std::vector<std::string> v = split_lines(read_file(path));
+    std::vector<std::string> v = lines_of(read_file(path));
     l.emaxalt = std::atof(v.at(5).c_str());
     int n = std::atoi(v.at(7).c_str());
     for (int i = 0; i < n; ++i) {
@@ -218,7 +210,7 @@ struct Site {
 };
 
 Site read_site(const std::string& path) {
-    std::vector<std::string> v = split_lines(read_file(path));
+    std::vector<std::string> v = lines_of(read_file(path));
     return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
             std::atof(v.at(2).c_str()), std::atof(v.at(3).c_str()), std::atof(v.at(4).c_str())};
 }
@@ -290,11 +282,11 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         const Site site = read_site(dir + "/kestu.ini");
         const Limits lim = read_limits(dir + "/limits.ini");
         // Mosaic steps (arcminutes) and the wide-open maximum altitude of the mosaic.
-        std::vector<std::string> mos = split_lines(read_file(dir + "/mosaic.ini"));
+        std::vector<std::string> mos = lines_of(read_file(dir + "/mosaic.ini"));
         const double step_ra = std::atof(mos.at(0).c_str()) * M_PI / 10800, step_dec = std::atof(mos.at(1).c_str()) * M_PI / 10800;
         const int ranum = std::atoi(mos.at(2).c_str()), decnum = std::atoi(mos.at(3).c_str());
 
-        std::vector<std::string> L = split_lines(read_file(dir + "/expected.txt"));
+        std::vector<std::string> L = lines_of(read_file(dir + "/expected.txt"));
         double tt = 0, ut = 0, cra = 0, cdec = 0;
         bool have_target = false, mosaic = false;
         double tra = 0, tdec = 0;
@@ -462,7 +454,7 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
     int checked = 0;
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
-        std::vector<std::string> L = split_lines(read_file(session_dir(s) + "/expected.txt"));
+        std::vector<std::string> L = lines_of(read_file(session_dir(s) + "/expected.txt"));
         for (std::size_t k = 0; k + 2 < L.size(); ++k) {
             const std::size_t at = L[k].find("Name of orbit catalogue file:");
             if (at == std::string::npos) continue;
@@ -514,7 +506,7 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
 TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
-        std::vector<std::string> L = split_lines(read_file(session_dir(s) + "/expected.txt"));
+        std::vector<std::string> L = lines_of(read_file(session_dir(s) + "/expected.txt"));
         std::size_t pass = 0;
         for (std::size_t k = 0; k < L.size(); ++k) {
             if (L[k] != "=============================") continue;

@@ -84,3 +84,11 @@ std::string read_file(const std::string& path) {
 }
 
 std::string source_path(const std::string& relative) { return std::string(KESTU_SOURCE_DIR) + "/" + relative; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}

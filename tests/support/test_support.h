@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct RunResult {
     std::string out;  // standard output
@@ -24,3 +25,6 @@ std::string make_temp_dir(const std::string& tag);
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
 std::string source_path(const std::string& relative);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
