@@ -253,12 +253,8 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
     }
     for (int k = 0; k < NT; ++k) {
         const C* c = static_cast<const C*>(tab[k]);
-        if constexpr (std::is_same_v<C, double>) {
-            d->coef[k] = c;
-        } else {
-            d->owned[k].assign(c, c + q);
-            d->coef[k] = d->owned[k].data();
-        }
+        d->owned[k].assign(c, c + q);
+        d->coef[k] = d->owned[k].data();
     }
     return d;
 }
@@ -278,23 +274,38 @@ const Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
     return nullptr;
 }
 
-// Horner value of the polynomial of degree nt whose coefficients start at c (highest
-// power first) and follow each other at the given stride (1 for a polynomial term, 2 for
-// each of A and B of a periodic term).
-template <int Stride>
+// Horner value of the polynomial of degree nt whose coefficients start at c, highest
+// power first (a polynomial term).
 inline double horner(const double* c, int nt, double T) {
     double v = c[0];
     switch (nt) {
         case 0:
             return v;
         case 1:
-            return v * T + c[Stride];
-        case 2:
-            v = v * T + c[Stride];
-            return v * T + c[2 * Stride];
+            return v * T + c[1];
         default:
-            for (int i = 1; i <= nt; ++i) v = v * T + c[i * Stride];
+            for (int i = 1; i <= nt; ++i) v = v * T + c[i];
             return v;
+    }
+}
+
+// Horner values of A and B of a periodic term together (interleaved coefficients).
+inline void horner_ab(const double* c, int nt, double T, double& a, double& b) {
+    a = c[0];
+    b = c[1];
+    switch (nt) {
+        case 0:
+            return;
+        case 1:
+            a = a * T + c[2];
+            b = b * T + c[3];
+            return;
+        default:
+            for (int i = 1; i <= nt; ++i) {
+                a = a * T + c[2 * i];
+                b = b * T + c[2 * i + 1];
+            }
+            return;
     }
 }
 
@@ -313,11 +324,11 @@ void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
         const std::uint32_t o = t->coef;
         const int nt = t->nt;
         if (t->pairs == 0) {
-            double v0 = horner<1>(c0 + o, nt, T);
+            double v0 = horner(c0 + o, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
             s0 += v0;
-            if constexpr (NT > 1) s1 += horner<1>(c1 + o, nt, T);
-            if constexpr (NT > 2) s2 += horner<1>(c2 + o, nt, T);
+            if constexpr (NT > 1) s1 += horner(c1 + o, nt, T);
+            if constexpr (NT > 2) s2 += horner(c2 + o, nt, T);
             continue;
         }
         const Pair* u = pairs + t->first_pair;
@@ -331,9 +342,17 @@ void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
             cv = cu * cv - su * sv;
             sv = x;
         }
-        s0 += horner<2>(c0 + o, nt, T) * cv + horner<2>(c0 + o + 1, nt, T) * sv;
-        if constexpr (NT > 1) s1 += horner<2>(c1 + o, nt, T) * cv + horner<2>(c1 + o + 1, nt, T) * sv;
-        if constexpr (NT > 2) s2 += horner<2>(c2 + o, nt, T) * cv + horner<2>(c2 + o + 1, nt, T) * sv;
+        double a, b;
+        horner_ab(c0 + o, nt, T, a, b);
+        s0 += a * cv + b * sv;
+        if constexpr (NT > 1) {
+            horner_ab(c1 + o, nt, T, a, b);
+            s1 += a * cv + b * sv;
+        }
+        if constexpr (NT > 2) {
+            horner_ab(c2 + o, nt, T, a, b);
+            s2 += a * cv + b * sv;
+        }
     }
     sum[0] = s0;
     if constexpr (NT > 1) sum[1] = s1;
@@ -347,12 +366,12 @@ template <typename C, int NT, bool Reduce>
 void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
     if constexpr (std::is_same_v<C, double>) {
         term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
-        return;
+    } else {
+        if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
+            decoded_sum<NT, Reduce>(*d, T, sum);
+        else
+            term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
     }
-    if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
-        decoded_sum<NT, Reduce>(*d, T, sum);
-    else
-        term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
 }
 
 // Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
