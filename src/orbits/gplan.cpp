@@ -11,9 +11,13 @@
 // the interleaved pairs A(nt), B(nt), ..., A(0), B(0) and adds A(T) cos + B(T) sin of its
 // angle. Multiples of every argument come from the scratch rows filled by sscc, so an
 // evaluation makes one sine and one cosine per argument slot.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "common/constants.h"
 #include "common/routines.h"
@@ -46,7 +50,20 @@ constexpr double phases[9] = {
     180278.79948,  1130598.018396, 1095655.195728, 860492.1546,
 };
 
+// What each row holds: the bit pattern of its argument and the multiples filled (0: none).
+// A row asked again for the same argument and no more multiples is already right, so the
+// lunar theory, which fills the fundamental-argument rows twice for one date, makes its
+// sines and cosines once. The values are the same bit for bit either way.
+std::uint64_t row_arg[kRows];
+int row_filled[kRows];
+
+// Reuse false: gplan, whose arguments change with every date, fills its rows outright.
+template <bool Reuse = true>
 int sscc_row(int k, double arg, int n) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(arg);
+    if (Reuse && row_filled[k] >= n && row_arg[k] == bits) return 0;
+    row_arg[k] = bits;
+    row_filled[k] = n < 2 ? 2 : n;
     double* s = ss[k];
     double* c = cc[k];
     const double s1 = std::sin(arg);
@@ -68,10 +85,11 @@ int sscc_row(int k, double arg, int n) {
 }
 
 // Fills the multiple-angle rows of the slots 0..rows-1 that the descriptor uses.
+template <bool Reuse = true>
 void fill_rows(const sertab* plan, int rows, const double* arg) {
     for (int i = 0; i < rows; ++i) {
         const int n = plan->maxharm[i];
-        if (n > 0) sscc_row(i, arg[i], n > kHarm ? kHarm : n);
+        if (n > 0) sscc_row<Reuse>(i, arg[i], n > kHarm ? kHarm : n);
     }
 }
 
@@ -173,6 +191,189 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
     if constexpr (NT > 2) sum[2] = s2;
 }
 
+// The carried tables translated once, on first use, into a form that needs no decoding:
+// per term its kind, degree, the first of its used pairs and the offset of its first
+// coefficient value (the same offset in every coefficient table), per pair the row, the
+// harmonic index and the sign as a double. Integer coefficients are converted to doubles
+// (exact), so the sum makes the same operations on the same values in the same order as
+// term_sum above. Periodic terms whose pairs all have a zero multiple add nothing and are
+// left out. Only the constant descriptors of the program are cached; any other descriptor
+// (built at run time, possibly at a reused address) goes through term_sum.
+struct Pair {
+    double sign;
+    std::uint16_t row;
+    std::uint16_t harm;
+};
+
+struct Term {
+    std::uint16_t pairs;  // 0: polynomial term
+    std::uint16_t nt;
+    std::uint32_t first_pair;
+    std::uint32_t coef;
+};
+
+template <int NT>
+struct Decoded {
+    std::vector<Term> terms;
+    std::vector<Pair> pairs;
+    std::vector<double> owned[NT];  // converted integer tables
+    const double* coef[NT];
+};
+
+// Walks the byte stream exactly as term_sum does.
+template <typename C, int NT>
+std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[NT]) {
+    auto d = std::make_unique<Decoded<NT>>();
+    std::uint32_t q = 0;
+    for (;;) {
+        const int np = *p++;
+        if (np < 0) break;
+        Term t{};
+        t.coef = q;
+        if (np == 0) {
+            t.nt = static_cast<std::uint16_t>(*p++);
+            q += t.nt + 1u;
+            d->terms.push_back(t);
+            continue;
+        }
+        t.first_pair = static_cast<std::uint32_t>(d->pairs.size());
+        for (int i = 0; i < np; ++i, p += 2) {
+            const int j = p[0];
+            if (j == 0) continue;
+            Pair u{};
+            u.sign = j < 0 ? -1.0 : 1.0;
+            u.row = static_cast<std::uint16_t>(p[1] - 1);
+            u.harm = static_cast<std::uint16_t>((j < 0 ? -j : j) - 1);
+            d->pairs.push_back(u);
+        }
+        t.pairs = static_cast<std::uint16_t>(d->pairs.size() - t.first_pair);
+        t.nt = static_cast<std::uint16_t>(*p++);
+        q += 2u * (t.nt + 1u);
+        if (t.pairs > 0) d->terms.push_back(t);
+    }
+    for (int k = 0; k < NT; ++k) {
+        const C* c = static_cast<const C*>(tab[k]);
+        d->owned[k].assign(c, c + q);
+        d->coef[k] = d->owned[k].data();
+    }
+    return d;
+}
+
+// The cached form of one of the program's constant descriptors, or nullptr for any other.
+// Each evaluator (C, NT) has its own cache, as it reads its own set of coefficient tables.
+template <typename C, int NT>
+const Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
+    static const sertab* const known[] = {&mer404, &ven404, &ear404, &mar404, &jup404, &sat404,
+                                          &ura404, &nep404, &plu404, &moonlr,  &moonlat};
+    static std::unique_ptr<Decoded<NT>> cache[std::size(known)];
+    for (std::size_t i = 0; i < std::size(known); ++i) {
+        if (known[i] != plan) continue;
+        if (!cache[i]) cache[i] = decode<C, NT>(plan->argtab, tab);
+        return cache[i].get();
+    }
+    return nullptr;
+}
+
+// Horner value of the polynomial of degree nt whose coefficients start at c, highest
+// power first (a polynomial term).
+inline double horner(const double* c, int nt, double T) {
+    double v = c[0];
+    switch (nt) {
+        case 0:
+            return v;
+        case 1:
+            return v * T + c[1];
+        default:
+            for (int i = 1; i <= nt; ++i) v = v * T + c[i];
+            return v;
+    }
+}
+
+// Horner values of A and B of a periodic term together (interleaved coefficients).
+inline void horner_ab(const double* c, int nt, double T, double& a, double& b) {
+    a = c[0];
+    b = c[1];
+    switch (nt) {
+        case 0:
+            return;
+        case 1:
+            a = a * T + c[2];
+            b = b * T + c[3];
+            return;
+        default:
+            for (int i = 1; i <= nt; ++i) {
+                a = a * T + c[2 * i];
+                b = b * T + c[2 * i + 1];
+            }
+            return;
+    }
+}
+
+// The term sum over a decoded table: the same result as term_sum, term by term. The
+// running sums and table pointers are locals so that they stay in registers.
+template <int NT, bool Reduce>
+void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
+    const double* c0 = d.coef[0];
+    const double* c1 = NT > 1 ? d.coef[1] : nullptr;
+    const double* c2 = NT > 2 ? d.coef[2] : nullptr;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    const Pair* pairs = d.pairs.data();
+    const Term* t = d.terms.data();
+    const Term* const tend = t + d.terms.size();
+    for (; t < tend; ++t) {
+        const std::uint32_t o = t->coef;
+        const int nt = t->nt;
+        if (t->pairs == 0) {
+            double v0 = horner(c0 + o, nt, T);
+            if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
+            s0 += v0;
+            if constexpr (NT > 1) s1 += horner(c1 + o, nt, T);
+            if constexpr (NT > 2) s2 += horner(c2 + o, nt, T);
+            continue;
+        }
+        const Pair* u = pairs + t->first_pair;
+        const Pair* const end = u + t->pairs;
+        double sv = u->sign * ss[u->row][u->harm];
+        double cv = cc[u->row][u->harm];
+        for (++u; u < end; ++u) {
+            const double su = u->sign * ss[u->row][u->harm];
+            const double cu = cc[u->row][u->harm];
+            const double x = su * cv + cu * sv;
+            cv = cu * cv - su * sv;
+            sv = x;
+        }
+        double a, b;
+        horner_ab(c0 + o, nt, T, a, b);
+        s0 += a * cv + b * sv;
+        if constexpr (NT > 1) {
+            horner_ab(c1 + o, nt, T, a, b);
+            s1 += a * cv + b * sv;
+        }
+        if constexpr (NT > 2) {
+            horner_ab(c2 + o, nt, T, a, b);
+            s2 += a * cv + b * sv;
+        }
+    }
+    sum[0] = s0;
+    if constexpr (NT > 1) sum[1] = s1;
+    if constexpr (NT > 2) sum[2] = s2;
+}
+
+// The term sum through the decoded form when the descriptor is one of the program's own
+// integer tables. The double tables of gplan are summed from the byte stream: measured,
+// their decoded form was no faster (there is no conversion to save).
+template <typename C, int NT, bool Reduce>
+void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
+    if constexpr (std::is_same_v<C, double>) {
+        term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
+    } else {
+        if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
+            decoded_sum<NT, Reduce>(*d, T, sum);
+        else
+            term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
+    }
+}
+
 // Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
 double horner_up(const double* c, int n, double T) {
     double p = c[n - 1];
@@ -250,10 +451,10 @@ int gplan(double J, const sertab* plan, double polar[3]) {
         const double x = freqs[i] * T;
         arg[i] = STR * ((x - kTurn * std::floor(x / kTurn)) + phases[i]);
     }
-    fill_rows(plan, rows, arg);
+    fill_rows<false>(plan, rows, arg);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
-    term_sum<double, 3, true>(plan->argtab, tab, T, sum);
+    series_sum<double, 3, true>(plan, tab, T, sum);
     polar[0] = STR * sum[0];
     polar[1] = STR * sum[1];
     polar[2] = STR * plan->distance * sum[2] + plan->distance;
@@ -266,7 +467,7 @@ int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
-    term_sum<std::int32_t, 3, false>(plan->argtab, tab, T, sum);
+    series_sum<std::int32_t, 3, false>(plan, tab, T, sum);
     const double added = (objnum >= 1 && objnum <= kRows) ? Args[objnum - 1] : 0.0;
     polar[0] = STR * plan->scale * sum[0] + added;
     polar[1] = STR * plan->scale * sum[1];
@@ -280,7 +481,7 @@ int g2plan(double J, const sertab* plan, double pol[3]) {
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[2] = {plan->lontab, plan->radtab};
     double sum[2];
-    term_sum<std::int32_t, 2, false>(plan->argtab, tab, T, sum);
+    series_sum<std::int32_t, 2, false>(plan, tab, T, sum);
     pol[0] = plan->scale * sum[0];
     pol[2] = plan->scale * sum[1];
     return 0;
@@ -292,7 +493,7 @@ double g1plan(double J, const sertab* plan) {
     fill_rows(plan, kRows, Args);
     const void* const tab[1] = {plan->lontab};
     double sum[1];
-    term_sum<std::int32_t, 1, false>(plan->argtab, tab, T, sum);
+    series_sum<std::int32_t, 1, false>(plan, tab, T, sum);
     return plan->scale * sum[0];
 }
 
