@@ -60,18 +60,20 @@ struct Span {
     double dist;        // km
 };
 
-// Limits at the figures the fitted tables reach on these epochs (with a few per cent to
-// spare); the aims were 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
-// -3000..+3000, and only the distances meet them (tools/moon/README.md). What holds the
-// angles back: 631 and 360 terms within the harmonic limits (no Uranus or Neptune
-// arguments, no Mercury in latitude) must carry, besides the theory's own terms, the
-// tilt of the ecliptic of date (terms in L growing with time) and the secular drift
-// between the reference and the fixed rows (the polynomial longitude, the l and F
-// terms): the two lunar theories differ in their secular acceleration, 197" in the
-// mean longitude at -3000 and 1.8" at 1600.
+// Limits at the figures the fitted tables reach on these epochs (rounded up in the last
+// digit); the aims were 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
+// -3000..+3000. Over 1600-2200 longitude and distance meet them, latitude stays above;
+// over the long span the angles stay above (the 1600-2200 epochs weigh four times in the
+// fit, which costs the long span a little: its latitude limit went up from 0.92" to
+// 0.955"). What holds the angles back: 690 and 400 terms within the harmonic limits (no
+// Uranus or Neptune arguments, no Mercury in latitude) must carry, besides the theory's
+// own terms, the tilt of the ecliptic of date (terms in L growing with time) and the
+// secular drift between the reference and the fixed rows (the polynomial longitude, the
+// l and F terms): the two lunar theories differ in their secular acceleration, 197" in
+// the mean longitude at -3000 and 1.8" at 1600.
 const Span kSpans[] = {
-    {"1600-2200", 1600.0, 2200.0, 0.55, 0.5, 0.4},
-    {"-3000..+3000", -3000.0, 3000.0, 1.15, 0.92, 0.9},
+    {"1600-2200", 1600.0, 2200.0, 0.378, 0.331, 0.212},
+    {"-3000..+3000", -3000.0, 3000.0, 1.119, 0.955, 0.855},
 };
 
 double year_jd(double y) { return J2000 + (y - 2000.0) * 365.25; }
@@ -129,12 +131,12 @@ TEST(MoonTables, ShapeAndIdentifyingRows) {
         std::vector<Term> rows;
     };
     const Case cases[] = {
-        {&moonlr, moonlr.radtab, 631,
+        {&moonlr, moonlr.radtab, 690,
          {{{}, 3, {175667, 66453, 5249, -42}, {-5422, -2120, 1077, 772}},
           {{1, 13}, 3, {14071, 5280, 5614, 3026, 488, 1576, -2, 226395859},
            {-2411, 7074, -1529, 2828, -1335, 247, -112000844, -1}},
           {{-1, 10, 2, 13, -1, 11, 3, 3, -7, 4}, 0, {232, -289}, {1, 3}}}},
-        {&moonlat, nullptr, 360,
+        {&moonlat, nullptr, 400,
          {{{}, 1, {-3, -4}, {}}, {{1, 11}, 3, {3140, 39, 1221, 120, 96, -30, -1, 184612405}, {}}}},
     };
     for (const Case& c : cases) {

@@ -9,5 +9,6 @@ PYTHON=${PYTHON:-/usr/bin/python3}
 npm ci --no-audit --no-fund --silent
 WORK=${MOONFIT_WORK:-$(mktemp -d)}
 node elp_dump.mjs "$WORK/elp.json"
-OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$PYTHON" moonfit.py "$WORK/elp.json" ../../src/orbits
+MOONFIT_FIXTURE=${MOONFIT_FIXTURE:-../../tests/fixtures/moon_reference.txt} \
+    OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$PYTHON" moonfit.py "$WORK/elp.json" ../../src/orbits
 node fixture.mjs ../../tests/fixtures

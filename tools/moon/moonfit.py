@@ -40,10 +40,12 @@ FIXED_LR = [
 FIXED_LAT_POLY = [-3, -4]
 FIXED_LAT = [([(1, 11)], 3, [3140, 39, 1221, 120, 96, -30, -1, 184612405])]
 
-MODERN_WEIGHT = float(os.environ.get('MOONFIT_MODERN_WEIGHT', '2.0'))  # weight of 1600-2200 epochs
+MODERN_WEIGHT = float(os.environ.get('MOONFIT_MODERN_WEIGHT', '4.0'))  # weight of 1600-2200 epochs
 POOL = float(os.environ.get('MOONFIT_POOL', '2.0'))  # candidate pool, times the term count
-N_LR = 631
-N_LAT = 360
+N_LR = int(os.environ.get('MOONFIT_N_LR', '690'))     # periodic terms of moonlr
+N_LAT = int(os.environ.get('MOONFIT_N_LAT', '400'))   # periodic terms of moonlat
+N_WIDE = 8000                                          # fit epochs over the whole span
+N_MODERN = int(os.environ.get('MOONFIT_N_MODERN', '6000'))  # extra fit epochs in 1600-2200
 
 
 def log(*a):
@@ -277,11 +279,13 @@ def main():
     imp_lat = term_importance(rows, slots, known, 'B', MAXHARM_LAT, {'B': 1.0})
 
     rng = np.random.default_rng(1955)
-    Jfit = np.sort(np.concatenate([rng.uniform(*SPAN, 8000), rng.uniform(*MODERN, 3000)]))
+    Jfit = np.sort(np.concatenate([rng.uniform(*SPAN, N_WIDE), rng.uniform(*MODERN, N_MODERN)]))
     rng2 = np.random.default_rng(2024)
     Jchk = np.sort(np.concatenate([rng2.uniform(*SPAN, 4000), rng2.uniform(*MODERN, 2000)]))
     log('reference at %d + %d epochs' % (len(Jfit), len(Jchk)))
-    refcache = os.path.join(os.path.dirname(os.path.abspath(elp_json)), 'moonref.npz')
+    # the sampled reference is kept beside the dumped series, one file per sampling
+    refcache = os.path.join(os.path.dirname(os.path.abspath(elp_json)),
+                            'moonref-%d-%d.npz' % (N_WIDE, N_MODERN))
     if os.path.exists(refcache):
         z = np.load(refcache)
         ylon, ylat, ydist, clon, clat, cdist = (z[k] for k in ('a', 'b', 'c', 'd', 'e', 'f'))
@@ -327,6 +331,9 @@ def main():
         log('%s: max |dlon| %.3f"  |dlat| %.3f"  |ddist| %.3f km  (check epochs, integer tables)'
             % (label, np.abs(el).max() * UNIT, np.abs(eb).max() * UNIT,
                np.abs(ed).max() * UNIT * STR * DIST_AU * AU_KM))
+    fixture = os.environ.get('MOONFIT_FIXTURE')
+    if fixture:
+        check_fixture(fixture, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat)
     write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat)
     # gmoon's polar triple as this emulation predicts it, to compare with the program
     J = np.array([2451545.0, 2305817.4317, 625000.25, 2816000.75])
@@ -337,6 +344,29 @@ def main():
     r = (STR * evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) * UNIT + 1.0) * DIST_AU
     for k in range(len(J)):
         log('moonpolar %.4f -> %.17g %.17g %.17g' % (J[k], STR * x[k], STR * b[k], r[k]))
+
+
+def check_fixture(path, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
+    """Maxima against a file of J x y z lines (J2000 equator, au), as the accuracy test
+    measures them."""
+    z = np.loadtxt(path, comments='#')
+    J, eq = z[:, 0], z[:, 1:4]
+    ecl = frames.equator_to_ecliptic_of_date(frames.precess_to_date(eq, J), J)
+    r = np.sqrt((ecl ** 2).sum(-1))
+    lon = np.arctan2(ecl[:, 1], ecl[:, 0]) / STR
+    lat = np.arcsin(ecl[:, 2] / r) / STR
+    dl = lon - frames.mean_elements(J)[14]
+    dl = dl - 1296000.0 * np.round(dl / 1296000.0)
+    el = evaluate(J, keys_lr, nts_lr, ilon, FIXED_LR_POLY[0], FIXED_LR, 0) * UNIT - dl
+    el = el - 1296000.0 * np.round(el / 1296000.0)
+    eb = evaluate(J, keys_lat, nts_lat, ilat, FIXED_LAT_POLY, FIXED_LAT, 0) * UNIT - lat
+    rr = (STR * evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) * UNIT + 1.0) * DIST_AU
+    ed = (rr - r) * AU_KM
+    for label, (a, b) in (('1600-2200', MODERN), ('-3000..+3000', SPAN)):
+        m = (J >= a) & (J <= b)
+        log('%s: max |dlon| %.3f"  |dlat| %.3f"  |ddist| %.3f km  (%s, %d epochs)'
+            % (label, np.abs(el[m]).max(), np.abs(eb[m]).max(), np.abs(ed[m]).max(),
+               os.path.basename(path), m.sum()))
 
 
 def emit_terms(terms):
