@@ -92,7 +92,7 @@ BODIES = {
     'jupiter': dict(table='jup404', nargs=9, maxharm=[0, 0, 1, 0, 9, 16, 7, 5], maxpow=6,
                     distance=5.2026032092, nterms=211),
     'saturn': dict(table='sat404', nargs=9, maxharm=[0, 0, 1, 0, 8, 18, 9, 5], maxpow=7,
-                   distance=9.55758135486, nterms=280, tol_deg=0.01),
+                   distance=9.55758135486, nterms=240, tol_deg=0.01),
     'uranus': dict(table='ura404', nargs=9, maxharm=[0, 0, 0, 0, 5, 10, 9, 12], maxpow=6,
                    distance=19.2184460618, nterms=264),
     'neptune': dict(table='nep404', nargs=9, maxharm=[0, 0, 0, 0, 3, 8, 7, 9], maxpow=3,
