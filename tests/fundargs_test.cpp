@@ -23,7 +23,7 @@ TEST(MeanElements, AtJ2000AndOneCenturyLater) {
     EXPECT_EQ(orbits::lp_equinox(), 785939.8092105242);
     EXPECT_NEAR(orbits::lp_equinox() / 3600.0, 218.3166136696, 1e-10);
     EXPECT_NEAR(arcsec(14), orbits::lp_equinox(), 1e-9);
-    // T = 1: the reduced linear part 359421.481" plus -0.0204411 - 5.23e-06.
+    // T = 1: the reduced linear term, 359421.481", plus -0.0204411 - 5.23e-06.
     mean_elements(2488070.0);
     EXPECT_NEAR(arcsec(3), 359421.4609826657, 2e-9);
     EXPECT_NEAR(arcsec(14), orbits::lp_equinox(), 1e-6);
