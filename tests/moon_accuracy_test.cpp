@@ -60,20 +60,13 @@ struct Span {
     double dist;        // km
 };
 
-// Limits at the figures the fitted tables reach on these epochs (rounded up in the last
-// digit); the aims were 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
-// -3000..+3000. Over 1600-2200 longitude and distance meet them, latitude stays above;
-// over the long span the angles stay above (the 1600-2200 epochs weigh four times in the
-// fit, which costs the long span a little: its latitude limit went up from 0.92" to
-// 0.955"). What holds the angles back: 690 and 400 terms within the harmonic limits (no
-// Uranus or Neptune arguments, no Mercury in latitude) must carry, besides the theory's
-// own terms, the tilt of the ecliptic of date (terms in L growing with time) and the
-// secular drift between the reference and the fixed rows (the polynomial longitude, the
-// l and F terms): the two lunar theories differ in their secular acceleration, 197" in
-// the mean longitude at -3000 and 1.8" at 1600.
+// The accuracy aims: 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
+// -3000..+3000. Measured on these epochs: 0.391" / 0.238" / 0.285 km and 0.780" / 0.621" /
+// 0.631 km. The longitude has the least margin: at the generator's own check epochs it
+// reaches 0.43" and 0.90" (see tools/moon/README.md).
 const Span kSpans[] = {
-    {"1600-2200", 1600.0, 2200.0, 0.378, 0.331, 0.212},
-    {"-3000..+3000", -3000.0, 3000.0, 1.119, 0.955, 0.855},
+    {"1600-2200", 1600.0, 2200.0, 0.4, 0.3, 0.4},
+    {"-3000..+3000", -3000.0, 3000.0, 0.8, 0.8, 0.8},
 };
 
 double year_jd(double y) { return J2000 + (y - 2000.0) * 365.25; }

@@ -72,7 +72,10 @@ def identify(elp, n_planetary=6000, log=print):
     plan = np.zeros((len(rows), 8), int)
     isplan = np.abs(r) > 1e-7
     sel = np.where(isplan)[0]
-    sel = sel[np.argsort(-np.abs(A[sel]))][:n_planetary]
+    # ranked by size at the ends of the fit span (T = -50 centuries): a term of the
+    # theory's T^k series grows like 50^k there
+    K = np.array([r[1] for r in rows])
+    sel = sel[np.argsort(-np.abs(A[sel]) * 50.0 ** K[sel])][:n_planetary]
     rA = [range(-6, 7), range(-30, 31), range(-30, 31), range(-30, 31)]
     rB = [range(-12, 13), range(-14, 15), range(-8, 9), range(-8, 9)]
     cA = np.array(list(itertools.product(*rA)), dtype=np.int16)
@@ -105,8 +108,8 @@ def identify(elp, n_planetary=6000, log=print):
     out = search(rates, 1e-8, sel)
     miss = [i for i in sel if out[i] is None]
     log('planetary rates of the theory ("/cy): ' + ' '.join('%.5f' % x for x in rates / STR))
-    log('planetary terms identified: %d of %d searched; largest unidentified %.2e"'
-        % (len(sel) - len(miss), len(sel), max([abs(A[i]) for i in miss], default=0.0)))
+    log('planetary terms identified: %d of %d searched; largest unidentified %.2e" at -3000'
+        % (len(sel) - len(miss), len(sel), max([abs(A[i]) * 50.0 ** K[i] for i in miss], default=0.0)))
     known = np.zeros(len(rows), bool)
     known[~isplan] = True
     for i in sel:

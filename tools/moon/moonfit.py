@@ -46,6 +46,15 @@ N_LR = int(os.environ.get('MOONFIT_N_LR', '690'))     # periodic terms of moonlr
 N_LAT = int(os.environ.get('MOONFIT_N_LAT', '400'))   # periodic terms of moonlat
 N_WIDE = 8000                                          # fit epochs over the whole span
 N_MODERN = int(os.environ.get('MOONFIT_N_MODERN', '6000'))  # extra fit epochs in 1600-2200
+# Final re-weighting towards the smallest largest error (Lawson's iteration) on a denser
+# sampling; the aims weigh each epoch (errors relative to the aim of its span).
+IRLS = int(os.environ.get('MOONFIT_IRLS', '6'))
+N_IRLS_WIDE = int(os.environ.get('MOONFIT_IRLS_WIDE', '48000'))
+N_IRLS_MODERN = int(os.environ.get('MOONFIT_IRLS_MODERN', '8000'))
+# Aims per component: 1600-2200, whole span (arcsec; km for the distance), and the size
+# of one arcsecond of the series in those units.
+AIMS = {'lon': (0.4, 0.8, 1.0), 'lat': (0.3, 0.8, 1.0),
+        'dist': (0.4, 0.8, STR * DIST_AU * AU_KM)}
 
 
 def log(*a):
@@ -180,6 +189,47 @@ def fit_table(name, J, Ys, fixed_vals, keys, nts, n_target, Jcheck, Ycheck, fixe
     return keys, nts, sol
 
 
+def lawson(name, X, y, aim, J, iters, Xv, yv, Jv):
+    """Coefficients that bring the largest of |error| / aim down: weighted least squares
+    whose weights grow where the error is large relative to its aim (Lawson's iteration
+    towards the minimax fit). The errors are sums of many short periods, so the sampled
+    extremes only stand for the largest error in between; of the iterations the one with
+    the smallest largest error at other epochs (Xv, yv at Jv) is kept."""
+    def gain(T):
+        modern = (T >= MODERN[0]) & (T <= MODERN[1])
+        return modern, np.where(modern, 1.0 / aim[0], 1.0 / aim[1]) * aim[2]
+    modern, g = gain(J)
+    _, gv = gain(Jv)
+    v = np.full(len(J), 1.0 / len(J))
+    best = None
+    for it in range(iters + 1):
+        w = (np.sqrt(v) * g)[:, None]
+        sol = solve(X * w, (y * w[:, 0]))
+        e = np.abs(X @ sol - y) * UNIT * g
+        ev = (np.abs(Xv @ sol - yv) * UNIT * gv).max()
+        log('%s reweighting %d: max %.3f (1600-2200 %.3f, whole %.3f of the aims), other epochs %.3f'
+            % (name, it, e.max(), e[modern].max(), e[~modern].max(), ev))
+        if best is None or ev < best[0]:
+            best = (ev, sol)
+        v = v * e
+        v /= v.sum()
+    return best[1]
+
+
+def irls_refine(name, keys, nts, comps, fixed_list, Ys, iters, Jv, Yv):
+    """Re-fits the kept terms of one table at a denser sampling, towards minimax."""
+    rng = np.random.default_rng(7301)
+    J = np.sort(np.concatenate([rng.uniform(*SPAN, N_IRLS_WIDE),
+                                rng.uniform(*MODERN, N_IRLS_MODERN)]))
+    X = columns(J, keys, nts)
+    Xv = columns(Jv, keys, nts)
+    sols = []
+    for comp, y, fixed, yv, fv in zip(comps, Ys(J), fixed_list(J), Yv, fixed_list(Jv)):
+        sols.append(lawson('%s %s' % (name, comp), X, y - fixed, AIMS[comp], J, iters,
+                           Xv, yv - fv, Jv))
+    return np.stack(sols, axis=1)
+
+
 def to_int(sol, keys, nts, ncomp):
     tabs = []
     for c in range(ncomp):
@@ -310,15 +360,42 @@ def main():
     extra_lat = [(mk(s11=1, s14=1, s10=-1, s3=-1), 3), (mk(s11=1, s14=-1, s10=1, s3=1), 3)]
     fixed_lr_keys = {tuple(p) for p, *_ in FIXED_LR}
     fixed_lat_keys = {tuple(p) for p, *_ in FIXED_LAT}
-    keys, nts = candidates(imp_lr, imp_lat, MAXHARM_LR, fixed_lr_keys, extra_lr, int(N_LR * POOL))
-    fl = fixed_sum(Jfit, FIXED_LR_POLY[0], FIXED_LR, 0)
-    fd = fixed_sum(Jfit, FIXED_LR_POLY[1], FIXED_LR, 1)
-    keys_lr, nts_lr, sol_lr = fit_table('moonlr', Jfit, [ylon, ydist], [fl, fd], keys, nts,
-                                        N_LR - len(FIXED_LR), None, None, None)
-    keys, nts = candidates(imp_lat, imp_lr, MAXHARM_LAT, fixed_lat_keys, extra_lat, int(N_LAT * POOL))
-    fb = fixed_sum(Jfit, FIXED_LAT_POLY, FIXED_LAT, 0)
-    keys_lat, nts_lat, sol_lat = fit_table('moonlat', Jfit, [ylat], [fb], keys, nts,
-                                           N_LAT - len(FIXED_LAT), None, None, None)
+    stage = os.environ.get('MOONFIT_STAGE_CACHE')  # kept term sets, for reruns
+    if stage and os.path.exists(stage):
+        keys_lr, nts_lr, sol_lr, keys_lat, nts_lat, sol_lat = pickle.load(open(stage, 'rb'))
+    else:
+        keys, nts = candidates(imp_lr, imp_lat, MAXHARM_LR, fixed_lr_keys, extra_lr, int(N_LR * POOL))
+        fl = fixed_sum(Jfit, FIXED_LR_POLY[0], FIXED_LR, 0)
+        fd = fixed_sum(Jfit, FIXED_LR_POLY[1], FIXED_LR, 1)
+        keys_lr, nts_lr, sol_lr = fit_table('moonlr', Jfit, [ylon, ydist], [fl, fd], keys, nts,
+                                            N_LR - len(FIXED_LR), None, None, None)
+        keys, nts = candidates(imp_lat, imp_lr, MAXHARM_LAT, fixed_lat_keys, extra_lat, int(N_LAT * POOL))
+        fb = fixed_sum(Jfit, FIXED_LAT_POLY, FIXED_LAT, 0)
+        keys_lat, nts_lat, sol_lat = fit_table('moonlat', Jfit, [ylat], [fb], keys, nts,
+                                               N_LAT - len(FIXED_LAT), None, None, None)
+        if stage:
+            pickle.dump((keys_lr, nts_lr, sol_lr, keys_lat, nts_lat, sol_lat), open(stage, 'wb'))
+    if IRLS > 0:
+        irefcache = os.path.join(os.path.dirname(os.path.abspath(elp_json)),
+                                 'moonref-irls-%d-%d.npz' % (N_IRLS_WIDE, N_IRLS_MODERN))
+        ref = {}
+
+        def dense(J):
+            if not ref:
+                if os.path.exists(irefcache):
+                    z = np.load(irefcache)
+                    ref['v'] = (z['a'], z['b'], z['c'])
+                else:
+                    ref['v'] = reference(elp, J)
+                    np.savez(irefcache, a=ref['v'][0], b=ref['v'][1], c=ref['v'][2])
+            return ref['v']
+        sol_lr = irls_refine('moonlr', keys_lr, nts_lr, ('lon', 'dist'),
+                             lambda J: (fixed_sum(J, FIXED_LR_POLY[0], FIXED_LR, 0),
+                                        fixed_sum(J, FIXED_LR_POLY[1], FIXED_LR, 1)),
+                             lambda J: (dense(J)[0], dense(J)[2]), IRLS, Jchk, (clon, cdist))
+        sol_lat = irls_refine('moonlat', keys_lat, nts_lat, ('lat',),
+                              lambda J: (fixed_sum(J, FIXED_LAT_POLY, FIXED_LAT, 0),),
+                              lambda J: (dense(J)[1],), IRLS, Jchk, (clat,))
     ilon, idist = to_int(sol_lr, keys_lr, nts_lr, 2)
     (ilat,) = to_int(sol_lat.reshape(len(sol_lat), -1), keys_lat, nts_lat, 1)
 
@@ -328,6 +405,8 @@ def main():
         el = evaluate(J, keys_lr, nts_lr, ilon, FIXED_LR_POLY[0], FIXED_LR, 0) - clon[m]
         ed = evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) - cdist[m]
         eb = evaluate(J, keys_lat, nts_lat, ilat, FIXED_LAT_POLY, FIXED_LAT, 0) - clat[m]
+        if os.environ.get('MOONFIT_RESIDUALS'):
+            np.savez(os.environ['MOONFIT_RESIDUALS'] + label[:2] + '.npz', J=J, l=el, b=eb, d=ed)
         log('%s: max |dlon| %.3f"  |dlat| %.3f"  |ddist| %.3f km  (check epochs, integer tables)'
             % (label, np.abs(el).max() * UNIT, np.abs(eb).max() * UNIT,
                np.abs(ed).max() * UNIT * STR * DIST_AU * AU_KM))
