@@ -30,9 +30,14 @@ constexpr int kRows = 18;   // argument slots
 constexpr int kHarm = 31;   // highest multiple held per slot
 constexpr double kTurn = 1296000.0;  // arcseconds in one turn
 
-// Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1).
-double ss[kRows][kHarm];
-double cc[kRows][kHarm];
+// Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1), and the
+// sines negated, so that a negative multiple reads its sine without a multiplication.
+// One flat block: the decoded tables address an entry by its offset in it.
+constexpr int kBlock = kRows * kHarm;
+double scratch[3 * kBlock];
+constexpr int kSin = 0, kNegSin = kBlock, kCos = 2 * kBlock;
+inline double& ss(int k, int h) { return scratch[kSin + k * kHarm + h]; }
+inline double& cc(int k, int h) { return scratch[kCos + k * kHarm + h]; }
 
 // Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
 // date in arcseconds, as the last mean_elements call left them.
@@ -64,22 +69,26 @@ int sscc_row(int k, double arg, int n) {
     if (Reuse && row_filled[k] >= n && row_arg[k] == bits) return 0;
     row_arg[k] = bits;
     row_filled[k] = n < 2 ? 2 : n;
-    double* s = ss[k];
-    double* c = cc[k];
+    double* s = &ss(k, 0);
+    double* c = &cc(k, 0);
+    double* ns = scratch + kNegSin + k * kHarm;
     const double s1 = std::sin(arg);
     const double c1 = std::cos(arg);
     s[0] = s1;
     c[0] = c1;
+    ns[0] = -s1;
     double sn = 2.0 * s1 * c1;
     double cn = c1 * c1 - s1 * s1;
     s[1] = sn;
     c[1] = cn;
+    ns[1] = -sn;
     for (int i = 2; i < n; ++i) {
         const double t = s1 * cn + c1 * sn;
         cn = c1 * cn - s1 * sn;
         sn = t;
         s[i] = sn;
         c[i] = cn;
+        ns[i] = -sn;
     }
     return 0;
 }
@@ -96,14 +105,17 @@ void fill_rows(const sertab* plan, int rows, const double* arg) {
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
 
 // The term sum over NT coefficient tables (1 to 3) of type C. Reduce turns the value of a
-// polynomial term of the first table into 0..1296000 (gplan's longitude). The running
+// polynomial term of the first table into 0..1296000 (gplan's longitude). Each table keeps
+// two running sums, one of the polynomial terms and the A cos parts, one of the B sin
+// parts, added at the end; the decoded form below sums in the same order. The running
 // sums and table pointers are locals so that they stay in registers through the loop.
 template <typename C, int NT, bool Reduce>
 void term_sum(const signed char* p, const void* const tab[NT], double T, double sum[NT]) {
     const C* q0 = static_cast<const C*>(tab[0]);
     const C* q1 = NT > 1 ? static_cast<const C*>(tab[1]) : nullptr;
     const C* q2 = NT > 2 ? static_cast<const C*>(tab[2]) : nullptr;
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0;  // polynomial terms and A cos
+    double r0 = 0.0, r1 = 0.0, r2 = 0.0;  // B sin
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
@@ -135,16 +147,16 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
             int m = p[1] - 1;
             double sg = j < 0 ? -1.0 : 1.0;
             int h = (j < 0 ? -j : j) - 1;
-            sv = sg * ss[m][h];
-            cv = cc[m][h];
+            sv = sg * ss(m, h);
+            cv = cc(m, h);
             for (p += 2; p < end; p += 2) {
                 j = p[0];
                 if (j == 0) continue;
                 m = p[1] - 1;
                 sg = j < 0 ? -1.0 : 1.0;
                 h = (j < 0 ? -j : j) - 1;
-                const double su = sg * ss[m][h];
-                const double cu = cc[m][h];
+                const double su = sg * ss(m, h);
+                const double cu = cc(m, h);
                 const double t = su * cv + cu * sv;
                 cv = cu * cv - su * sv;
                 sv = t;
@@ -181,58 +193,68 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
             }
         }
         if (used) {
-            s0 += a0 * cv + b0 * sv;
-            s1 += a1 * cv + b1 * sv;
-            s2 += a2 * cv + b2 * sv;
+            s0 += a0 * cv;
+            r0 += b0 * sv;
+            s1 += a1 * cv;
+            r1 += b1 * sv;
+            s2 += a2 * cv;
+            r2 += b2 * sv;
         }
     }
-    sum[0] = s0;
-    if constexpr (NT > 1) sum[1] = s1;
-    if constexpr (NT > 2) sum[2] = s2;
+    sum[0] = s0 + r0;
+    if constexpr (NT > 1) sum[1] = s1 + r1;
+    if constexpr (NT > 2) sum[2] = s2 + r2;
 }
 
-// The carried tables translated once, on first use, into a form that needs no decoding:
-// per term its kind, degree, the first of its used pairs and the offset of its first
-// coefficient value (the same offset in every coefficient table), per pair the row, the
-// harmonic index and the sign as a double. Integer coefficients are converted to doubles
-// (exact), so the sum makes the same operations on the same values in the same order as
-// term_sum above. Periodic terms whose pairs all have a zero multiple add nothing and are
-// left out. Only the constant descriptors of the program are cached; any other descriptor
-// (built at run time, possibly at a reused address) goes through term_sum.
+// The carried tables translated once, on first use, into a form that needs no decoding.
+// Per term: its degree, its used pairs (where the pair's sine, negated for a negative
+// multiple, and cosine lie in the scratch block) and the offset of its coefficients. A periodic term's coefficients are packed power by power, highest first,
+// one two-lane vector {A, B} per table, so that one vector step of Horner's rule serves
+// the A and the B of a table together. Each lane makes the same operations on the same
+// values in the same order as term_sum above (integer coefficients become doubles
+// exactly; a negated sine is the sine times -1), so both give the same sums bit for bit. Polynomial terms keep their plain
+// coefficient lists, per table. Periodic terms whose pairs all have a zero multiple add
+// nothing and are left out. Only the constant descriptors of the program are cached; any
+// other descriptor (built at run time, possibly at a reused address) goes through term_sum.
+typedef double Lane2 __attribute__((vector_size(16)));
+
 struct Pair {
-    double sign;
-    std::uint16_t row;
-    std::uint16_t harm;
+    std::uint32_t sine;    // offset in scratch
+    std::uint32_t cosine;  // offset in scratch
 };
 
 struct Term {
     std::uint16_t pairs;  // 0: polynomial term
     std::uint16_t nt;
     std::uint32_t first_pair;
-    std::uint32_t coef;
+    std::uint32_t coef;  // periodic: first vector in packed; polynomial: first value in poly
 };
 
 template <int NT>
 struct Decoded {
     std::vector<Term> terms;
     std::vector<Pair> pairs;
-    std::vector<double> owned[NT];  // converted integer tables
-    const double* coef[NT];
+    std::vector<Lane2> packed;      // periodic terms: NT vectors {A, B} per power
+    std::vector<double> poly[NT];  // polynomial terms, per table
 };
 
 // Walks the byte stream exactly as term_sum does.
 template <typename C, int NT>
 std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[NT]) {
     auto d = std::make_unique<Decoded<NT>>();
-    std::uint32_t q = 0;
+    const C* q[NT];
+    for (int k = 0; k < NT; ++k) q[k] = static_cast<const C*>(tab[k]);
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
         Term t{};
-        t.coef = q;
         if (np == 0) {
             t.nt = static_cast<std::uint16_t>(*p++);
-            q += t.nt + 1u;
+            t.coef = static_cast<std::uint32_t>(d->poly[0].size());
+            for (int k = 0; k < NT; ++k) {
+                for (int i = 0; i <= t.nt; ++i) d->poly[k].push_back(static_cast<double>(q[k][i]));
+                q[k] += t.nt + 1;
+            }
             d->terms.push_back(t);
             continue;
         }
@@ -240,21 +262,21 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
         for (int i = 0; i < np; ++i, p += 2) {
             const int j = p[0];
             if (j == 0) continue;
+            const int at = (p[1] - 1) * kHarm + (j < 0 ? -j : j) - 1;
             Pair u{};
-            u.sign = j < 0 ? -1.0 : 1.0;
-            u.row = static_cast<std::uint16_t>(p[1] - 1);
-            u.harm = static_cast<std::uint16_t>((j < 0 ? -j : j) - 1);
+            u.sine = static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at);
+            u.cosine = static_cast<std::uint32_t>(kCos + at);
             d->pairs.push_back(u);
         }
         t.pairs = static_cast<std::uint16_t>(d->pairs.size() - t.first_pair);
         t.nt = static_cast<std::uint16_t>(*p++);
-        q += 2u * (t.nt + 1u);
+        t.coef = static_cast<std::uint32_t>(d->packed.size());
+        for (int i = 0; i <= t.nt; ++i)
+            for (int k = 0; k < NT; ++k)
+                d->packed.push_back(Lane2{static_cast<double>(q[k][2 * i]), static_cast<double>(q[k][2 * i + 1])});
+        for (int k = 0; k < NT; ++k) q[k] += 2 * (t.nt + 1);
         if (t.pairs > 0) d->terms.push_back(t);
-    }
-    for (int k = 0; k < NT; ++k) {
-        const C* c = static_cast<const C*>(tab[k]);
-        d->owned[k].assign(c, c + q);
-        d->coef[k] = d->owned[k].data();
+        else d->packed.resize(t.coef);
     }
     return d;
 }
@@ -278,45 +300,18 @@ const Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
 // power first (a polynomial term).
 inline double horner(const double* c, int nt, double T) {
     double v = c[0];
-    switch (nt) {
-        case 0:
-            return v;
-        case 1:
-            return v * T + c[1];
-        default:
-            for (int i = 1; i <= nt; ++i) v = v * T + c[i];
-            return v;
-    }
-}
-
-// Horner values of A and B of a periodic term together (interleaved coefficients).
-inline void horner_ab(const double* c, int nt, double T, double& a, double& b) {
-    a = c[0];
-    b = c[1];
-    switch (nt) {
-        case 0:
-            return;
-        case 1:
-            a = a * T + c[2];
-            b = b * T + c[3];
-            return;
-        default:
-            for (int i = 1; i <= nt; ++i) {
-                a = a * T + c[2 * i];
-                b = b * T + c[2 * i + 1];
-            }
-            return;
-    }
+    for (int i = 1; i <= nt; ++i) v = v * T + c[i];
+    return v;
 }
 
 // The term sum over a decoded table: the same result as term_sum, term by term. The
 // running sums and table pointers are locals so that they stay in registers.
 template <int NT, bool Reduce>
 void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
-    const double* c0 = d.coef[0];
-    const double* c1 = NT > 1 ? d.coef[1] : nullptr;
-    const double* c2 = NT > 2 ? d.coef[2] : nullptr;
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    const Lane2* const packed = d.packed.data();
+    const Lane2 Tv = {T, T};
+    // Lane 0: polynomial terms and A cos; lane 1: B sin.
+    Lane2 s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
     const Pair* pairs = d.pairs.data();
     const Term* t = d.terms.data();
     const Term* const tend = t + d.terms.size();
@@ -324,54 +319,52 @@ void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
         const std::uint32_t o = t->coef;
         const int nt = t->nt;
         if (t->pairs == 0) {
-            double v0 = horner(c0 + o, nt, T);
+            double v0 = horner(d.poly[0].data() + o, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
-            s0 += v0;
-            if constexpr (NT > 1) s1 += horner(c1 + o, nt, T);
-            if constexpr (NT > 2) s2 += horner(c2 + o, nt, T);
+            s0[0] += v0;
+            if constexpr (NT > 1) s1[0] += horner(d.poly[1].data() + o, nt, T);
+            if constexpr (NT > 2) s2[0] += horner(d.poly[2].data() + o, nt, T);
             continue;
         }
         const Pair* u = pairs + t->first_pair;
         const Pair* const end = u + t->pairs;
-        double sv = u->sign * ss[u->row][u->harm];
-        double cv = cc[u->row][u->harm];
+        double sv = scratch[u->sine];
+        double cv = scratch[u->cosine];
         for (++u; u < end; ++u) {
-            const double su = u->sign * ss[u->row][u->harm];
-            const double cu = cc[u->row][u->harm];
+            const double su = scratch[u->sine];
+            const double cu = scratch[u->cosine];
             const double x = su * cv + cu * sv;
             cv = cu * cv - su * sv;
             sv = x;
         }
-        double a, b;
-        horner_ab(c0 + o, nt, T, a, b);
-        s0 += a * cv + b * sv;
-        if constexpr (NT > 1) {
-            horner_ab(c1 + o, nt, T, a, b);
-            s1 += a * cv + b * sv;
+        const Lane2* c = packed + o;
+        Lane2 h0 = c[0], h1{}, h2{};
+        if constexpr (NT > 1) h1 = c[1];
+        if constexpr (NT > 2) h2 = c[2];
+        for (int i = 0; i < nt; ++i) {
+            c += NT;
+            h0 = h0 * Tv + c[0];
+            if constexpr (NT > 1) h1 = h1 * Tv + c[1];
+            if constexpr (NT > 2) h2 = h2 * Tv + c[2];
         }
-        if constexpr (NT > 2) {
-            horner_ab(c2 + o, nt, T, a, b);
-            s2 += a * cv + b * sv;
-        }
+        const Lane2 cs = {cv, sv};
+        s0 += h0 * cs;
+        if constexpr (NT > 1) s1 += h1 * cs;
+        if constexpr (NT > 2) s2 += h2 * cs;
     }
-    sum[0] = s0;
-    if constexpr (NT > 1) sum[1] = s1;
-    if constexpr (NT > 2) sum[2] = s2;
+    sum[0] = s0[0] + s0[1];
+    if constexpr (NT > 1) sum[1] = s1[0] + s1[1];
+    if constexpr (NT > 2) sum[2] = s2[0] + s2[1];
 }
 
 // The term sum through the decoded form when the descriptor is one of the program's own
-// integer tables. The double tables of gplan are summed from the byte stream: measured,
-// their decoded form was no faster (there is no conversion to save).
+// tables, else from the byte stream.
 template <typename C, int NT, bool Reduce>
 void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
-    if constexpr (std::is_same_v<C, double>) {
+    if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
+        decoded_sum<NT, Reduce>(*d, T, sum);
+    else
         term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
-    } else {
-        if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
-            decoded_sum<NT, Reduce>(*d, T, sum);
-        else
-            term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
-    }
 }
 
 // Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
@@ -500,8 +493,8 @@ double g1plan(double J, const sertab* plan) {
 namespace orbits {
 
 int sscc(int k, double arg, int n) { return sscc_row(k, arg, n > kHarm ? kHarm : n); }
-double ss_entry(int k, int h) { return ss[k][h - 1]; }
-double cc_entry(int k, int h) { return cc[k][h - 1]; }
+double ss_entry(int k, int h) { return ss(k, h - 1); }
+double cc_entry(int k, int h) { return cc(k, h - 1); }
 double args_slot(int n) { return Args[n - 1]; }
 double lp_equinox() { return LP_equinox; }
 
