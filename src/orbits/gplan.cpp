@@ -14,8 +14,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -207,35 +209,49 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
 }
 
 // The carried tables translated once, on first use, into a form that needs no decoding.
-// Per term: its degree, its used pairs (where the pair's sine, negated for a negative
-// multiple, and cosine lie in the scratch block) and the offset of its coefficients. A periodic term's coefficients are packed power by power, highest first,
+//
+// Angles. A term's angle is the product, pair by pair in the table's order, of the sines
+// and cosines of its multiples (a negative multiple reads the negated sine). Many terms
+// begin with the same pairs, so each distinct leading run of pairs is an angle node: a
+// first pair alone, or an earlier node times one more pair. Every node is evaluated once
+// per call, in the order the table first needs it, with the same operations as term_sum
+// makes for that run of pairs; a term then reads its node.
+//
+// Coefficients. A periodic term's coefficients are packed power by power, highest first,
 // one two-lane vector {A, B} per table, so that one vector step of Horner's rule serves
-// the A and the B of a table together. Each lane makes the same operations on the same
-// values in the same order as term_sum above (integer coefficients become doubles
-// exactly; a negated sine is the sine times -1), so both give the same sums bit for bit. Polynomial terms keep their plain
-// coefficient lists, per table. Periodic terms whose pairs all have a zero multiple add
-// nothing and are left out. Only the constant descriptors of the program are cached; any
-// other descriptor (built at run time, possibly at a reused address) goes through term_sum.
+// the A and the B of a table together. Polynomial terms keep their plain coefficient
+// lists, per table.
+//
+// Each lane makes the same operations on the same values in the same order as term_sum
+// (integer coefficients become doubles exactly; a negated sine is the sine times -1), so
+// both give the same sums bit for bit. Periodic terms whose pairs all have a zero multiple
+// add nothing and are left out. Only the constant descriptors of the program are cached;
+// any other descriptor (built at run time, possibly at a reused address) goes through
+// term_sum.
 typedef double Lane2 __attribute__((vector_size(16)));
 
-struct Pair {
-    std::uint32_t sine;    // offset in scratch
-    std::uint32_t cosine;  // offset in scratch
+struct Node {
+    std::uint32_t parent;  // index of the node this one extends (children only)
+    std::uint32_t sine;    // offset in scratch of the added pair's sine (negated if needed)
+    std::uint32_t cosine;  // offset in scratch of the added pair's cosine
 };
 
 struct Term {
-    std::uint16_t pairs;  // 0: polynomial term
-    std::uint16_t nt;
-    std::uint32_t first_pair;
+    std::uint32_t nt;    // degree in time
+    std::uint32_t node;  // periodic: the angle node; polynomial: kPolynomial
     std::uint32_t coef;  // periodic: first vector in packed; polynomial: first value in poly
 };
+
+constexpr std::uint32_t kPolynomial = 0xffffffffu;
 
 template <int NT>
 struct Decoded {
     std::vector<Term> terms;
-    std::vector<Pair> pairs;
-    std::vector<Lane2> packed;      // periodic terms: NT vectors {A, B} per power
+    std::vector<Node> roots;     // nodes of a single pair: node i is roots[i]
+    std::vector<Node> children;  // node roots.size() + i is children[i]
+    std::vector<Lane2> packed;     // periodic terms: NT vectors {A, B} per power
     std::vector<double> poly[NT];  // polynomial terms, per table
+    std::vector<Lane2> angle;      // per node {cos, sin}, refilled by every call
 };
 
 // Walks the byte stream exactly as term_sum does.
@@ -244,47 +260,72 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
     auto d = std::make_unique<Decoded<NT>>();
     const C* q[NT];
     for (int k = 0; k < NT; ++k) q[k] = static_cast<const C*>(tab[k]);
+    // Nodes are found by (parent, sine, cosine); a root has parent kPolynomial here.
+    std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::uint32_t> known_root, known_child;
+    std::vector<std::uint32_t> child_ids;  // provisional child ids, in order of creation
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
         Term t{};
         if (np == 0) {
-            t.nt = static_cast<std::uint16_t>(*p++);
+            t.nt = static_cast<std::uint32_t>(*p++);
+            t.node = kPolynomial;
             t.coef = static_cast<std::uint32_t>(d->poly[0].size());
             for (int k = 0; k < NT; ++k) {
-                for (int i = 0; i <= t.nt; ++i) d->poly[k].push_back(static_cast<double>(q[k][i]));
+                for (std::uint32_t i = 0; i <= t.nt; ++i) d->poly[k].push_back(static_cast<double>(q[k][i]));
                 q[k] += t.nt + 1;
             }
             d->terms.push_back(t);
             continue;
         }
-        t.first_pair = static_cast<std::uint32_t>(d->pairs.size());
+        // Node ids: roots as they come; children provisionally from 1 << 31 upwards,
+        // renumbered after the roots once all are known.
+        std::uint32_t node = kPolynomial;
         for (int i = 0; i < np; ++i, p += 2) {
             const int j = p[0];
             if (j == 0) continue;
             const int at = (p[1] - 1) * kHarm + (j < 0 ? -j : j) - 1;
-            Pair u{};
-            u.sine = static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at);
-            u.cosine = static_cast<std::uint32_t>(kCos + at);
-            d->pairs.push_back(u);
+            const Node u{node, static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at),
+                         static_cast<std::uint32_t>(kCos + at)};
+            const auto key = std::make_tuple(u.parent, u.sine, u.cosine);
+            auto& table = node == kPolynomial ? known_root : known_child;
+            auto found = table.find(key);
+            if (found != table.end()) {
+                node = found->second;
+                continue;
+            }
+            if (node == kPolynomial) {
+                node = static_cast<std::uint32_t>(d->roots.size());
+                d->roots.push_back(u);
+            } else {
+                node = 0x80000000u + static_cast<std::uint32_t>(d->children.size());
+                d->children.push_back(u);
+            }
+            table.emplace(key, node);
         }
-        t.pairs = static_cast<std::uint16_t>(d->pairs.size() - t.first_pair);
-        t.nt = static_cast<std::uint16_t>(*p++);
+        t.nt = static_cast<std::uint32_t>(*p++);
+        t.node = node;
         t.coef = static_cast<std::uint32_t>(d->packed.size());
-        for (int i = 0; i <= t.nt; ++i)
+        for (std::uint32_t i = 0; i <= t.nt; ++i)
             for (int k = 0; k < NT; ++k)
                 d->packed.push_back(Lane2{static_cast<double>(q[k][2 * i]), static_cast<double>(q[k][2 * i + 1])});
         for (int k = 0; k < NT; ++k) q[k] += 2 * (t.nt + 1);
-        if (t.pairs > 0) d->terms.push_back(t);
+        if (node != kPolynomial) d->terms.push_back(t);
         else d->packed.resize(t.coef);
     }
+    const std::uint32_t nroots = static_cast<std::uint32_t>(d->roots.size());
+    auto renumber = [nroots](std::uint32_t id) { return id >= 0x80000000u && id != kPolynomial ? id - 0x80000000u + nroots : id; };
+    for (Node& c : d->children) c.parent = renumber(c.parent);
+    for (Term& t : d->terms)
+        if (t.node != kPolynomial) t.node = renumber(t.node);
+    d->angle.resize(d->roots.size() + d->children.size());
     return d;
 }
 
 // The cached form of one of the program's constant descriptors, or nullptr for any other.
 // Each evaluator (C, NT) has its own cache, as it reads its own set of coefficient tables.
 template <typename C, int NT>
-const Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
+Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
     static const sertab* const known[] = {&mer404, &ven404, &ear404, &mar404, &jup404, &sat404,
                                           &ura404, &nep404, &plu404, &moonlr,  &moonlat};
     static std::unique_ptr<Decoded<NT>> cache[std::size(known)];
@@ -294,6 +335,23 @@ const Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
         return cache[i].get();
     }
     return nullptr;
+}
+
+// The {cos, sin} of every angle node from the scratch rows: the roots first, then the
+// children, each of which extends a root or an earlier child.
+template <int NT>
+void eval_angles(Decoded<NT>& d) {
+    Lane2* a = d.angle.data();
+    for (const Node& n : d.roots) *a++ = Lane2{scratch[n.cosine], scratch[n.sine]};
+    const Lane2* const angle = d.angle.data();
+    for (const Node& n : d.children) {
+        const double su = scratch[n.sine];
+        const double cu = scratch[n.cosine];
+        const Lane2 v = angle[n.parent];
+        const double cv = v[0], sv = v[1];
+        const double x = su * cv + cu * sv;
+        *a++ = Lane2{cu * cv - su * sv, x};
+    }
 }
 
 // Horner value of the polynomial of degree nt whose coefficients start at c, highest
@@ -307,35 +365,23 @@ inline double horner(const double* c, int nt, double T) {
 // The term sum over a decoded table: the same result as term_sum, term by term. The
 // running sums and table pointers are locals so that they stay in registers.
 template <int NT, bool Reduce>
-void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
+void decoded_sum(Decoded<NT>& d, double T, double sum[NT]) {
+    eval_angles(d);
     const Lane2* const packed = d.packed.data();
+    const Lane2* const angle = d.angle.data();
     const Lane2 Tv = {T, T};
     // Lane 0: polynomial terms and A cos; lane 1: B sin.
     Lane2 s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
-    const Pair* pairs = d.pairs.data();
-    const Term* t = d.terms.data();
-    const Term* const tend = t + d.terms.size();
-    for (; t < tend; ++t) {
-        const std::uint32_t o = t->coef;
-        const int nt = t->nt;
-        if (t->pairs == 0) {
+    for (const Term& t : d.terms) {
+        const std::uint32_t o = t.coef;
+        const int nt = static_cast<int>(t.nt);
+        if (t.node == kPolynomial) {
             double v0 = horner(d.poly[0].data() + o, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
             s0[0] += v0;
             if constexpr (NT > 1) s1[0] += horner(d.poly[1].data() + o, nt, T);
             if constexpr (NT > 2) s2[0] += horner(d.poly[2].data() + o, nt, T);
             continue;
-        }
-        const Pair* u = pairs + t->first_pair;
-        const Pair* const end = u + t->pairs;
-        double sv = scratch[u->sine];
-        double cv = scratch[u->cosine];
-        for (++u; u < end; ++u) {
-            const double su = scratch[u->sine];
-            const double cu = scratch[u->cosine];
-            const double x = su * cv + cu * sv;
-            cv = cu * cv - su * sv;
-            sv = x;
         }
         const Lane2* c = packed + o;
         Lane2 h0 = c[0], h1{}, h2{};
@@ -347,7 +393,7 @@ void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
             if constexpr (NT > 1) h1 = h1 * Tv + c[1];
             if constexpr (NT > 2) h2 = h2 * Tv + c[2];
         }
-        const Lane2 cs = {cv, sv};
+        const Lane2 cs = angle[t.node];
         s0 += h0 * cs;
         if constexpr (NT > 1) s1 += h1 * cs;
         if constexpr (NT > 2) s2 += h2 * cs;
@@ -361,7 +407,7 @@ void decoded_sum(const Decoded<NT>& d, double T, double sum[NT]) {
 // tables, else from the byte stream.
 template <typename C, int NT, bool Reduce>
 void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
-    if (const Decoded<NT>* d = cached<C, NT>(plan, tab))
+    if (Decoded<NT>* d = cached<C, NT>(plan, tab))
         decoded_sum<NT, Reduce>(*d, T, sum);
     else
         term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
