@@ -11,6 +11,7 @@
 // the interleaved pairs A(nt), B(nt), ..., A(0), B(0) and adds A(T) cos + B(T) sin of its
 // angle. Multiples of every argument come from the scratch rows filled by sscc, so an
 // evaluation makes one sine and one cosine per argument slot.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -213,9 +214,10 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
 // Angles. A term's angle is the product, pair by pair in the table's order, of the sines
 // and cosines of its multiples (a negative multiple reads the negated sine). Many terms
 // begin with the same pairs, so each distinct leading run of pairs is an angle node: a
-// first pair alone, or an earlier node times one more pair. Every node is evaluated once
-// per call, in the order the table first needs it, with the same operations as term_sum
-// makes for that run of pairs; a term then reads its node.
+// first pair alone, or a shorter node times one more pair. Every node is evaluated once
+// per call, with the same operations as term_sum makes for that run of pairs, and a term
+// then reads its node. Nodes are evaluated by length of run: the nodes of one length do
+// not depend on each other, so their products can proceed side by side.
 //
 // Coefficients. A periodic term's coefficients are packed power by power, highest first,
 // one two-lane vector {A, B} per table, so that one vector step of Horner's rule serves
@@ -248,7 +250,7 @@ template <int NT>
 struct Decoded {
     std::vector<Term> terms;
     std::vector<Node> roots;     // nodes of a single pair: node i is roots[i]
-    std::vector<Node> children;  // node roots.size() + i is children[i]
+    std::vector<Node> children;  // node roots.size() + i is children[i], shorter runs first
     std::vector<Lane2> packed;     // periodic terms: NT vectors {A, B} per power
     std::vector<double> poly[NT];  // polynomial terms, per table
     std::vector<Lane2> angle;      // per node {cos, sin}, refilled by every call
@@ -313,9 +315,29 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
         if (node != kPolynomial) d->terms.push_back(t);
         else d->packed.resize(t.coef);
     }
+    // Children in order of run length (stable within a length), numbered after the roots.
     const std::uint32_t nroots = static_cast<std::uint32_t>(d->roots.size());
-    auto renumber = [nroots](std::uint32_t id) { return id >= 0x80000000u && id != kPolynomial ? id - 0x80000000u + nroots : id; };
-    for (Node& c : d->children) c.parent = renumber(c.parent);
+    const std::size_t nchildren = d->children.size();
+    std::vector<std::uint32_t> length(nchildren);
+    for (std::size_t i = 0; i < nchildren; ++i) {
+        const std::uint32_t parent = d->children[i].parent;
+        length[i] = parent >= 0x80000000u ? length[parent - 0x80000000u] + 1 : 2;
+    }
+    std::vector<std::uint32_t> order(nchildren);
+    for (std::size_t i = 0; i < nchildren; ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&length](std::uint32_t a, std::uint32_t b) { return length[a] < length[b]; });
+    std::vector<std::uint32_t> place(nchildren);
+    for (std::size_t i = 0; i < nchildren; ++i) place[order[i]] = nroots + static_cast<std::uint32_t>(i);
+    auto renumber = [&place](std::uint32_t id) {
+        return id >= 0x80000000u && id != kPolynomial ? place[id - 0x80000000u] : id;
+    };
+    std::vector<Node> sorted(nchildren);
+    for (std::size_t i = 0; i < nchildren; ++i) {
+        sorted[i] = d->children[order[i]];
+        sorted[i].parent = renumber(sorted[i].parent);
+    }
+    d->children = std::move(sorted);
     for (Term& t : d->terms)
         if (t.node != kPolynomial) t.node = renumber(t.node);
     d->angle.resize(d->roots.size() + d->children.size());
@@ -338,7 +360,7 @@ Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
 }
 
 // The {cos, sin} of every angle node from the scratch rows: the roots first, then the
-// children, each of which extends a root or an earlier child.
+// children, each of which extends a root or a child of a shorter run.
 template <int NT>
 void eval_angles(Decoded<NT>& d) {
     Lane2* a = d.angle.data();
