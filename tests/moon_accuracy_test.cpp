@@ -61,9 +61,9 @@ struct Span {
 };
 
 // The accuracy aims: 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
-// -3000..+3000. Measured on these epochs: 0.391" / 0.238" / 0.285 km and 0.780" / 0.621" /
-// 0.631 km. The longitude has the least margin: at the generator's own check epochs it
-// reaches 0.43" and 0.90" (see tools/moon/README.md).
+// -3000..+3000. Measured on these epochs: 0.256" / 0.248" / 0.206 km and 0.462" / 0.389" /
+// 0.378 km; at the generator's own check epochs 0.283" / 0.209" / 0.205 km and 0.390" /
+// 0.533" / 0.338 km (see tools/moon/README.md).
 const Span kSpans[] = {
     {"1600-2200", 1600.0, 2200.0, 0.4, 0.3, 0.4},
     {"-3000..+3000", -3000.0, 3000.0, 0.8, 0.8, 0.8},
@@ -112,8 +112,8 @@ bool has_term(const std::vector<Term>& terms, const Term& want) {
     return false;
 }
 
-// The fitted tables keep the descriptor's harmonic limits, about 631 and 360 periodic
-// terms, and the rows that identify them (polynomial terms, the l and F terms, the
+// The fitted tables keep the descriptor's harmonic limits, 631 and about 360 periodic
+// terms (400 for the latitude, which needs them over 1600-2200), and the rows that identify them (polynomial terms, the l and F terms, the
 // five-argument planetary term) unchanged by the fit.
 TEST(MoonTables, ShapeAndIdentifyingRows) {
     ASSERT_TRUE(fitted(moonlr) && fitted(moonlat));
@@ -124,7 +124,7 @@ TEST(MoonTables, ShapeAndIdentifyingRows) {
         std::vector<Term> rows;
     };
     const Case cases[] = {
-        {&moonlr, moonlr.radtab, 690,
+        {&moonlr, moonlr.radtab, 631,
          {{{}, 3, {175667, 66453, 5249, -42}, {-5422, -2120, 1077, 772}},
           {{1, 13}, 3, {14071, 5280, 5614, 3026, 488, 1576, -2, 226395859},
            {-2411, 7074, -1529, 2828, -1335, 247, -112000844, -1}},

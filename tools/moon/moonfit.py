@@ -42,7 +42,7 @@ FIXED_LAT = [([(1, 11)], 3, [3140, 39, 1221, 120, 96, -30, -1, 184612405])]
 
 MODERN_WEIGHT = float(os.environ.get('MOONFIT_MODERN_WEIGHT', '4.0'))  # weight of 1600-2200 epochs
 POOL = float(os.environ.get('MOONFIT_POOL', '2.0'))  # candidate pool, times the term count
-N_LR = int(os.environ.get('MOONFIT_N_LR', '690'))     # periodic terms of moonlr
+N_LR = int(os.environ.get('MOONFIT_N_LR', '631'))     # periodic terms of moonlr
 N_LAT = int(os.environ.get('MOONFIT_N_LAT', '400'))   # periodic terms of moonlat
 N_WIDE = 8000                                          # fit epochs over the whole span
 N_MODERN = int(os.environ.get('MOONFIT_N_MODERN', '6000'))  # extra fit epochs in 1600-2200
@@ -263,11 +263,15 @@ def evaluate(J, keys, nts, coefs, poly, fixed, which):
 
 
 def nt_for(imp):
-    if imp > 100.0:
-        return 3
+    """Degree in time of a term's coefficients from its size at the span's ends (arcsec).
+    D, F and l of mean_elements drift from the theory's by about 47" after the best
+    straight line (the secular accelerations differ), so a term of 1" already moves by
+    2e-4" quadratically with time across the span: the coefficients must follow."""
     if imp > 10.0:
-        return 2
+        return 3
     if imp > 1.0:
+        return 2
+    if imp > 0.1:
         return 1
     return 0
 
