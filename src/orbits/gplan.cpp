@@ -264,7 +264,6 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
     for (int k = 0; k < NT; ++k) q[k] = static_cast<const C*>(tab[k]);
     // Nodes are found by (parent, sine, cosine); a root has parent kPolynomial here.
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::uint32_t> known_root, known_child;
-    std::vector<std::uint32_t> child_ids;  // provisional child ids, in order of creation
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
