@@ -55,26 +55,12 @@ NU_VSOP = NU_GIVEN.copy()
 NU_VSOP[4] = 529.6909650946
 NU_VSOP[5] = 213.2990954380
 
-# mean_elements: slot -> (constant ", rate " per Julian century, bracket c0, c1, ...).
-MEAN_ELEMENTS = {
-    1: (908103.213, 538101628.6889819, [-0.0192789, 6.39e-06]),
-    2: (655127.236, 210664136.4335482, [0.0059381, -6.27e-06]),
-    3: (361679.198, 129597742.283429, [-0.0204411, -5.23e-06]),
-    4: (1279558.751, 68905077.493988, [0.0094264, -1.043e-05]),
-    5: (123665.42, 10925660.377991, [-0.3060378, 5.706e-05, 4.667e-06, 5.91e-08, -3.4e-10]),
-    6: (180278.752, 4399609.855372, [0.7561614, -0.00016618, -1.1484e-05, -1.452e-07, 8.3e-10]),
-    7: (1130597.971, 1542481.193933, [-0.0175083, 2.156e-05]),
-    8: (1095655.149, 786550.320744, [0.0021103, -8.95e-06]),
-    10: (1072261.2202445078, 1602961600.9939659,
-         [-6.735220237445752, 0.006949274683605842, -3.702060118571e-05, 2.560078201452e-09,
-          2.555243317839e-11, -3.207663637426e-13]),
-    11: (335779.5141288474, 1739527262.8437717,
-         [-13.117809789650071, -0.0007531187848233799, -2.165750777942e-06, -2.790392351314e-09,
-          4.189032191814e-11, 4.474984866301e-13]),
-    12: (1287102.7407441526, 129596581.0230432,
-         [-0.5528130642178309, 8.74737173673247e-05, -1.1297037031e-05, -4.77258489e-08,
-          8.8555011e-11, 4.237343e-13, -3.83508e-15, -1.039e-17, 1.62e-20]),
-}
+# mean_elements' arguments, shared with the lunar generator: slot -> (constant ", rate "
+# per Julian century, bracket c0, c1, ...).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+import mean_elements as fundamental  # noqa: E402
+
+MEAN_ELEMENTS = fundamental.MEAN_ELEMENTS
 
 TIMESCALE = 3652500.0
 
@@ -280,18 +266,9 @@ def gplan_args(jd):
 
 
 def mean_elements(jd):
-    """mean_elements' Args (radians) indexed by slot number, dict slot -> array."""
-    T = (jd - J2000) / 36525.0
-    T2 = T * T
-    out = {}
-    for slot, (const, rate, br) in MEAN_ELEMENTS.items():
-        v = rate * T + const
-        v = v - TURN * np.floor(v / TURN)
-        P = np.zeros_like(T) + br[-1]
-        for c in br[-2::-1]:
-            P = P * T + c
-        out[slot] = STR * (v + T2 * P)
-    return out
+    """mean_elements' Args (radians) of the slots the planetary tables use (1-8, 10-12),
+    dict slot -> array."""
+    return {slot: STR * v for slot, v in fundamental.mean_elements(jd).items() if slot <= 12}
 
 
 def slot_args(kind, jd):
