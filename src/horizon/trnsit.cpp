@@ -79,6 +79,33 @@ int iter_func(double t, int (*fn)()) {
     return 0;
 }
 
+namespace {
+
+// Refines a rise (direction -1) or a set (direction +1) from the time of day in *r, which
+// every trial's trnsit rewrites. A rise after the transit belongs to the day before, a set
+// before it to the day after. On success the event's date goes to *out.
+bool refine_event(double* r, double day, double direction, int (*fn)(), double* out) {
+    wrap(*r, day);
+    double t = *r / TPI + day;
+    for (int pass = 0; pass < MAX_PASSES; ++pass) {
+        const double tprev = t;
+        iter_func(tprev, fn);
+        if (!f_trnsit) return false;
+        t = *r / TPI + day;
+        if (direction * (t - t_trnsit) < 0.0) {
+            day += direction;
+            t = *r / TPI + day;
+        }
+        if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
+            *out = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // Each search runs at most MAX_PASSES trials. It fails when it does not settle within
 // them, or when a trial finds no crossing of the horizon (f_trnsit 0): the times are then
 // not meaningful. A failed event is not printed, nor anything that needs it.
@@ -110,46 +137,9 @@ int iter_trnsit(int (*fn)()) {
     if (transit_ok) {
         t_trnsit = t;
         if (f_trnsit) {
-            // Rise: a rise after the transit belongs to the day before.
-            day = transit_day;
-            wrap(r_rise, day);
-            t = r_rise / TPI + day;
-            for (int pass = 0; pass < MAX_PASSES; ++pass) {
-                const double tprev = t;
-                iter_func(tprev, fn);
-                if (!f_trnsit) break;
-                t = r_rise / TPI + day;
-                if (t > t_trnsit) {
-                    day -= 1.0;
-                    t = r_rise / TPI + day;
-                }
-                if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
-                    rise_ok = true;
-                    break;
-                }
-            }
-            if (rise_ok) t_rise = t;
-
-            // Set: a set before the transit belongs to the day after.
-            day = transit_day;
+            rise_ok = refine_event(&r_rise, transit_day, -1.0, fn, &t_rise);
             r_set = set_estimate;
-            wrap(r_set, day);
-            t = r_set / TPI + day;
-            for (int pass = 0; pass < MAX_PASSES; ++pass) {
-                const double tprev = t;
-                iter_func(tprev, fn);
-                if (!f_trnsit) break;
-                t = r_set / TPI + day;
-                if (t < t_trnsit) {
-                    day += 1.0;
-                    t = r_set / TPI + day;
-                }
-                if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
-                    set_ok = true;
-                    break;
-                }
-            }
-            if (set_ok) t_set = t;
+            set_ok = refine_event(&r_set, transit_day, 1.0, fn, &t_set);
         }
 
         std::printf("local meridian transit ");
