@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +23,8 @@ struct Sample {
 };
 
 std::vector<Sample> load(const char* name) {
-    std::ifstream in(source_path(std::string("tests/fixtures/") + name));
     std::vector<Sample> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream is(line);
-        Sample s{};
-        is >> s.J >> s.v[0] >> s.v[1] >> s.v[2];
-        if (is) out.push_back(s);
-    }
+    for (const std::vector<double>& r : fixture_rows(name, 4)) out.push_back({r[0], {r[1], r[2], r[3]}});
     return out;
 }
 

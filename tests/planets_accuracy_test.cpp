@@ -10,8 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,17 +32,13 @@ struct FixtureRow {
 };
 
 std::vector<FixtureRow> load_fixture() {
-    std::ifstream in(source_path("tests/fixtures/planets_reference.txt"));
     std::vector<FixtureRow> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream is(line);
+    for (const std::vector<double>& v : fixture_rows("planets_reference.txt", 2 + 3 * kColumns)) {
         FixtureRow r{};
-        is >> r.span >> r.jd;
-        for (auto& body : r.v)
-            for (double& c : body) is >> c;
-        if (!is) ADD_FAILURE() << "unreadable fixture line: " << line;
+        r.span = static_cast<int>(v[0]);
+        r.jd = v[1];
+        for (int b = 0; b < kColumns; ++b)
+            for (int k = 0; k < 3; ++k) r.v[b][k] = v[2 + 3 * b + k];
         rows.push_back(r);
     }
     return rows;

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,16 +25,9 @@ struct Row {
 };
 
 std::vector<Row> load(const std::string& name) {
-    std::ifstream in(source_path("tests/fixtures/" + name));
     std::vector<Row> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream s(line);
-        Row r{};
-        s >> r.jd >> r.pluto[0] >> r.pluto[1] >> r.pluto[2] >> r.earth[0] >> r.earth[1] >> r.earth[2];
-        if (s) rows.push_back(r);
-    }
+    for (const std::vector<double>& v : fixture_rows(name, 7))
+        rows.push_back({v[0], {v[1], v[2], v[3]}, {v[4], v[5], v[6]}});
     return rows;
 }
 

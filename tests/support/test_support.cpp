@@ -92,3 +92,22 @@ std::vector<std::string> lines_of(const std::string& text) {
     while (std::getline(in, line)) out.push_back(line);
     return out;
 }
+
+std::vector<std::vector<double>> fixture_rows(const std::string& name, std::size_t columns) {
+    const std::string path = source_path("tests/fixtures/" + name);
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<std::vector<double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream is(line);
+        std::vector<double> row;
+        double x;
+        while (is >> x) row.push_back(x);
+        if (!is.eof() || row.size() != columns)
+            throw std::runtime_error(name + ": unreadable line: " + line);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

@@ -2,6 +2,7 @@
 // library routines print, and reading fixture files.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,3 +29,8 @@ std::string source_path(const std::string& relative);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
+
+// The numeric rows of tests/fixtures/NAME: blank lines and lines starting with '#' are
+// skipped, and every other line must hold exactly `columns` numbers (std::runtime_error
+// naming the line otherwise, so that a damaged fixture fails the test).
+std::vector<std::vector<double>> fixture_rows(const std::string& name, std::size_t columns);
