@@ -1,8 +1,11 @@
 // Whole-dialogue runs of the Sun, the Moon and a planet: the order of the lines of each
 // tabulation step, the restored date after the rise/transit/set search, and the clock
-// that moves on by the interval only after a step whose last position was accepted.
+// that moves on by the interval after every step. Before any observing configuration is
+// loaded the gate accepts every position, so each one is printed with its pointing
+// command.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@ bool is_date_line(const std::string& s) { return starts(s, ";") && s.find("TDT")
 struct Step {
     std::string date;  // the step's own date line
     bool transit = false, rise = false, set = false, visible = false;
-    bool last_accepted = false;
+    bool all_accepted = false;
     bool advanced = false;
 };
 
@@ -26,25 +29,19 @@ std::vector<Step> parse_steps(const std::vector<std::string>& l, std::size_t i, 
     std::vector<Step> steps;
     for (int n = 0; n < nsteps; ++n) {
         Step s;
-        if (n == 0 || steps.back().advanced) {
-            // A step after a clock advance starts with the date line of its new date.
-            EXPECT_TRUE(i < l.size() && is_date_line(l[i])) << "step " << n << " starts with its date line";
-            if (i >= l.size()) return steps;
-            s.date = l[i++];
-        } else {
-            // After a rejection the date is not derived again: same date, no date line.
-            s.date = steps.back().date;
-        }
-        // The step's position and the search trials: date lines and gate lines, up to
-        // the event lines.
-        bool accepted = false;
+        // Every step starts with the date line of its own date.
+        EXPECT_TRUE(i < l.size() && is_date_line(l[i])) << "step " << n << " starts with its date line";
+        if (i >= l.size()) return steps;
+        s.date = l[i++];
+        // The step's own position and every trial after its date line must be accepted.
+        auto accepted_next = [&](std::size_t k) { return k < l.size() && starts(l[k], ";          OK ALT"); };
+        bool accepted = accepted_next(i);
         while (i < l.size() && !starts(l[i], "local meridian transit ") && !starts(l[i], "Enter ")) {
-            if (is_date_line(l[i])) accepted = false;  // a trial without gate lines is a rejection
-            if (starts(l[i], "goto: ")) accepted = true;
+            if (is_date_line(l[i]) && !accepted_next(i + 1)) accepted = false;
             EXPECT_FALSE(starts(l[i], "rises ") || starts(l[i], "sets ")) << l[i];
             ++i;
         }
-        s.last_accepted = accepted;
+        s.all_accepted = accepted;
         if (i < l.size() && starts(l[i], "local meridian transit ")) {
             s.transit = true;
             EXPECT_TRUE(l[i].find(" UT") != std::string::npos) << l[i];
@@ -57,7 +54,8 @@ std::vector<Step> parse_steps(const std::vector<std::string>& l, std::size_t i, 
         EXPECT_TRUE(i < l.size() && l[i] == s.date) << "restored date line after step " << n;
         ++i;
         if (i < l.size() && l[i] == ";") s.advanced = true, ++i;
-        EXPECT_EQ(s.advanced, s.last_accepted) << "step " << n;
+        EXPECT_TRUE(s.advanced) << "step " << n;
+        EXPECT_TRUE(s.all_accepted) << "step " << n;
         steps.push_back(s);
     }
     return steps;
@@ -125,22 +123,14 @@ TEST(WholeDialogue, TitlesEventsAndTheClock) {
             // At Boston-like latitudes in January all three rise and set.
             EXPECT_TRUE(s.transit && s.rise && s.set && s.visible);
         }
-        // The second step is half a day later only when the first was accepted.
-        if (steps[0].advanced) {
-            EXPECT_EQ(steps[1].date, ";2000 January 2 Sunday 12h 00m 00.000s  TDT");
-        }
+        // The second step is half a day later.
+        EXPECT_EQ(steps[1].date, ";2000 January 2 Sunday 12h 00m 00.000s  TDT");
     }
-    // The Sun's setting trial lies below the horizon, where the gate without limits
-    // accepts, so a Sun tabulation moves on.
-    Dialogue sun = run(kJan2, 0, 2);
-    std::vector<Step> s = parse_steps(sun.lines, sun.first_step + 1, 2);
-    ASSERT_EQ(s.size(), 2u);
-    EXPECT_TRUE(s[0].advanced);
 }
 
-TEST(WholeDialogue, MidnightSunHoldsTheClockAndPrintsTheTransitOnly) {
-    // Latitude 80 north in June: the Sun never sets, every position is above the horizon
-    // and silently rejected, so the step is computed again at the same date.
+TEST(WholeDialogue, MidnightSunMovesOnAndPrintsTheTransitOnly) {
+    // Latitude 80 north in June: the Sun never sets. Every position is above the horizon
+    // and, with no observing configuration loaded, printed; each step moves the clock on.
     const std::string site = "15.0\n80.0\n0\n5\n1000\n0\n0\n";
     Dialogue r = run("2000\n6\n21\n0\n0\n0\n", 0, 2, site);
     ASSERT_LT(r.first_step, r.lines.size());
@@ -150,9 +140,19 @@ TEST(WholeDialogue, MidnightSunHoldsTheClockAndPrintsTheTransitOnly) {
     for (const Step& s : steps) {
         EXPECT_TRUE(s.transit);
         EXPECT_FALSE(s.rise || s.set || s.visible);
-        EXPECT_FALSE(s.advanced);
+        EXPECT_TRUE(s.advanced);
     }
-    for (const std::string& l : r.lines) EXPECT_FALSE(starts(l, "goto: ")) << l;
+    EXPECT_EQ(steps[0].date, ";2000 June 21 Wednesday  0h 00m 00.000s  TDT");
+    EXPECT_EQ(steps[1].date, ";2000 June 21 Wednesday 12h 00m 00.000s  TDT");
+    int gotos = 0;
+    for (std::size_t k = 0; k + 1 < r.lines.size(); ++k) {
+        double alt = 0;
+        if (std::sscanf(r.lines[k].c_str(), ";          Topocentric:  Altitude %lf", &alt) == 1) {
+            EXPECT_GT(alt, 0.0) << r.lines[k];
+            ++gotos;
+        }
+    }
+    EXPECT_GT(gotos, 2);
 }
 
 }  // namespace

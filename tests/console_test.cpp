@@ -1,6 +1,6 @@
 // The prompts (reply conversion by format kind, long replies, refusals, end of input) and
-// the timing rule of the tabulation loop, driven by stand-in objects whose gate and
-// catalogue outcomes are scripted.
+// the timing rules of the ephemeris tabulation and of the observing-list pass, driven by
+// stand-in objects whose gate and catalogue outcomes are scripted.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -187,24 +187,28 @@ struct Clock {
     }
 };
 
-// A stand-in planet whose gate decisions are scripted step by step.
-TEST(Tabulate, GateRejectionHoldsTheClock) {
+// A stand-in planet whose gate decisions are scripted step by step: every step shows its
+// date line, and the clock moves on by the interval whatever the gate decided, also
+// when an earlier catalogue read left eskip set.
+TEST(Tabulate, EveryStepMovesTheClockWhateverTheGate) {
     Clock clk;
     struct Case {
         const char* what;
-        std::vector<int> rejects;       // rejectalt left by each step
-        std::vector<double> computed;   // TDT seen by each step, in steps of djd
-        std::vector<bool> update_before;  // whether a date line precedes the step's work
-        double final_steps;             // JD at the end, in steps of djd
+        std::vector<int> rejects;  // rejectalt left by each step
+        int eskip_before;          // left by an earlier observing-list pass
     };
     const Case cases[] = {
-        {"all accepted", {0, 0, 0}, {0, 1, 2}, {true, true, true}, 3},
-        {"second rejected", {0, 1, 0, 0}, {0, 1, 1, 2}, {true, true, false, true}, 3},
-        {"first rejected twice", {1, 1, 0}, {0, 0, 0}, {true, false, false}, 1},
-        {"last rejected", {0, 1}, {0, 1}, {true, true}, 1},
+        {"all accepted", {0, 0, 0}, 0},
+        {"second rejected", {0, 1, 0, 0}, 0},
+        {"first rejected twice", {1, 1, 0}, 0},
+        {"last rejected", {0, 1}, 0},
+        {"every step rejected", {1, 1, 1}, 0},
+        {"after a pass that ended on a filtered record", {0, 1, 0}, 1},
     };
     for (const auto& c : cases) {
         clk.reset();
+        eskip = c.eskip_before;
+        rejectalt = c.rejects.front();
         std::vector<double> seen;
         size_t k = 0;
         std::string out = capture_stdout([&] {
@@ -216,78 +220,127 @@ TEST(Tabulate, GateRejectionHoldsTheClock) {
         });
         std::string want;
         for (size_t i = 0; i < c.rejects.size(); ++i) {
-            const double t = clk.start + c.computed[i] * clk.step;
-            if (c.update_before[i]) want += date_line(t);
-            want += "work\n";
-            if (!c.rejects[i]) want += ";\n";
+            const double t = clk.start + static_cast<double>(i) * clk.step;
+            want += date_line(t) + "work\n;\n";
             EXPECT_DOUBLE_EQ(seen.at(i), t) << c.what << " step " << i;
         }
         EXPECT_EQ(out, want) << c.what;
-        EXPECT_DOUBLE_EQ(JD, clk.start + c.final_steps * clk.step) << c.what;
+        EXPECT_DOUBLE_EQ(JD, clk.start + static_cast<double>(c.rejects.size()) * clk.step) << c.what;
     }
+    eskip = 0;
+    rejectalt = 0;
 }
 
 // A stand-in star catalogue: each record passes or fails the filters and, when computed,
-// is accepted or rejected by the gate. The work of a step computes the record read ahead
-// (when it passed) and then reads the next one, as the star-catalogue mode does.
-TEST(Tabulate, CatalogueReadAheadTiming) {
+// is accepted or rejected by the gate. The pass has read the first record already.
+struct StandInCatalogue {
     struct Rec {
         bool passes;
         bool rejected;
     };
+    std::vector<Rec> recs;
+    size_t next = 0;
+    int current = -1;
+    // Reads the next record: a header line when it passes, eskip when it fails.
+    int read() {
+        current = static_cast<int>(next++);
+        const bool passes = current < static_cast<int>(recs.size()) && recs[current].passes;
+        eskip = passes ? 0 : 1;
+        if (passes) std::printf("header %d\n", current);
+        return 0;
+    }
+};
+
+TEST(ObservingPass, ClockMovesOnOnlyAfterAcceptedTargetsAndTheFirstStartsAtTheStart) {
+    using Rec = StandInCatalogue::Rec;
+    const Rec ok{true, false}, rej{true, true}, filtered{false, false};
     struct Case {
         const char* what;
         std::vector<Rec> recs;
-        int steps;
+        int tries;
         std::vector<std::pair<int, double>> computed;  // record, time in steps of djd
+        double final_steps;                            // JD at the end of the pass
     };
     const Case cases[] = {
-        {"every record accepted", {{true, false}, {true, false}, {true, false}, {true, false}}, 3,
-         {{0, 0}, {1, 1}, {2, 2}}},
-        {"second fails the filters", {{true, false}, {false, false}, {true, false}, {true, false}}, 3,
-         {{0, 0}, {2, 1}}},
-        {"first rejected by the gate", {{true, true}, {true, false}, {true, false}}, 2, {{0, 0}, {1, 0}}},
-        {"mixed", {{true, false}, {false, false}, {true, false}, {true, true}, {true, false}, {true, false}}, 5,
-         {{0, 0}, {2, 1}, {3, 2}, {4, 2}}},
+        {"every record accepted", {ok, ok, ok, ok}, 3, {{0, 0}, {1, 1}, {2, 2}}, 2},
+        {"second fails the filters", {ok, filtered, ok, ok}, 3, {{0, 0}, {2, 1}}, 1},
+        {"first rejected by the gate", {rej, ok, ok}, 2, {{0, 0}, {1, 0}}, 0},
+        {"first fails the filters", {filtered, ok, ok}, 3, {{1, 0}, {2, 1}}, 1},
+        {"two filtered, then rejected, then accepted", {filtered, filtered, rej, ok, ok}, 5,
+         {{2, 0}, {3, 0}, {4, 1}}, 1},
+        {"mixed", {ok, filtered, ok, rej, ok, ok}, 5, {{0, 0}, {2, 1}, {3, 2}, {4, 2}}, 2},
+        {"a previous rejection left behind does not hold the first target", {ok, ok}, 2, {{0, 0}, {1, 1}}, 1},
     };
     Clock clk;
     for (const auto& c : cases) {
         clk.reset();
-        size_t next = 0;
-        int current = -1;
+        rejectalt = 1;  // whatever the gate decided last must not matter
+        StandInCatalogue cat{c.recs};
         std::vector<std::pair<int, double>> seen;
-        // Reads the next record: a header line when it passes, eskip when it fails.
-        auto read = [&] {
-            current = static_cast<int>(next++);
-            const bool passes = current < static_cast<int>(c.recs.size()) && c.recs[current].passes;
-            eskip = passes ? 0 : 1;
-            if (passes) std::printf("header %d\n", current);
-        };
         std::string out = capture_stdout([&] {
-            read();
-            tabulate(c.steps, [&] {
-                if (!eskip) {
-                    seen.push_back({current, (TDT - clk.start) / clk.step});
-                    std::printf("computed %d\n", current);
-                    rejectalt = c.recs[current].rejected ? 1 : 0;
-                }
-                read();
-            });
+            cat.read();
+            observing_pass(
+                c.tries, [&] { return cat.read(); },
+                [&] {
+                    seen.push_back({cat.current, (TDT - clk.start) / clk.step});
+                    std::printf("computed %d\n", cat.current);
+                    rejectalt = c.recs[cat.current].rejected ? 1 : 0;
+                });
         });
         ASSERT_EQ(seen.size(), c.computed.size()) << c.what << "\n" << out;
         for (size_t i = 0; i < seen.size(); ++i) {
             EXPECT_EQ(seen[i].first, c.computed[i].first) << c.what;
             EXPECT_NEAR(seen[i].second, c.computed[i].second, 1e-6) << c.what;
         }
-        // Each ";" stands after the header of the record that will be computed next, and
-        // before its date line.
-        if (std::string(c.what) == "every record accepted") {
-            const std::string want = "header 0\n" + date_line(clk.start) + "computed 0\nheader 1\n;\n" +
-                                     date_line(clk.start + clk.step) + "computed 1\nheader 2\n;\n" +
-                                     date_line(clk.start + 2 * clk.step) + "computed 2\nheader 3\n;\n";
-            EXPECT_EQ(out, want);
-        }
+        EXPECT_NEAR((JD - clk.start) / clk.step, c.final_steps, 1e-9) << c.what;
+        // One record per try, none read beyond the last.
+        EXPECT_EQ(cat.next, static_cast<size_t>(c.tries)) << c.what;
+        // The pass closes the port.
+        const std::string end = "closecommport:\n\n";
+        ASSERT_GE(out.size(), end.size()) << c.what;
+        EXPECT_EQ(out.substr(out.size() - end.size()), end) << c.what;
     }
+    // Each ";" stands after the header of the record computed next, and before its date
+    // line; the last target gets no ";" of its own.
+    clk.reset();
+    StandInCatalogue cat{{ok, filtered, ok, ok}};
+    std::string out = capture_stdout([&] {
+        cat.read();
+        observing_pass(3, [&] { return cat.read(); }, [&] {
+            std::printf("computed %d\n", cat.current);
+            rejectalt = 0;
+        });
+    });
+    EXPECT_EQ(out, "header 0\n" + date_line(clk.start) + "computed 0\nheader 2\n;\n" + date_line(clk.start + clk.step) +
+                       "computed 2\nclosecommport:\n\n");
+    eskip = 0;
+    rejectalt = 0;
+}
+
+TEST(ObservingPass, UnreadableCatalogueEndsThePassAndCountBelowOneIsOneTry) {
+    Clock clk;
+    for (int count : {0, -5, 1}) {
+        clk.reset();
+        int reads = 0, computed = 0;
+        eskip = 0;
+        std::string out = capture_stdout([&] {
+            observing_pass(count, [&] { ++reads; return 0; }, [&] { ++computed; rejectalt = 0; });
+        });
+        EXPECT_EQ(reads, 0) << count;
+        EXPECT_EQ(computed, 1) << count;
+    }
+    // A catalogue that can no longer be read ends the pass: the last record is not
+    // computed again.
+    clk.reset();
+    int reads = 0, computed = 0;
+    std::string out = capture_stdout([&] {
+        observing_pass(4, [&] { return ++reads == 2 ? -1 : 0; }, [&] { ++computed; rejectalt = 0; });
+    });
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(computed, 2);
+    EXPECT_EQ(out.substr(out.size() - 16), "closecommport:\n\n");
+    eskip = 0;
+    rejectalt = 0;
 }
 
 TEST(Tabulate, CountBelowOneRunsOneStep) {

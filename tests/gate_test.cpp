@@ -1,6 +1,6 @@
-// The observing gate: azimuth ranges with their minimum altitudes, the silent maximum
-// altitude, the accepted block with its pointing command and exposure lines, and the
-// refusal of non-finite positions.
+// The observing gate: azimuth ranges with their minimum altitudes, the horizon of
+// observing lists and mosaics, the silent maximum altitude, the accepted block with its
+// pointing command and exposure lines, and the refusal of non-finite positions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +34,7 @@ void set_limits(const std::vector<Range>& ranges, double maxalt) {
 }
 
 const double kPlace[3] = {1.0, 0.5, 1.0e38};
+const double kNoMaximum = std::numeric_limits<double>::infinity();
 
 class Gate : public ::testing::Test {
 protected:
@@ -42,7 +43,10 @@ protected:
         expinicnt = 0;
         rejectalt = 0;
     }
-    void TearDown() override { set_limits({}, 0.0); }
+    void TearDown() override {
+        set_limits({}, std::numeric_limits<double>::infinity());
+        ehorizon = 0;
+    }
 };
 
 TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
@@ -70,9 +74,12 @@ TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
         // maximum altitude: above it silently rejected, equal accepted
         {{}, 80, 85, 10, 1, ""},
         {{}, 80, 80.0, 10, 0, "OK"},
-        // no configuration: above the horizon rejected silently, at or below accepted
-        {{}, 0, 0.001, 10, 1, ""},
-        {{}, 0, -5, 10, 0, "OK"},
+        // no configuration (no ranges, no maximum altitude): everything accepted
+        {{}, kNoMaximum, 89.5, 10, 0, "OK"},
+        {{}, kNoMaximum, 0.001, 10, 0, "OK"},
+        {{}, kNoMaximum, -5, 10, 0, "OK"},
+        // outside observing lists and mosaics the horizon itself is no limit
+        {{{-10, 0, 360}}, 85, -5, 200, 0, "OK"},
     };
     for (const Case& c : cases) {
         set_limits(c.ranges, c.maxalt);
@@ -115,6 +122,43 @@ TEST_F(Gate, AcceptedBlockOrderAndExposureLines) {
     out = capture_stdout([] { gate(45.25, 123.5, kPlace); });
     EXPECT_EQ(out.substr(out.size() - 11), "expose: 30\n");
     EXPECT_EQ(out.find("filter"), std::string::npos);
+}
+
+// In an observing list or a mosaic nothing below 0 degrees is accepted, whether a range
+// covers the azimuth or not; a range's own rejection comes first.
+TEST_F(Gate, ScriptsNeverPointBelowTheHorizon) {
+    struct Case {
+        std::vector<Range> ranges;
+        double maxalt, alt, az;
+        std::string printed;  // "OK" = accepted block
+    };
+    const std::vector<Case> cases = {
+        // no range covers the azimuth
+        {{{25, 0, 120}}, 85, -56.25, 200, ";  REJECTED ALT < 0.000000 Alt: -56.250 deg Az: 200.0000\n"},
+        {{}, 90, -0.0004, 359.5, ";  REJECTED ALT < 0.000000 Alt: -0.000 deg Az: 359.5000\n"},
+        {{}, kNoMaximum, -3, 10, ";  REJECTED ALT < 0.000000 Alt: -3.000 deg Az: 10.0000\n"},
+        // a range whose minimum lies below the horizon does not let the position through
+        {{{-10, 0, 360}}, 85, -5, 200, ";  REJECTED ALT < 0.000000 Alt: -5.000 deg Az: 200.0000\n"},
+        // a range that rejects prints its own minimum
+        {{{25, 0, 120}}, 85, -5, 60, ";  REJECTED ALT < 25.000000 Alt: -5.000 deg Az: 60.0000\n"},
+        // the horizon itself is accepted
+        {{}, 90, 0.0, 180, "OK"},
+        {{}, 90, 0.001, 180, "OK"},
+    };
+    ehorizon = 1;
+    for (const Case& c : cases) {
+        set_limits(c.ranges, c.maxalt);
+        rejectalt = 0;
+        std::string out = capture_stdout([&] { gate(c.alt, c.az, kPlace); });
+        SCOPED_TRACE("alt " + std::to_string(c.alt) + " az " + std::to_string(c.az));
+        if (c.printed == "OK") {
+            EXPECT_EQ(rejectalt, 0);
+            EXPECT_EQ(out.rfind(";          OK ALT \n", 0), 0u) << out;
+        } else {
+            EXPECT_EQ(rejectalt, 1);
+            EXPECT_EQ(out, c.printed);
+        }
+    }
 }
 
 TEST_F(Gate, NonFinitePositionNeverBecomesAPointingCommand) {

@@ -8,12 +8,14 @@
 //  - every star and mosaic tile that reaches the observing gate is recomputed with ERFA
 //    (space motion zero, light deflection by the Sun, annual aberration from the Earth's
 //    barycentric velocity of eraEpv00, IAU 1976 precession and IAU 1980 nutation through
-//    eraPnm80; sidereal time from eraGst94; altitude and azimuth from eraHd2ae with
-//    eraRefco refraction), from the catalogue line and the times printed on the date lines.
-//    The printed apparent right ascension and declination must agree within 0.15", the
+//    eraPnm80; sidereal time from eraGst94; the site from eraGd2gc, whose rotation with the
+//    Earth gives the diurnal aberration; altitude and azimuth from eraHd2ae with eraRefco
+//    refraction), from the catalogue line and the times printed on the date lines. The
+//    printed topocentric right ascension and declination must agree within 0.15", the
 //    altitude and azimuth within 0.01 degree, and the gate's decision (accepted, rejected
-//    by a range with the printed minimum, or silently above the maximum altitude) must
-//    follow from the ERFA altitude and azimuth and the session's limits.ini;
+//    by a range with the printed minimum, rejected below the horizon with 0 as the
+//    minimum, or silently above the maximum altitude) must follow from the ERFA altitude
+//    and azimuth and the session's limits.ini, which the mosaic obeys too;
 //  - the clock: within an observing pass, every time printed on a UT date line is the
 //    pass's start time (the date typed for that enquiry) plus as many intervals as ";"
 //    lines the pass has printed, each ";" stands right after a record's header and follows
@@ -22,12 +24,14 @@
 //  - every position of the orbit-catalogue enquiry (the start time and the trial times of
 //    the rise and set search) is recomputed from the record's elements by a universal-
 //    variable two-body solution written here, with ERFA's Earth, light time, annual
-//    aberration and IAU 1976/1980 precession and nutation: within 0.5".
+//    aberration and IAU 1976/1980 precession and nutation, then the parallax and diurnal
+//    aberration of the site: within 0.5".
 // By hand, for the clock of ohp-spring's second pass: the interval 0.0104167 day is
-// 900.003 s; M42 (rejected) and Sirius are computed at 22h 00m, Procyon at 22h 15m 00.003s,
-// M81 at 22h 30m 00.006s, and Regulus, read ahead, only gets its header and the ";".
+// 900.003 s; Mintaka and M42 (both rejected) and Sirius are computed at 22h 00m, Procyon at
+// 22h 15m 00.003s, and the pass, its four tries used, closes the port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -219,7 +223,29 @@ struct Place {
     double ra, dec, alt, az;  // radians; alt, az in degrees
 };
 
-// Apparent geocentric place of date and refracted altitude and azimuth of a J2000
+// Turns an apparent geocentric place of date (radians) into the topocentric place seen
+// from the site at local apparent sidereal time last (radians): the parallax of a body at
+// dist au (none when dist is infinite), then the diurnal aberration of the site's motion
+// with the Earth's rotation. Polar motion is neglected.
+void erfa_topocentric(double& ra, double& dec, double dist, double last, const Site& site) {
+    double g[3];
+    eraGd2gc(ERFA_WGS84, 0.0, site.phi, site.height, g);  // metres, on the site's meridian
+    const double rxy = std::hypot(g[0], g[1]);
+    const double s[3] = {rxy * std::cos(last), rxy * std::sin(last), g[2]};
+    double u[3], p[3];
+    eraS2c(ra, dec, u);
+    for (int i = 0; i < 3; ++i) p[i] = std::isfinite(dist) ? u[i] * dist * ERFA_DAU - s[i] : u[i];
+    double r;
+    eraPn(p, &r, u);
+    const double omega = 7.292115855e-5;  // the Earth's rotation, radians per second
+    double v[3] = {-omega * s[1] / ERFA_CMPS, omega * s[0] / ERFA_CMPS, 0.0};
+    const double uv = eraPdp(u, v);
+    for (int i = 0; i < 3; ++i) p[i] = u[i] + v[i] - uv * u[i];
+    eraC2s(p, &ra, &dec);
+    ra = eraAnp(ra);
+}
+
+// Topocentric apparent place of date and refracted altitude and azimuth of a J2000
 // direction, by ERFA.
 Place erfa_place(double ra0, double dec0, double tt, double ut, const Site& site) {
     double pvh[2][3], pvb[2][3];
@@ -243,6 +269,7 @@ Place erfa_place(double ra0, double dec0, double tt, double ut, const Site& site
     eraC2s(p3, &out.ra, &out.dec);
     out.ra = eraAnp(out.ra);
     const double last = eraGst94(2400000.5, ut - 2400000.5) + site.elong;
+    erfa_topocentric(out.ra, out.dec, INFINITY, last, site);
     double az, el;
     eraHd2ae(last - out.ra, out.dec, site.phi, &az, &el);
     double A, B;
@@ -276,12 +303,13 @@ double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 
 }
 
 TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
+    double worst_place = 0, worst_altaz = 0;  // arcseconds, degrees
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
         const std::string dir = session_dir(s);
         const Site site = read_site(dir + "/kestu.ini");
         const Limits lim = read_limits(dir + "/limits.ini");
-        // Mosaic steps (arcminutes) and the wide-open maximum altitude of the mosaic.
+        // Mosaic steps (arcminutes) and half-widths.
         std::vector<std::string> mos = lines_of(read_file(dir + "/mosaic.ini"));
         const double step_ra = std::atof(mos.at(0).c_str()) * M_PI / 10800, step_dec = std::atof(mos.at(1).c_str()) * M_PI / 10800;
         const int ranum = std::atoi(mos.at(2).c_str()), decnum = std::atoi(mos.at(3).c_str());
@@ -293,16 +321,18 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         std::string what;
         int checked_ok = 0, checked_range = 0, checked_silent = 0;
 
-        auto range_rejecting = [&](const Place& p) -> int {
+        // The minimum altitude that rejects a position with a line (a range's, or the
+        // horizon's 0), or NAN when nothing does.
+        auto rejecting_minimum = [&](const Place& p) -> double {
             for (std::size_t i = 0; i < lim.minalt.size(); ++i)
-                if (lim.azstart[i] <= p.az && p.az <= lim.azend[i] && p.alt < lim.minalt[i]) return static_cast<int>(i);
-            return -1;
+                if (lim.azstart[i] <= p.az && p.az <= lim.azend[i] && p.alt < lim.minalt[i]) return lim.minalt[i];
+            return p.alt < 0.0 ? 0.0 : NAN;
         };
         // A computed target that left no line at all: the maximum altitude rejected it.
         auto silent = [&] {
             Place p = erfa_place(tra, tdec, tt, ut, site);
-            EXPECT_EQ(range_rejecting(p), -1) << what;
-            EXPECT_GT(p.alt, mosaic ? 90.0 : lim.emaxalt) << what;
+            EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
+            EXPECT_GT(p.alt, lim.emaxalt) << what;
             ++checked_silent;
         };
 
@@ -351,12 +381,17 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 const double ra = hms_text(rd.substr(a + 4, b - a - 4)), dec = dms_text(rd.substr(b + 5));
                 Place p = erfa_place(tra, tdec, tt, ut, site);
                 const double arcsec = 180 * 3600 / M_PI;
-                EXPECT_LT(std::fabs(std::remainder(ra - p.ra, 2 * M_PI)) * std::cos(p.dec) * arcsec, 0.15) << what;
-                EXPECT_LT(std::fabs(dec - p.dec) * arcsec, 0.15) << what;
+                const double dra = std::fabs(std::remainder(ra - p.ra, 2 * M_PI)) * std::cos(p.dec) * arcsec;
+                const double ddec = std::fabs(dec - p.dec) * arcsec;
+                const double daz = std::fabs(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180));
+                EXPECT_LT(dra, 0.15) << what;
+                EXPECT_LT(ddec, 0.15) << what;
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
-                EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
-                EXPECT_EQ(range_rejecting(p), -1) << what;
-                EXPECT_LE(p.alt, mosaic ? 90.0 : lim.emaxalt) << what;
+                EXPECT_LT(daz, 0.01) << what;
+                worst_place = std::max({worst_place, dra, ddec});
+                worst_altaz = std::max({worst_altaz, std::fabs(alt - p.alt), daz});
+                EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
+                EXPECT_LE(p.alt, lim.emaxalt) << what;
                 ++checked_ok;
                 have_target = false;
             }
@@ -365,9 +400,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 Place p = erfa_place(tra, tdec, tt, ut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
                 EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
-                int r = range_rejecting(p);
-                ASSERT_GE(r, 0) << what;
-                EXPECT_EQ(lim.minalt[r], minalt) << what;
+                EXPECT_EQ(rejecting_minimum(p), minalt) << what;
                 ++checked_range;
                 have_target = false;
             }
@@ -377,6 +410,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         EXPECT_GT(checked_range, 0);
         EXPECT_GT(checked_silent, 0);
     }
+    std::printf("largest difference from ERFA: place %.3f\", altitude and azimuth %.4f deg\n", worst_place,
+                worst_altaz);
 }
 
 // Heliocentric J2000 equatorial position (au) of a two-body orbit record, by universal
@@ -449,11 +484,14 @@ void two_body(const std::vector<double>& el, double tt, double out[3]) {
 }
 
 // The positions of each orbit-catalogue enquiry against two-body motion, ERFA's Earth, light time, annual
-// aberration and IAU 1976/1980 precession and nutation: within 0.5".
+// aberration, IAU 1976/1980 precession and nutation and the site's parallax and diurnal
+// aberration: within 0.5".
 TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
     int checked = 0;
+    double worst = 0;  // arcseconds
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
+        const Site site = read_site(session_dir(s) + "/kestu.ini");
         std::vector<std::string> L = lines_of(read_file(session_dir(s) + "/expected.txt"));
         for (std::size_t k = 0; k + 2 < L.size(); ++k) {
             const std::size_t at = L[k].find("Name of orbit catalogue file:");
@@ -465,9 +503,10 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
             // Every position of the enquiry that was printed (the start time and the
             // trial times of the rise and set search), at the time of the date line
             // before it.
-            double tt = 0;
+            double tt = 0, ut = 0;
             for (std::size_t j = k + 3; j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
                 date_line(L[j], "TDT", tt);
+                date_line(L[j], "UT", ut);  // the sessions enter UT: both date lines are printed
                 if (!starts_with(L[j], ";          OK ALT")) continue;
                 const std::string& rd = L[j + 2];
                 const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
@@ -493,14 +532,19 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
                 eraRxp(rnpb, u2, w);
                 double era, edec;
                 eraC2s(w, &era, &edec);
+                erfa_topocentric(era, edec, dist, eraGst94(2400000.5, ut - 2400000.5) + site.elong, site);
                 const double arcsec = 180 * 3600 / M_PI;
-                EXPECT_LT(std::fabs(std::remainder(ra - era, 2 * M_PI)) * std::cos(edec) * arcsec, 0.5) << l2 << " line " << j + 1;
-                EXPECT_LT(std::fabs(dec - edec) * arcsec, 0.5) << l2 << " line " << j + 1;
+                const double dra = std::fabs(std::remainder(ra - era, 2 * M_PI)) * std::cos(edec) * arcsec;
+                const double ddec = std::fabs(dec - edec) * arcsec;
+                EXPECT_LT(dra, 0.5) << l2 << " line " << j + 1;
+                EXPECT_LT(ddec, 0.5) << l2 << " line " << j + 1;
+                worst = std::max({worst, dra, ddec});
                 ++checked;
             }
         }
     }
     EXPECT_GT(checked, 0);
+    std::printf("largest difference from two-body motion and ERFA: %.3f\" over %d positions\n", worst, checked);
 }
 
 TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +33,8 @@ private:
 
 // The observing configuration and catalogue state as at the start of a run.
 inline void reset_observing_state() {
-    eminra = emaxra = emindec = emaxdec = eminmag = emaxalt = 0.0;
+    eminra = emaxra = emindec = emaxdec = eminmag = 0.0;
+    emaxalt = std::numeric_limits<double>::infinity();
     eclass.clear();
     erangecnt = 0;
     eminalt.clear();
@@ -49,6 +51,7 @@ inline void reset_observing_state() {
     linenum = 0;
     eskip = 0;
     rejectalt = 0;
+    ehorizon = 0;
     fstar = catstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 }
 

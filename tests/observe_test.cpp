@@ -1,9 +1,12 @@
-// Loading the observing configuration: banners, limits with azimuth ranges, the fixed
-// mosaic limits with the grid geometry, and the camera and exposure templates with their
-// echo lines and their accumulation across passes.
+// Loading the observing configuration: banners, limits with azimuth ranges, the wide-open
+// limits used without limits.ini, the fixed mosaic filters with the observer's horizon and
+// the grid geometry, and the camera and exposure templates with their echo lines, replaced
+// on every pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,22 @@ const std::string kBanners =
 std::string run_in(const std::string& dir, int (*loader)()) {
     InDir in(dir);
     return capture_stdout([&] { loader(); });
+}
+
+// Runs a loader in dir; returns what it wrote to standard error.
+std::string stderr_of(const std::string& dir, int (*loader)()) {
+    const std::string path = make_temp_dir("stderr") + "/err.txt";
+    std::fflush(stderr);
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return "<cannot capture>";
+    const int saved = dup(fileno(stderr));
+    dup2(fileno(f), fileno(stderr));
+    run_in(dir, loader);
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+    std::fclose(f);
+    return read_file(path);
 }
 
 class ObservingConfig : public ::testing::Test {
@@ -71,43 +90,80 @@ TEST_F(ObservingConfig, TemplateFilesYieldOneEntryPerReadIncludingTheEmptyOneAft
     }
 }
 
-TEST_F(ObservingConfig, SecondPassAppendsBothTemplatesAndContinuesTheCounts) {
+TEST_F(ObservingConfig, EveryPassReplacesBothTemplatesAndCountsFromZero) {
     std::string dir = make_temp_dir("pass");
     write_file(dir + "/camera.ini", "SETUP A\nSETUP B\n");
     write_file(dir + "/exposure.ini", "EXPOSE 30");
     run_in(dir, kinit1);
-    std::string second = run_in(dir, kinit_mosaic);
-    EXPECT_EQ(second, kBanners + echoes("Cameraini", 3, {"SETUP A\n", "SETUP B\n", ""}) +
-                          echoes("expini", 1, {"EXPOSE 30"}));
-    EXPECT_EQ(caminicnt, 6);
-    EXPECT_EQ(expinicnt, 2);
-    const std::vector<std::string> cam = {"SETUP A\n", "SETUP B\n", "", "SETUP A\n", "SETUP B\n", ""};
-    EXPECT_EQ(std::vector<std::string>(cameraini.begin(), cameraini.begin() + 6), cam);
-    EXPECT_EQ(exposure[0], "EXPOSE 30");
-    EXPECT_EQ(exposure[1], "EXPOSE 30");
+    for (int (*loader)() : {kinit_mosaic, kinit1}) {
+        std::string again = run_in(dir, loader);
+        ASSERT_GE(again.size(), kBanners.size());
+        const std::size_t at = again.find("Cameraini");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(again.substr(at), echoes("Cameraini", 0, {"SETUP A\n", "SETUP B\n", ""}) +
+                                        echoes("expini", 0, {"EXPOSE 30"}));
+        EXPECT_EQ(caminicnt, 3);
+        EXPECT_EQ(expinicnt, 1);
+        EXPECT_EQ(std::vector<std::string>(cameraini.begin(), cameraini.begin() + 3),
+                  (std::vector<std::string>{"SETUP A\n", "SETUP B\n", ""}));
+        EXPECT_EQ(exposure[0], "EXPOSE 30");
+    }
+    // A pass whose template files have gone sends no template line at all.
+    std::filesystem::remove(dir + "/camera.ini");
+    std::filesystem::remove(dir + "/exposure.ini");
+    run_in(dir, kinit1);
+    EXPECT_EQ(caminicnt, 0);
+    EXPECT_EQ(expinicnt, 0);
 }
 
-TEST_F(ObservingConfig, MissingFilesPrintOnlyTheBannersAndChangeNothing) {
-    std::string dir = make_temp_dir("none");
+// Values an earlier limits.ini could have left.
+void set_earlier_limits() {
     eminra = 1.5;
+    emaxra = 3.0;
+    emindec = 10.0;
+    emaxdec = 20.0;
+    eminmag = 4.0;
+    emaxalt = 45.0;
     eclass = "G";
     erangecnt = 1;
     eminalt = {10.0};
     eazstart = {0.0};
     eazend = {90.0};
+}
+
+TEST_F(ObservingConfig, WithoutLimitsFileEverythingIsOpenAndStandardErrorSaysSo) {
+    std::string dir = make_temp_dir("none");
+    set_earlier_limits();
     mosaic_ra = 0.25;
     mosaic_ranum = 3;
     EXPECT_EQ(run_in(dir, kinit1), kBanners);
-    EXPECT_EQ(eminra, 1.5);
-    EXPECT_EQ(eclass, "G");
+    EXPECT_EQ((std::vector<double>{eminra, emaxra, emindec, emaxdec, eminmag, emaxalt}),
+              (std::vector<double>{0, 24, -90, 90, 20, 90}));
+    EXPECT_EQ(eclass, "");
+    EXPECT_EQ(erangecnt, 0);
     EXPECT_EQ(caminicnt, 0);
     EXPECT_EQ(expinicnt, 0);
-    // The mosaic loader still sets its fixed limits; the geometry and the ranges stay.
+    set_earlier_limits();
+    const std::string err = stderr_of(dir, kinit1);
+    EXPECT_EQ(err,
+              "limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
+              "altitudes from 0 to 90 degrees and no azimuth ranges\n");
+    // The mosaic: its fixed filters, no ranges and no maximum short of the zenith; the
+    // geometry stays.
+    set_earlier_limits();
     EXPECT_EQ(run_in(dir, kinit_mosaic), kBanners);
+    EXPECT_EQ((std::vector<double>{eminra, emaxra, emindec, emaxdec, eminmag, emaxalt}),
+              (std::vector<double>{0, 24, -90, 90, 20, 90}));
+    EXPECT_EQ(eclass, "S");
+    EXPECT_EQ(erangecnt, 0);
     EXPECT_EQ(mosaic_ra, 0.25);
     EXPECT_EQ(mosaic_ranum, 3);
-    EXPECT_EQ(erangecnt, 1);
-    EXPECT_EQ(eminalt, std::vector<double>{10.0});
+    EXPECT_EQ(stderr_of(dir, kinit_mosaic),
+              "limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges\n");
+    // With the file present nothing is written to standard error.
+    write_file(dir + "/limits.ini", "0\n24\n-90\n90\n9\n80\n\n0\n");
+    EXPECT_EQ(stderr_of(dir, kinit1), "");
+    EXPECT_EQ(stderr_of(dir, kinit_mosaic), "");
 }
 
 TEST_F(ObservingConfig, LimitsFileFillsEveryLimitAndEveryRangeSilently) {
@@ -195,13 +251,15 @@ TEST_F(ObservingConfig, ShortLimitsFileLeavesTheMissingValuesAsTheyWere) {
     }
 }
 
-TEST_F(ObservingConfig, MosaicLoaderSetsFixedLimitsKeepsRangesAndEchoesTheGeometry) {
+TEST_F(ObservingConfig, MosaicLoaderSetsFixedFiltersTakesTheHorizonFromLimitsAndEchoesTheGeometry) {
     std::string dir = make_temp_dir("mosaic");
     write_file(dir + "/mosaic.ini", "30\n12.5\n2\n1\n");
+    // The observer's filters are not the mosaic's; the maximum altitude and the ranges are.
+    write_file(dir + "/limits.ini", "3\n14\n-20\n65\n9\n75\nGX\n2\n15 100 200\n25 200 300\n");
     erangecnt = 1;
-    eminalt = {15};
-    eazstart = {100};
-    eazend = {200};
+    eminalt = {5};
+    eazstart = {0};
+    eazend = {360};
     eclass = "GX";
     std::string out = run_in(dir, kinit_mosaic);
     const double ra = 30.0 * PI / 10800.0, dec = 12.5 * PI / 10800.0;  // arcminutes to radians
@@ -215,10 +273,18 @@ TEST_F(ObservingConfig, MosaicLoaderSetsFixedLimitsKeepsRangesAndEchoesTheGeomet
     EXPECT_EQ(out, kBanners + "S = <30\n>\nS = <12.5\n>\nS = <2\n>\nS = <1\n>\n" + summary);
     EXPECT_NE(out.find("mosaic_ra = 0.008727, "), std::string::npos);
     EXPECT_EQ((std::vector<double>{eminra, emaxra, emindec, emaxdec, eminmag, emaxalt}),
-              (std::vector<double>{0, 24, -90, 90, 20, 90}));
+              (std::vector<double>{0, 24, -90, 90, 20, 75}));
     EXPECT_EQ(eclass, "S");
-    EXPECT_EQ(erangecnt, 1);
-    EXPECT_EQ(eminalt, std::vector<double>{15});
+    ASSERT_EQ(erangecnt, 2);
+    EXPECT_EQ(eminalt, (std::vector<double>{15, 25}));
+    EXPECT_EQ(eazstart, (std::vector<double>{100, 200}));
+    EXPECT_EQ(eazend, (std::vector<double>{200, 300}));
+    // A limits.ini without its maximum-altitude line leaves the mosaic's 90 degrees.
+    emaxalt = 30;
+    write_file(dir + "/limits.ini", "3\n14\n-20\n");
+    run_in(dir, kinit_mosaic);
+    EXPECT_EQ(emaxalt, 90);
+    EXPECT_EQ(eminmag, 20);
 }
 
 TEST_F(ObservingConfig, ShortMosaicFileEchoesOnlyItsLinesAndKeepsTheRest) {

@@ -97,7 +97,8 @@ int iter_trnsit(int (*fn)());
 
 // ---- observing list -----------------------------------------------------------------
 // observe/gate.cpp: the tail of altaz. alt and az in degrees (refracted altitude,
-// azimuth from north through east); place is the apparent place handed to altaz.
+// azimuth from north through east); place is the topocentric apparent place that altaz
+// computed from the place handed to it (diurnal aberration and parallax, no refraction).
 int gate(double alt_deg, double az_deg, const double place[3]);
 // observe/kfiles1.cpp
 int kinit1();

@@ -1,5 +1,7 @@
 #include "common/state.h"
 
+#include <limits>
+
 double JD = 0.0, TDT = 0.0, UT = 0.0;
 
 double tlong = -71.13;
@@ -44,7 +46,9 @@ double r_trnsit = 0.0, r_rise = 0.0, r_set = 0.0;
 int f_trnsit = 0;
 double t_trnsit = 0.0, t_rise = 0.0, t_set = 0.0;
 
-double eminra = 0.0, emaxra = 0.0, emindec = 0.0, emaxdec = 0.0, eminmag = 0.0, emaxalt = 0.0;
+// No maximum altitude until an observing configuration is loaded.
+double eminra = 0.0, emaxra = 0.0, emindec = 0.0, emaxdec = 0.0, eminmag = 0.0,
+       emaxalt = std::numeric_limits<double>::infinity();
 std::string eclass;
 int erangecnt = 0;
 std::vector<double> eminalt, eazstart, eazend;
@@ -62,6 +66,7 @@ std::string orbnam = "orbit.cat";
 int linenum = 0;
 int eskip = 0;
 int rejectalt = 0;
+int ehorizon = 0;
 
 catstar fstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 orbelem forbit{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};

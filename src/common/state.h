@@ -61,7 +61,8 @@ extern double r_trnsit, r_rise, r_set;
 extern int f_trnsit;
 extern double t_trnsit, t_rise, t_set;
 
-// Observing limits (observe/kfiles1.cpp).
+// Observing limits (observe/kfiles1.cpp). Until a configuration is loaded there are no
+// ranges and emaxalt is infinite: the gate accepts every position.
 extern double eminra, emaxra, emindec, emaxdec, eminmag, emaxalt;
 extern std::string eclass;
 extern int erangecnt;
@@ -83,6 +84,7 @@ extern std::string orbnam;
 extern int linenum;
 extern int eskip;
 extern int rejectalt;
+extern int ehorizon;  // 1 in an observing list or mosaic: nothing below 0 degrees (console/kestu1.cpp)
 
 // Records filled from the catalogues.
 extern catstar fstar;

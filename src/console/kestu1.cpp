@@ -59,6 +59,8 @@ orbelem* planet_record(int n) {
 
 // Acts on the object number just entered.
 Choice choose_object() {
+    // Only scripts (observing lists and mosaics) keep every pointing above the horizon.
+    ehorizon = (objnum == 88 || objnum == 111) ? 1 : 0;
     switch (objnum) {
     case -1:
         std::exit(0);
@@ -87,7 +89,7 @@ Choice choose_object() {
     }
 }
 
-// The work of one tabulation step for the chosen object.
+// The work of one tabulation step for an ephemeris object or the mosaic.
 void object_work() {
     switch (objnum) {
     case 0:
@@ -97,10 +99,6 @@ void object_work() {
     case 3:
         domoon();
         iter_trnsit(domoon);
-        break;
-    case 88:
-        if (!eskip) dostar();
-        getstar(static_cast<catstar*>(elobject));  // read ahead; its result is not used here
         break;
     case 111:
         dostar_mosaic();
@@ -118,14 +116,33 @@ void object_work() {
 void tabulate(int count, const std::function<void()>& work) {
     if (count < 1) count = 1;
     for (int i = 0; i < count; ++i) {
-        if (!eskip && !rejectalt) update();
+        update();
         kepler(TDT, &earth, rearth, eapolar);
         work();
-        if (!eskip && !rejectalt) {
+        std::printf(";\n");
+        JD += djd;
+    }
+}
+
+void observing_pass(int count, const std::function<int()>& read_next, const std::function<void()>& compute) {
+    if (count < 1) count = 1;
+    bool computed = false;  // a target of this pass has gone through the gate
+    bool advance = false;   // the last target was accepted: the clock moves on first
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && read_next() != 0) break;  // the catalogue can no longer be read
+        if (eskip) continue;                   // a try used up, but no time
+        if (advance) {
             std::printf(";\n");
             JD += djd;
         }
+        if (advance || !computed) update();
+        advance = false;
+        computed = true;
+        kepler(TDT, &earth, rearth, eapolar);
+        compute();
+        advance = rejectalt == 0;
     }
+    std::printf("closecommport:\n\n");
 }
 
 [[noreturn]] void kestu_main() {
@@ -147,6 +164,9 @@ void tabulate(int count, const std::function<void()>& work) {
         } while (c == Choice::ask_object);
         if (c == Choice::new_enquiry) continue;
 
-        tabulate(ntab, object_work);
+        if (objnum == 88)
+            observing_pass(ntab, [] { return getstar(&fstar); }, [] { dostar(); });
+        else
+            tabulate(ntab, object_work);
     }
 }

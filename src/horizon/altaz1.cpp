@@ -1,5 +1,6 @@
 // Topocentric place: sidereal time, diurnal aberration, the rise/transit/set estimate,
-// diurnal parallax, altitude and azimuth, refraction, then the observing gate.
+// diurnal parallax, altitude and azimuth, refraction, then the observing gate, which is
+// handed the topocentric place.
 #include <cmath>
 
 #include "common/constants.h"
@@ -30,6 +31,11 @@ int altaz(const double place[3], double J) {
     alt += refrac(alt);
 
     if (altaz_observer) altaz_observer(place, alt, az);
-    gate(alt, az, place);
+    // The gate prints and points at the topocentric place, without refraction.
+    const double TPI = 2.0 * PI;
+    if (ra < 0.0) ra += TPI;
+    if (ra >= TPI) ra -= TPI;
+    const double topocentric[3] = {ra, dec, dist};
+    gate(alt, az, topocentric);
     return 0;
 }

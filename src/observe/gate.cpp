@@ -1,5 +1,6 @@
 // The observing gate: accepts or rejects a topocentric position against the horizon
-// limits by azimuth range and the maximum altitude, and writes the script lines.
+// limits by azimuth range, the horizon itself (observing lists and mosaics) and the
+// maximum altitude, and writes the script lines.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,8 @@
 bool gate_quiet = false;
 
 // alt_deg: refracted altitude; az_deg: azimuth from north through east; place: the
-// apparent place handed to altaz (its right ascension and declination are printed).
+// topocentric apparent place that altaz computed (its right ascension and declination
+// are printed and pointed at).
 int gate(double alt_deg, double az_deg, const double place[3]) {
     rejectalt = 0;
 
@@ -33,6 +35,14 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
             rejectalt = 1;
             return 0;
         }
+    }
+
+    // The telescope never points below the horizon in a script, wherever the ranges leave
+    // a gap.
+    if (ehorizon && alt_deg < 0.0) {
+        if (!gate_quiet) std::printf(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", 0.0, alt_deg, az_deg);
+        rejectalt = 1;
+        return 0;
     }
 
     if (alt_deg > emaxalt) {  // too high for the mount: rejected without a trace

@@ -1,8 +1,10 @@
 // Observing configuration: the banners, the observer's limits (limits.ini), the fixed
-// wide-open mosaic limits with the grid geometry (mosaic.ini), and the camera and
-// exposure command templates (camera.ini, exposure.ini). All four files are read from
-// the current directory. A missing file is skipped silently and the values it would set
-// stay as they are; so does every value whose line is missing or does not convert.
+// wide-open mosaic catalogue filters with the grid geometry (mosaic.ini), and the camera
+// and exposure command templates (camera.ini, exposure.ini). All four files are read from
+// the current directory. Without limits.ini the limits are wide open and a line on
+// standard error says so; the other files are skipped silently when missing. A value
+// whose line is missing or does not convert stays as it is. Each pass replaces the
+// templates of the pass before.
 #include <cstdio>
 #include <string>
 
@@ -30,19 +32,20 @@ void print_banners() {
     std::fputs("\n\n Version 0.2 : Observing list and Mosaic generator\n\n\n", stdout);
 }
 
-void read_limits() {
+// Returns false when there is no limits.ini to read.
+bool read_limits() {
     InFile in("limits.ini");
-    if (!in.f) return;
+    if (!in.f) return false;
     std::string line;
     double* const numbers[] = {&eminra, &emaxra, &emindec, &emaxdec, &eminmag, &emaxalt};
     for (double* v : numbers) {
-        if (!read_line(in.f, line)) return;
+        if (!read_line(in.f, line)) return true;
         observe_io::scan_double(line, *v);
     }
-    if (!read_line(in.f, line)) return;
+    if (!read_line(in.f, line)) return true;
     std::vector<std::string> w = observe_io::words(line);
     if (!w.empty()) eclass = w[0];
-    if (!read_line(in.f, line)) return;
+    if (!read_line(in.f, line)) return true;
     observe_io::scan_int(line, erangecnt);
 
     // Range lines: minimum altitude, first azimuth, last azimuth. Ranges whose lines are
@@ -66,6 +69,7 @@ void read_limits() {
         eazstart.resize(wanted, 0.0);
         eazend.resize(wanted, 0.0);
     }
+    return true;
 }
 
 // Appends every line of a template file to its table, one entry per line with its line
@@ -84,7 +88,12 @@ void read_template(const char* name, const char* echo, std::vector<std::string>&
     }
 }
 
+// Each pass replaces the templates: every template line is sent once per use.
 void read_templates() {
+    cameraini.clear();
+    caminicnt = 0;
+    exposure.clear();
+    expinicnt = 0;
     read_template("camera.ini", "Cameraini cnt = %d val = <%s>\n", cameraini, caminicnt);
     read_template("exposure.ini", "expini cnt = %d val = <%s>\n", exposure, expinicnt);
 }
@@ -119,24 +128,52 @@ void read_mosaic() {
                 mosaic_ranum, mosaic_decnum);
 }
 
+// The horizon without limits.ini: no azimuth range and no maximum altitude short of the
+// zenith (the gate still keeps every pointing above the horizon).
+void open_horizon() {
+    emaxalt = 90.0;
+    erangecnt = 0;
+    eminalt.clear();
+    eazstart.clear();
+    eazend.clear();
+}
+
+// Catalogue filters that let every record through; class_word is the text every class
+// must contain.
+void open_filters(const char* class_word) {
+    eminra = 0.0;
+    emaxra = 24.0;
+    emindec = -90.0;
+    emaxdec = 90.0;
+    eminmag = 20.0;
+    eclass = class_word;
+}
+
 }  // namespace
 
 int kinit1() {
     print_banners();
-    read_limits();
+    if (!read_limits()) {
+        open_filters("");
+        open_horizon();
+        std::fputs("limits.ini not found: using every right ascension and declination, magnitudes to 20, "
+                   "every class, altitudes from 0 to 90 degrees and no azimuth ranges\n",
+                   stderr);
+    }
     read_templates();
     return 0;
 }
 
 int kinit_mosaic() {
     print_banners();
-    eminra = 0.0;
-    emaxra = 24.0;
-    emindec = -90.0;
-    emaxdec = 90.0;
-    eclass.assign(1, 'S');  // the class word every mosaic centre must contain
-    eminmag = 20.0;
+    // The observer's horizon (maximum altitude and azimuth ranges) comes from limits.ini;
+    // the catalogue filters are fixed, and the centre must be a star (class word S).
     emaxalt = 90.0;
+    if (!read_limits()) {
+        open_horizon();
+        std::fputs("limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges\n", stderr);
+    }
+    open_filters("S");
     read_mosaic();
     read_templates();
     return 0;
