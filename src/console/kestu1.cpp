@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 
 namespace {
@@ -32,8 +33,9 @@ Choice star_start(bool mosaic) {
         kinit1();
     elobject = &fstar;
     std::printf("\n\n=============================\n\n");
+    ScriptScope in_script;
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
-        std::printf("%s", cameraini[k].c_str());
+        emit("%s", cameraini[k].c_str());
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
@@ -104,7 +106,7 @@ void object_work() {
         break;
     case 111:
         dostar_mosaic();
-        std::printf("closecommport:\n\n");
+        emit("closecommport:\n\n");
         std::exit(0);
     default:  // planets, the test orbit and orbit-catalogue bodies
         doplanet();
@@ -117,12 +119,15 @@ void object_work() {
 
 void tabulate(int count, const std::function<void()>& work) {
     if (count < 1) count = 1;
+    // The observing list and the mosaic write the telescope script; the tabulations of the
+    // Sun, the Moon, the planets and orbits are dialogue only.
+    ScriptScope in_script(objnum == 88 || objnum == 111);
     for (int i = 0; i < count; ++i) {
         if (!eskip && !rejectalt) update();
         kepler(TDT, &earth, rearth, eapolar);
         work();
         if (!eskip && !rejectalt) {
-            std::printf(";\n");
+            emit(";\n");
             JD += djd;
         }
     }

@@ -18,6 +18,7 @@
 
 #include "common/constants.h"
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "observe/textline.h"
 
@@ -44,7 +45,10 @@ void forget(OpenCatalogue& c) {
 
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
-    std::fputs("closecommport:\n\n", stdout);
+    {
+        ScriptScope in_script;
+        emit("closecommport:\n\n");
+    }
     for (auto& [name, c] : catalogues()) forget(c);
     std::exit(0);
 }
@@ -116,7 +120,8 @@ int getstar(catstar* record) {
     StarLine s;
     if (!parse_star(line, s)) {
         eskip = 1;
-        std::printf(";  SKIPPED unreadable catalogue record %d\n", linenum);
+        ScriptScope in_script;
+        emit(";  SKIPPED unreadable catalogue record %d\n", linenum);
         return 0;
     }
 
@@ -137,8 +142,11 @@ int getstar(catstar* record) {
     if (s.cls.find(eclass) == std::string::npos) eskip = 1;
     if (eskip) return 0;
 
-    std::printf(";\n;%s\n;\n", line.c_str());
-    std::printf("setfilename:%s\n", record->objname.c_str());
+    {
+        ScriptScope in_script;
+        emit(";\n;%s\n;\n", line.c_str());
+        emit("setfilename:%s\n", record->objname.c_str());
+    }
 
     record->epoch_jd = J2000;
     record->ra_rad = 2.0 * PI * (s.rah * 3600.0 + s.ram * 60.0 + s.ras) / 86400.0;
