@@ -37,7 +37,8 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
         }
     }
 
-    if (alt_deg > emaxalt) {  // too high for the mount: rejected without a trace
+    if (alt_deg > emaxalt) {  // too high for the mount
+        if (!gate_quiet) emit(";  REJECTED ALT > %lf Alt: %.3f deg Az: %.4f\n", emaxalt, alt_deg, az_deg);
         rejectalt = 1;
         return 0;
     }
