@@ -7,6 +7,7 @@
 
 #include "common/constants.h"
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "console/numconv.h"
 
@@ -49,22 +50,22 @@ int hms(double x) {
             h += 1;
         }
     }
-    std::printf("%3dh %02dm %02ld.%03lds  ", h, m, ms / 1000, ms % 1000);
+    emit("%3dh %02dm %02ld.%03lds  ", h, m, ms / 1000, ms % 1000);
     return 0;
 }
 
 int dms(double x) {
     double v = x * RTD;
     if (v < 0.0) {
-        std::printf(" -");
+        emit(" -");
         v = -v;
     } else {
-        std::printf("  ");
+        emit("  ");
     }
     int d, m;
     double s;
     split_degrees(v, &d, &m, &s);
-    std::printf("%3dd %02d' %05.2f\"  ", d, m, s);
+    emit("%3dd %02d' %05.2f\"  ", d, m, s);
     return 0;
 }
 
@@ -88,17 +89,17 @@ int hms1(double x, int* hours_out, int* minutes_out, int* hundredths_out) {
     *hours_out = h;
     *minutes_out = m;
     *hundredths_out = u;
-    std::printf("%3d %02d.%02d  ", h, m, u);
+    emit("%3d %02d.%02d  ", h, m, u);
     return 0;
 }
 
 int dms1(double x) {
     double v = x * RTD;
     if (v < 0.0) {
-        std::printf(" S");
+        emit(" S");
         v = -v;
     } else {
-        std::printf(" N");
+        emit(" N");
     }
     int d, m;
     double s;
@@ -110,6 +111,6 @@ int dms1(double x) {
             d += 1;
         }
     }
-    std::printf("%02d %02d", d, m);
+    emit("%02d %02d", d, m);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 
 namespace {
@@ -32,8 +33,9 @@ Choice star_start(bool mosaic) {
         kinit1();
     elobject = &fstar;
     std::printf("\n\n=============================\n\n");
+    ScriptScope in_script;
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
-        std::printf("%s", cameraini[k].c_str());
+        emit("%s", cameraini[k].c_str());
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
@@ -102,7 +104,7 @@ void object_work() {
         break;
     case 111:
         dostar_mosaic();
-        std::printf("closecommport:\n\n");
+        emit("closecommport:\n\n");
         std::exit(0);
     default:  // planets, the test orbit and orbit-catalogue bodies
         doplanet();
@@ -115,24 +117,28 @@ void object_work() {
 
 void tabulate(int count, const std::function<void()>& work) {
     if (count < 1) count = 1;
+    // The mosaic writes the telescope script; the tabulations of the Sun, the Moon, the
+    // planets and orbits are dialogue only.
+    ScriptScope in_script(objnum == 111);
     for (int i = 0; i < count; ++i) {
         update();
         kepler(TDT, &earth, rearth, eapolar);
         work();
-        std::printf(";\n");
+        emit(";\n");
         JD += djd;
     }
 }
 
 void observing_pass(int count, const std::function<int()>& read_next, const std::function<void()>& compute) {
     if (count < 1) count = 1;
+    ScriptScope in_script;
     bool computed = false;  // a target of this pass has gone through the gate
     bool advance = false;   // the last target was accepted: the clock moves on first
     for (int i = 0; i < count; ++i) {
         if (i > 0 && read_next() != 0) break;  // the catalogue can no longer be read
         if (eskip) continue;                   // a try used up, but no time
         if (advance) {
-            std::printf(";\n");
+            emit(";\n");
             JD += djd;
         }
         if (advance || !computed) update();
@@ -142,7 +148,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         compute();
         advance = rejectalt == 0;
     }
-    std::printf("closecommport:\n\n");
+    emit("closecommport:\n\n");
 }
 
 [[noreturn]] void kestu_main() {

@@ -5,6 +5,7 @@
 
 #include "common/constants.h"
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 
 namespace {
@@ -142,6 +143,7 @@ int iter_trnsit(int (*fn)()) {
             set_ok = refine_event(&r_set, transit_day, 1.0, fn, &t_set);
         }
 
+        DialogueOnly report;  // the times of the events are not part of the script
         std::printf("local meridian transit ");
         UT = t_trnsit;
         jtocal(t_trnsit);

@@ -18,6 +18,7 @@
 
 #include "common/constants.h"
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "observe/textline.h"
 
@@ -44,7 +45,10 @@ void forget(OpenCatalogue& c) {
 
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
-    std::fputs("closecommport:\n\n", stdout);
+    {
+        ScriptScope in_script;
+        emit("closecommport:\n\n");
+    }
     for (auto& [name, c] : catalogues()) forget(c);
     std::exit(0);
 }
@@ -103,6 +107,31 @@ bool parse_star(const std::string& line, StarLine& s) {
     return true;
 }
 
+// The first catalogue limit that the record fails, in words for the script ("declination
+// -52.7 below -35"); empty when the record passes them all. The limits compare the hour and
+// degree fields; the words give the whole value.
+std::string failed_filter(const StarLine& s, bool south) {
+    const double ra_h = s.rah + s.ram / 60.0 + s.ras / 3600.0;
+    const double dec_abs = std::abs(s.decd) + std::abs(s.decm) / 60.0 + std::abs(s.decs) / 3600.0;
+    const double dec_deg = south ? -dec_abs : dec_abs;
+    char words[200];
+    if (s.rah < eminra)
+        std::snprintf(words, sizeof words, "right ascension %.2fh below %gh", ra_h, eminra);
+    else if (s.rah > emaxra)
+        std::snprintf(words, sizeof words, "right ascension %.2fh above %gh", ra_h, emaxra);
+    else if (s.decd < emindec)
+        std::snprintf(words, sizeof words, "declination %.1f below %g", dec_deg, emindec);
+    else if (s.decd > emaxdec)
+        std::snprintf(words, sizeof words, "declination %.1f above %g", dec_deg, emaxdec);
+    else if (s.mag > eminmag)
+        std::snprintf(words, sizeof words, "magnitude %g fainter than %g", s.mag, eminmag);
+    else if (s.cls.find(eclass) == std::string::npos)
+        std::snprintf(words, sizeof words, "class %.40s without %.40s", s.cls.c_str(), eclass.c_str());
+    else
+        return "";
+    return words;
+}
+
 }  // namespace
 
 int getstar(catstar* record) {
@@ -116,7 +145,8 @@ int getstar(catstar* record) {
     StarLine s;
     if (!parse_star(line, s)) {
         eskip = 1;
-        std::printf(";  SKIPPED unreadable catalogue record %d\n", linenum);
+        ScriptScope in_script;
+        emit(";  SKIPPED unreadable catalogue record %d\n", linenum);
         return 0;
     }
 
@@ -135,15 +165,22 @@ int getstar(catstar* record) {
     if (s.decd > emaxdec) eskip = 1;
     if (s.mag > eminmag) eskip = 1;
     if (s.cls.find(eclass) == std::string::npos) eskip = 1;
-    if (eskip) return 0;
+    const bool south = s.decd < 0.0 || s.decm < 0.0 || s.decs < 0.0 || (s.decd == 0.0 && s.dec_word_negative);
+    if (eskip) {
+        ScriptScope in_script;
+        emit(";  FILTERED %s: %s\n", record->objname.c_str(), failed_filter(s, south).c_str());
+        return 0;
+    }
 
-    std::printf(";\n;%s\n;\n", line.c_str());
-    std::printf("setfilename:%s\n", record->objname.c_str());
+    {
+        ScriptScope in_script;
+        emit(";\n;%s\n;\n", line.c_str());
+        emit("setfilename:%s\n", record->objname.c_str());
+    }
 
     record->epoch_jd = J2000;
     record->ra_rad = 2.0 * PI * (s.rah * 3600.0 + s.ram * 60.0 + s.ras) / 86400.0;
     double dec = (std::abs(s.decd) * 3600.0 + std::abs(s.decm) * 60.0 + std::abs(s.decs)) / RTS;
-    bool south = s.decd < 0.0 || s.decm < 0.0 || s.decs < 0.0 || (s.decd == 0.0 && s.dec_word_negative);
     record->dec_rad = south ? -dec : dec;
     return 0;
 }

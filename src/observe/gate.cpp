@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate_quiet.h"
 
@@ -13,14 +14,15 @@ bool gate_quiet = false;
 
 // alt_deg: refracted altitude; az_deg: azimuth from north through east; place: the
 // topocentric apparent place that altaz computed (its right ascension and declination
-// are printed and pointed at).
+// are printed and pointed at). Its lines belong to the telescope script when the caller
+// has opened a ScriptScope.
 int gate(double alt_deg, double az_deg, const double place[3]) {
     rejectalt = 0;
 
     // A pointing command built from a non-finite angle would send the telescope anywhere.
     if (!std::isfinite(alt_deg) || !std::isfinite(az_deg) || !std::isfinite(place[0]) ||
         !std::isfinite(place[1])) {
-        if (!gate_quiet) std::printf(";  REJECTED: position not finite\n");
+        if (!gate_quiet) emit(";  REJECTED: position not finite\n");
         rejectalt = 1;
         return 0;
     }
@@ -30,7 +32,7 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     for (int i = 0; i < nranges; ++i) {
         if (eazstart[i] <= az_deg && az_deg <= eazend[i] && alt_deg < eminalt[i]) {
             if (!gate_quiet)
-                std::printf(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", eminalt[i], alt_deg,
+                emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", eminalt[i], alt_deg,
                             az_deg);
             rejectalt = 1;
             return 0;
@@ -40,31 +42,32 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     // The telescope never points below the horizon in a script, wherever the ranges leave
     // a gap.
     if (ehorizon && alt_deg < 0.0) {
-        if (!gate_quiet) std::printf(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", 0.0, alt_deg, az_deg);
+        if (!gate_quiet) emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", 0.0, alt_deg, az_deg);
         rejectalt = 1;
         return 0;
     }
 
-    if (alt_deg > emaxalt) {  // too high for the mount: rejected without a trace
+    if (alt_deg > emaxalt) {  // too high for the mount
+        if (!gate_quiet) emit(";  REJECTED ALT > %lf Alt: %.3f deg Az: %.4f\n", emaxalt, alt_deg, az_deg);
         rejectalt = 1;
         return 0;
     }
 
     if (gate_quiet) return 0;
-    std::printf(";          OK ALT \n");
-    std::printf(";          Topocentric:  Altitude %.3f deg, ", alt_deg);
-    std::printf("           Azimuth %.3f deg\n", az_deg);
-    std::printf(";          Topocentric: R.A.");
+    emit(";          OK ALT \n");
+    emit(";          Topocentric:  Altitude %.3f deg, ", alt_deg);
+    emit("           Azimuth %.3f deg\n", az_deg);
+    emit(";          Topocentric: R.A.");
     hms(place[0]);
-    std::printf(" Dec.");
+    emit(" Dec.");
     dms(place[1]);
-    std::printf("\n");
-    std::printf("goto: ");
+    emit("\n");
+    emit("goto: ");
     int h = 0, m = 0, u = 0;
     hms1(place[0], &h, &m, &u);
     dms1(place[1]);
-    std::printf("\n");
+    emit("\n");
     for (int i = 0; i < expinicnt && i < static_cast<int>(exposure.size()); ++i)
-        std::printf("%s", exposure[i].c_str());
+        emit("%s", exposure[i].c_str());
     return 0;
 }

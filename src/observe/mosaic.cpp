@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 
 int rstar1(catstar* record) {
-    std::printf("; ranum= %d, decnum=%d, ra = %lf, dec = %lf\n", mosaic_ranum, mosaic_decnum, record->ra_rad,
+    ScriptScope in_script;
+    emit("; ranum= %d, decnum=%d, ra = %lf, dec = %lf\n", mosaic_ranum, mosaic_decnum, record->ra_rad,
                 record->dec_rad);
     const double ra0 = record->ra_rad;
     const double dec0 = record->dec_rad;
@@ -19,7 +21,7 @@ int rstar1(catstar* record) {
         record->ra_rad = ra0 + static_cast<double>(i - ranum) * mosaic_ra;
         for (long long j = 0; j <= 2 * decnum; ++j) {
             record->dec_rad = dec0 + static_cast<double>(j - decnum) * mosaic_dec;
-            std::printf(";        i= %lld j = %lld ra = %lf, dec = %lf\n", i, j, record->ra_rad, record->dec_rad);
+            emit(";        i= %lld j = %lld ra = %lf, dec = %lf\n", i, j, record->ra_rad, record->dec_rad);
             rstar(record);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "common/constants.h"
 #include "common/routines.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "console/numconv.h"
 
@@ -90,21 +91,22 @@ int jtocal(double J) {
 
     if (year <= 0) {
         cyear = static_cast<long>(year) - 1;
-        std::printf("%ld B.C. ", 1L - year);
+        emit_script_only(";");  // a script line is a command or a comment
+        emit("%ld B.C. ", 1L - year);
     } else {
         cyear = year;
-        std::printf(";%ld ", static_cast<long>(year));
+        emit(";%ld ", static_cast<long>(year));
     }
     // A day number far outside any calendar can give a month outside 1..12; clamp the
     // table index so that nothing is read outside the table.
     const int mi = mon < 1 ? 0 : (mon > 12 ? 11 : mon - 1);
-    std::printf("%s %d %s", months[mi], static_cast<int>(dom), days[wday]);
+    emit("%s %d %s", months[mi], static_cast<int>(dom), days[wday]);
     hms(2.0 * PI * frac);
     if (J == TDT)
-        std::printf("TDT\n");
+        emit("TDT\n");
     else if (J == UT)
-        std::printf("UT\n");
+        emit("UT\n");
     else
-        std::printf("\n");
+        emit("\n");
     return 0;
 }
