@@ -11,6 +11,8 @@ command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v g++ >/dev/null 2>&1 || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/erfa.h ] || need+=(liberfa-dev)
+# The IERS series that the Delta T table and its checks are made from.
+[ -f /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now ] || need+=(python3-astropy)
 command -v node >/dev/null 2>&1 || need+=(nodejs)
 command -v npm >/dev/null 2>&1 || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
