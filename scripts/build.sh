@@ -1,6 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds build/kestu and build/kestu-eph.
+# Builds kestu and kestu-eph. Installs cmake and g++ (and make) with apt-get when they are
+# missing. A new build folder is configured without the tests, so neither GoogleTest nor
+# ERFA is needed; a folder configured before keeps its settings (scripts/test.sh turns
+# the tests on). The build folder is build/ unless KESTU_BUILD_DIR names another.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target kestu kestu-eph
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+need=()
+command -v cmake >/dev/null 2>&1 || need+=(cmake)
+command -v g++ >/dev/null 2>&1 || need+=(g++)
+command -v make >/dev/null 2>&1 || need+=(make)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+
+build="${KESTU_BUILD_DIR:-$root/build}"
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=OFF
+fi
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target kestu kestu-eph

@@ -1,10 +1,17 @@
-// Delta T and the time scales: the fixed table years, the interpolation between yearly
-// entries, the formulas before and after the table, and the date lines of update for each
-// time-scale code.
+// Delta T and the time scales: the fixed table years, the measured years against the IERS
+// series, the interpolation between yearly entries, the formulas before and after the
+// table, and the date lines of update for each time-scale code.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef KESTU_HAVE_ERFA
+#include <erfa.h>
+#endif
 
 #include "common/constants.h"
 #include "common/routines.h"
@@ -24,14 +31,18 @@ TEST(Deltat, ValuesAcrossTableAndFormulas) {
         double tol;  // half a unit of the last digit given
     };
     const Case cases[] = {
-        {2000.0, 63.83, 5e-10},         {2000.5, 63.90375, 5e-10},    {1955.0, 31.07, 5e-10},
-        {1620.0, 121.957505, 5e-10},    {2012.5, 76.0, 5e-10},        {2013.0, 77.0, 0.0},
-        {2013.5, 78.00344125, 5e-10},   {2014.0, 79.013765, 5e-10},   {2023.0, 98.3765, 5e-10},
-        {1000.0, 1456.6, 5e-10},        {948.0, 1656.052032, 5e-10},  {500.0, 4469.6875, 5e-10},
+        {2000.0, 63.83, 5e-10},  {1955.0, 31.07, 5e-10},     {1620.0, 121.957505, 5e-10},
+        {1000.0, 1456.6, 5e-10}, {948.0, 1656.052032, 5e-10}, {500.0, 4469.6875, 5e-10},
         {1900.5, -2.2230429, 5e-8},
-        // Worked by hand from the rows 2009 .. 2013: the first difference that would need
-        // 2014 counts as 0, the fourth differences still apply.
-        {2011.5, 74.40234375, 5e-10},
+        // Worked by hand from the rows 1998 .. 2003 (6297 6347 6383 6409 6430 6447): every
+        // difference term to the fourth.
+        {2000.5, 63.9690234375, 5e-10},
+        // The last rows, 2017 .. 2022 (6859 6897 6922 6936 6936 6929). At 2020.5 the first
+        // difference that would need 2023 counts as 0 and the fourth differences still
+        // apply; 2021.5 lies in the last interval, linear only; 2022.0 is the last entry.
+        {2020.5, 69.3751171875, 5e-10},
+        {2021.5, 69.325, 5e-10},
+        {2022.0, 69.29, 0.0},
     };
     for (const auto& c : cases) EXPECT_NEAR(deltat(c.Y), c.seconds, c.tol) << "Y = " << c.Y;
 }
@@ -47,9 +58,8 @@ TEST(Deltat, FixedTableYears) {
         {1760, 1500},  {1780, 1700}, {1790, 1700}, {1800, 1370}, {1820, 1200}, {1840, 570},  {1860, 788},
         {1880, -540},  {1893, -664}, {1898, -466}, {1899, -374}, {1900, -272}, {1901, -154}, {1902, -2},
         {1903, 124},   {1913, 1465}, {1920, 2116}, {1940, 2433}, {1955, 3107}, {1960, 3315}, {1980, 5054},
-        {1998, 6297},  {1999, 6347}, {2000, 6383}, {2001, 6414}, {2002, 6550}, {2003, 6640}, {2004, 6700},
-        {2005, 6800},  {2006, 6900}, {2007, 7000}, {2008, 7100}, {2009, 7200}, {2010, 7300}, {2011, 7400},
-        {2012, 7500},  {2013, 7700},
+        // From 1963 on the entries are measured; these years kept their fixed values.
+        {1998, 6297},  {1999, 6347}, {2000, 6383},
     };
     // At a whole year the interpolation adds nothing to the table entry.
     for (const auto& r : rows)
@@ -85,6 +95,119 @@ TEST(Deltat, InterpolationIsContinuousAcrossYears) {
         EXPECT_NEAR(deltat(y - 1e-7), deltat(y), 1e-4) << y;
         EXPECT_NEAR(deltat(y + 1e-7), deltat(y), 1e-4) << y;
     }
+}
+
+// The decimal year of update's year scale for a modified Julian date.
+double year_of_mjd(double mjd) { return 2000.0 + (mjd + 2400000.5 - J2000) / 365.25; }
+
+// The long-term parabola of tidal braking (Morrison and Stephenson), seconds.
+double longterm_parabola(double Y) {
+    const double u = (Y - 1820.0) / 100.0;
+    return -20.0 + 32.0 * u * u;
+}
+
+// Daily samples of the IERS series wander about the yearly entries by up to 0.065 s
+// (seasonal changes of the Earth's rotation); the yearly entries are rounded to 0.01 s.
+constexpr double kMeasuredTolerance = 0.08;
+
+#ifdef KESTU_HAVE_ERFA
+// Delta T = 32.184 s + (TAI-UTC) - (UT1-UTC) for a day of the series, TAI-UTC from ERFA.
+double measured_deltat(int year, int month, int day, double ut1_utc) {
+    double tai_utc = 0.0;
+    EXPECT_GE(eraDat(year, month, day, 0.0, &tai_utc), 0) << year << "-" << month << "-" << day;
+    return 32.184 + tai_utc - ut1_utc;
+}
+#endif
+
+// The last whole year of the series, where the table ends: the fixture holds its last day.
+int last_measured_year() {
+    const auto rows = fixture_rows("eop_c04_days.txt", 16);
+    return static_cast<int>(std::floor(year_of_mjd(rows.back()[3])));
+}
+
+TEST(Deltat, AgreesWithTheMeasuredSeries) {
+#ifndef KESTU_HAVE_ERFA
+    GTEST_SKIP() << "ERFA is needed for TAI-UTC";
+#else
+    dtgiven = 0.0;
+    const auto rows = fixture_rows("eop_c04_days.txt", 16);
+    ASSERT_GE(rows.size(), 15u);
+    for (const auto& r : rows) {
+        const double Y = year_of_mjd(r[3]);
+        const double want = measured_deltat(int(r[0]), int(r[1]), int(r[2]), r[6]);
+        EXPECT_NEAR(deltat(Y), want, kMeasuredTolerance) << int(r[0]) << "-" << int(r[1]) << "-" << int(r[2]);
+    }
+#endif
+}
+
+TEST(Deltat, AgreesWithEveryDayOfTheInstalledSeries) {
+#ifndef KESTU_HAVE_ERFA
+    GTEST_SKIP() << "ERFA is needed for TAI-UTC";
+#else
+    // The whole series as Debian's python3-astropy installs it, when it is there.
+    std::ifstream in("/usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now");
+    if (!in) GTEST_SKIP() << "the IERS EOP C04 series of python3-astropy is not installed";
+    dtgiven = 0.0;
+    std::string line;
+    int days = 0;
+    double worst = 0.0, worst_year = 0.0;
+    while (std::getline(in, line)) {
+        std::istringstream is(line);
+        int y = 0, m = 0, d = 0;
+        double mjd = 0, x = 0, yp = 0, ut1_utc = 0;
+        if (!(is >> y >> m >> d >> mjd >> x >> yp >> ut1_utc)) continue;
+        const double Y = year_of_mjd(mjd);
+        if (Y < 1963.0) continue;  // the measured entries start with 1963
+        const double diff = std::fabs(deltat(Y) - measured_deltat(y, m, d, ut1_utc));
+        if (diff > worst) worst = diff, worst_year = Y;
+        ++days;
+    }
+    EXPECT_GT(days, 21000);
+    EXPECT_LT(worst, kMeasuredTolerance) << "at " << worst_year;
+    std::printf("largest difference from the daily series: %.3f s at %.3f (%d days)\n", worst, worst_year, days);
+#endif
+}
+
+TEST(Deltat, ExtrapolationHasNoJumpInValueOrSlope) {
+    dtgiven = 0.0;
+    // From half a year before the table's end, across the end, the end of the first decade
+    // and the junction with the long-term parabola, to four centuries on. Each point of the
+    // grid falls on the junctions exactly; a jump in value or a kink in slope shows as a
+    // change of the slope from one step to the next far larger than the curvature allows.
+    const int L = last_measured_year();
+    const double h = 1.0 / 64.0;
+    double worst_change = 0.0, at = 0.0;
+    for (double y = L - 0.5; y <= L + 400.0; y += h) {
+        const double left = (deltat(y) - deltat(y - h)) / h;
+        const double right = (deltat(y + h) - deltat(y)) / h;
+        if (std::fabs(right - left) > worst_change) worst_change = std::fabs(right - left), at = y;
+    }
+    // The steepest bend, under 0.04 s a year per year, changes the slope by less than
+    // 0.0006 s a year from one step to the next.
+    EXPECT_LT(worst_change, 0.002) << "at " << at;
+    // Nothing stops the curve anywhere along the way.
+    for (double y = L; y <= L + 2000.0; y += 0.25) EXPECT_TRUE(std::isfinite(deltat(y))) << y;
+}
+
+TEST(Deltat, ExtrapolationRisesGently) {
+    dtgiven = 0.0;
+    const int L = last_measured_year();
+    const double end = deltat(L);
+    // The first decade after the table gains no more than the last measured decade did.
+    EXPECT_LE(deltat(L + 10.0) - end, end - deltat(L - 10.0));
+    // Through the first century the curve never rises faster from the table's end than the
+    // long-term parabola does from the same year.
+    for (int k = 1; k <= 100; ++k)
+        EXPECT_LE(deltat(L + k) - end, longterm_parabola(L + k) - longterm_parabola(L)) << L + k;
+    // It does rise: a century on, Delta T lies above its value at the table's end.
+    EXPECT_GT(deltat(L + 100.0), end + 10.0);
+}
+
+TEST(Deltat, FarFutureFollowsTheLongTermParabola) {
+    dtgiven = 0.0;
+    const int L = last_measured_year();
+    for (double Y : {L + 300.0, 2500.0, 3000.0, 5000.5, 20000.0})
+        EXPECT_NEAR(deltat(Y), longterm_parabola(Y), 1e-12 * longterm_parabola(Y)) << Y;
 }
 
 TEST(Deltat, GivenValueReplacesTheModel) {

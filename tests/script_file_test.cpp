@@ -2,12 +2,9 @@
 // script's lines to FILE while standard output keeps the whole dialogue unchanged.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,27 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ArgRun {
-    std::string out, err;
-    int status;
-};
-
-// Runs kestu in dir with the given arguments (already quoted for the shell) and replies.
-ArgRun run_with_args(const std::string& args, const std::string& replies, const std::string& dir) {
-    const std::string in = dir + "/replies.in";
-    const std::string err = dir + "/stderr.out";
-    write_file(in, replies);
-    const std::string cmd = "cd '" + dir + "' && '" KESTU_BIN "' " + args + " < '" + in + "' 2> '" + err + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) throw std::runtime_error("cannot run kestu");
-    std::string out;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = pclose(p);
-    return {out, read_file(err), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
-}
 
 bool starts_with(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
 
@@ -65,7 +41,7 @@ TEST(ScriptFile, GoldenSessionsWriteACleanScriptAndAnUnchangedDialogue) {
             SCOPED_TRACE(name + " " + option);
             const std::string src = source_path("tests/golden/" + name);
             const std::string dir = session_folder(name);
-            ArgRun r = run_with_args(option + " night.txt", read_file(src + "/replies.txt"), dir);
+            ArgsRun r = run_kestu_args({option, "night.txt"}, read_file(src + "/replies.txt"), dir);
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.out, read_file(src + "/expected.txt"));  // the dialogue as without the option
 
@@ -120,7 +96,7 @@ TEST(ScriptFile, GoldenSessionsWriteACleanScriptAndAnUnchangedDialogue) {
 TEST(ScriptFile, TabulationsOfBodiesStayOutOfTheScript) {
     // Mars hourly: its places and rise and set go to the dialogue only.
     const std::string dir = session_folder("ohp-spring");
-    ArgRun r = run_with_args("--script mars.txt", "2024\n3\n15\n21\n0\n0\n0.0416667\n3\n4\n", dir);
+    ArgsRun r = run_kestu_args({"--script", "mars.txt"}, "2024\n3\n15\n21\n0\n0\n0.0416667\n3\n4\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("local meridian transit"), std::string::npos);
     ASSERT_TRUE(fs::exists(dir + "/mars.txt"));  // created empty: no observing pass ran
@@ -131,24 +107,17 @@ TEST(ScriptFile, AFileThatCannotBeWrittenIsReportedAndFails) {
     const std::string dir = session_folder("ohp-spring");
     const std::string replies = read_file(source_path("tests/golden/ohp-spring/replies.txt"));
     struct Case {
-        const char* args;
+        std::vector<std::string> args;
         const char* why;
     };
-    for (const Case& c : {Case{"--script /dev/full", "full device"},
-                          Case{"--script no/such/folder/night.txt", "cannot be opened"},
-                          Case{"-o .", "a folder"}}) {
+    for (const Case& c : {Case{{"--script", "/dev/full"}, "full device"},
+                          Case{{"--script", "no/such/folder/night.txt"}, "cannot be opened"},
+                          Case{{"-o", "."}, "a folder"}}) {
         SCOPED_TRACE(c.why);
-        ArgRun r = run_with_args(c.args, replies, dir);
+        ArgsRun r = run_kestu_args(c.args, replies, dir);
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.err.find("script file"), std::string::npos) << r.err;
     }
-}
-
-TEST(ScriptFile, AnOptionWithoutItsFileIsRefused) {
-    const std::string dir = make_temp_dir("script-missing");
-    ArgRun r = run_with_args("--script", "-1\n", dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

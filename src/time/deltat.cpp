@@ -11,17 +11,18 @@
 namespace {
 
 constexpr int TABSTART = 1620;
-constexpr int TABEND = 2013;
+constexpr int TABEND = 2022;
 constexpr int TABSIZ = TABEND - TABSTART + 1;
 
-// Delta T in hundredths of a second, one entry per year from 1620 to 2013; the entry of
+// Delta T in hundredths of a second, one entry per year from 1620 to 2022; the entry of
 // year n belongs to the decimal year n.0 of update's year scale (2000.0 is 2000 January
-// 1.5). These anchor years hold fixed values: 1620, 1640, ... every 20 years to 1780,
-// 1790, 1800, 1820, 1840, 1860, 1880, 1893, 1898 to 1903, 1913, 1920, 1940, 1955, 1960,
-// 1980 and 1998 to 2013 (rising by exactly 100 a year from 2004 to 2012, then 200). The
-// other entries are a monotone piecewise-cubic (PCHIP) interpolation through the anchors,
-// rounded to 0.01 s; tools/deltat/gen_dt.py prints them. The course stays below zero from
-// 1872 to 1902, with its minimum of -6.64 s in 1893.
+// 1.5). Up to 1962 the entries are historical: these anchor years hold fixed values:
+// 1620, 1640, ... every 20 years to 1780, 1790, 1800, 1820, 1840, 1860, 1880, 1893, 1898
+// to 1903, 1913, 1920, 1940, 1955 and 1960, and the other entries are a monotone
+// piecewise-cubic (PCHIP) interpolation through them, rounded to 0.01 s. The course stays
+// below zero from 1872 to 1902, with its minimum of -6.64 s in 1893. From 1963 on the
+// entries are measured: 32.184 s + (TAI-UTC) - (UT1-UTC) from the IERS EOP C04 daily
+// series, which ends in November 2022. tools/deltat/gen_dt.py prints the whole table.
 const std::int16_t dt[TABSIZ] = {
      12400,  12000,  11606,  11219,  10839,  10466,  10102,   9746,   9400,   9064,  // 1620
       8739,   8425,   8123,   7833,   7556,   7292,   7043,   6809,   6590,   6387,  // 1630
@@ -57,29 +58,60 @@ const std::int16_t dt[TABSIZ] = {
       2291,   2301,   2311,   2321,   2333,   2345,   2358,   2373,   2391,   2411,  // 1930
       2433,   2460,   2492,   2529,   2569,   2613,   2660,   2709,   2760,   2812,  // 1940
       2864,   2915,   2966,   3015,   3063,   3107,   3148,   3186,   3225,   3267,  // 1950
-      3315,   3371,   3435,   3505,   3581,   3663,   3748,   3838,   3931,   4027,  // 1960
-      4124,   4222,   4322,   4421,   4519,   4616,   4710,   4802,   4890,   4975,  // 1970
-      5054,   5131,   5207,   5283,   5358,   5433,   5507,   5580,   5653,   5724,  // 1980
-      5794,   5862,   5930,   5995,   6059,   6122,   6182,   6241,   6297,   6347,  // 1990
-      6383,   6414,   6550,   6640,   6700,   6800,   6900,   7000,   7100,   7200,  // 2000
-      7300,   7400,   7500,   7700,  // 2010
+      3315,   3371,   3435,   3447,   3503,   3574,   3654,   3743,   3830,   3920,  // 1960
+      4018,   4117,   4223,   4337,   4448,   4548,   4646,   4752,   4853,   4959,  // 1970
+      5054,   5138,   5217,   5296,   5379,   5434,   5487,   5532,   5582,   5630,  // 1980
+      5686,   5757,   5831,   5912,   5998,   6079,   6163,   6229,   6297,   6347,  // 1990
+      6383,   6409,   6430,   6447,   6457,   6469,   6485,   6515,   6546,   6578,  // 2000
+      6607,   6632,   6660,   6691,   6728,   6764,   6810,   6859,   6897,   6922,  // 2010
+      6936,   6936,   6929,  // 2020
 };
 
-static_assert(sizeof dt / sizeof dt[0] == 394);
+static_assert(sizeof dt / sizeof dt[0] == TABSIZ);
+
+// After the table. For its first TREND_YEARS the yearly rate moves evenly from the
+// table's last yearly step to the mean rate of the table's last decade, so that the curve
+// leaves the table with the slope it has there. A cubic then carries it over JOIN_YEARS
+// onto the long-term parabola of tidal braking, -20 s + 32 s u^2 with u in centuries from
+// 1820 (Morrison and Stephenson), meeting it with the parabola's value and slope; from
+// there on the parabola alone. Value and slope are continuous at every junction.
+constexpr double TREND_YEARS = 10.0;
+constexpr double JOIN_YEARS = 200.0;
+
+double longterm(double Y) {
+    const double u = 0.01 * (Y - 1820.0);
+    return -20.0 + 32.0 * u * u;
+}
+
+double longterm_rate(double Y) { return 0.0064 * (Y - 1820.0); }  // seconds a year
+
+double extrapolated(double Y) {
+    const double v0 = 0.01 * dt[TABSIZ - 1];
+    const double s0 = 0.01 * (dt[TABSIZ - 1] - dt[TABSIZ - 2]);
+    const double s1 = 0.01 * (dt[TABSIZ - 1] - dt[TABSIZ - 11]) / 10.0;
+    const double tau = Y - TABEND;
+    if (tau <= TREND_YEARS) return v0 + s0 * tau + 0.5 * (s1 - s0) * tau * tau / TREND_YEARS;
+
+    const double y1 = TABEND + TREND_YEARS;
+    const double v1 = v0 + 0.5 * (s0 + s1) * TREND_YEARS;
+    const double y2 = y1 + JOIN_YEARS;
+    if (Y >= y2) return longterm(Y);
+
+    // Cubic Hermite from (y1, v1, slope s1) to (y2, longterm, longterm_rate).
+    const double h = JOIN_YEARS;
+    const double t = (Y - y1) / h;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2.0 * t3 - 3.0 * t2 + 1.0) * v1 + (t3 - 2.0 * t2 + t) * h * s1 + (-2.0 * t3 + 3.0 * t2) * longterm(y2) +
+           (t3 - t2) * h * longterm_rate(y2);
+}
 
 }  // namespace
 
 double deltat(double Y) {
     if (dtgiven != 0.0) return dtgiven;
 
-    if (Y > TABEND) {
-        // Continues the last table value with the last yearly slope, bending so that it
-        // meets the 1913 value a century earlier.
-        const double B = Y - TABEND;
-        const double d = dt[TABSIZ - 1] - dt[TABSIZ - 2];
-        const double K = 0.0001 * (dt[293] - (dt[TABSIZ - 1] - 100.0 * d));
-        return 0.01 * (dt[TABSIZ - 1] + d * B + K * B * B);
-    }
+    if (Y > TABEND) return extrapolated(Y);
     if (!(Y >= TABSTART)) {  // before the table (and any non-number)
         if (Y >= 948.0) {
             const double B = 0.01 * (Y - 2000.0);

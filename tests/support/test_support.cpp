@@ -32,6 +32,26 @@ RunResult run_kestu(const std::string& input, const std::string& dir) { return r
 
 RunResult run_eph(const std::string& queries) { return run_program(KESTU_EPH_BIN, queries); }
 
+namespace {
+std::string shell_quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+}  // namespace
+
+ArgsRun run_kestu_args(const std::vector<std::string>& args, const std::string& input, const std::string& dir) {
+    fs::create_directories(dir);
+    const std::string io = make_temp_dir("args-io");
+    write_file(io + "/stdin.txt", input);
+    std::string cmd = "cd " + shell_quoted(dir) + " && " + shell_quoted(KESTU_BIN);
+    for (const std::string& a : args) cmd += " " + shell_quoted(a);
+    cmd += " < " + shell_quoted(io + "/stdin.txt") + " > " + shell_quoted(io + "/stdout.txt") + " 2> " +
+           shell_quoted(io + "/stderr.txt");
+    const int st = std::system(cmd.c_str());
+    return {read_file(io + "/stdout.txt"), read_file(io + "/stderr.txt"), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
+}
+
 std::string capture_stdout(const std::function<void()>& fn) {
     std::fflush(stdout);
     std::string path = make_temp_dir("capture") + "/out.txt";

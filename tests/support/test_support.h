@@ -18,6 +18,15 @@ RunResult run_program(const std::string& program, const std::string& input, cons
 RunResult run_kestu(const std::string& input, const std::string& dir = ".");
 RunResult run_eph(const std::string& queries);
 
+// A run of kestu with arguments on its command line, standard error kept apart.
+struct ArgsRun {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status;       // exit status, or -1 when the program did not exit normally
+};
+// Runs kestu with args (each passed as one word) and the text on standard input, in dir.
+ArgsRun run_kestu_args(const std::vector<std::string>& args, const std::string& input, const std::string& dir);
+
 // Captures what fn writes to standard output (through stdio).
 std::string capture_stdout(const std::function<void()>& fn);
 
