@@ -9,6 +9,7 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/pass_summary.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ Choice star_start(bool mosaic) {
     elobject = &fstar;
     std::printf("\n\n=============================\n\n");
     ScriptScope in_script;
+    if (!mosaic) pass_tally_begin();
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
         emit("%s", cameraini[k].c_str());
     int r = getstar(&fstar);
@@ -147,7 +149,9 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         kepler(TDT, &earth, rearth, eapolar);
         compute();
         advance = rejectalt == 0;
+        pass_tally_target(advance, UT);
     }
+    pass_tally_report();
     emit("closecommport:\n\n");
 }
 

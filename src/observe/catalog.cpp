@@ -20,6 +20,7 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/pass_summary.h"
 #include "observe/textline.h"
 
 namespace {
@@ -46,6 +47,7 @@ void forget(OpenCatalogue& c) {
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
     {
+        pass_tally_report();
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
@@ -141,10 +143,12 @@ int getstar(catstar* record) {
     }
     std::string line, unused;
     if (!fincat(starnam, 1, line, unused)) return -1;
+    if (pass_tally.active) ++pass_tally.read;
 
     StarLine s;
     if (!parse_star(line, s)) {
         eskip = 1;
+        if (pass_tally.active) ++pass_tally.unreadable;
         ScriptScope in_script;
         emit(";  SKIPPED unreadable catalogue record %d\n", linenum);
         return 0;
@@ -167,6 +171,7 @@ int getstar(catstar* record) {
     if (s.cls.find(eclass) == std::string::npos) eskip = 1;
     const bool south = s.decd < 0.0 || s.decm < 0.0 || s.decs < 0.0 || (s.decd == 0.0 && s.dec_word_negative);
     if (eskip) {
+        if (pass_tally.active) ++pass_tally.filtered;
         ScriptScope in_script;
         emit(";  FILTERED %s: %s\n", record->objname.c_str(), failed_filter(s, south).c_str());
         return 0;

@@ -1,0 +1,43 @@
+// The summary comment that closes an observing-list pass.
+#include "observe/pass_summary.h"
+
+#include "common/routines.h"
+#include "common/script_file.h"
+#include "common/state.h"
+
+PassTally pass_tally;
+
+void pass_tally_begin() {
+    pass_tally = PassTally{};
+    pass_tally.active = true;
+}
+
+void pass_tally_target(bool accepted, double ut_jd) {
+    if (!pass_tally.active) return;
+    if (!accepted) {
+        ++pass_tally.rejected;
+        return;
+    }
+    ++pass_tally.observed;
+    pass_tally.any_observed = true;
+    pass_tally.last_start_ut = ut_jd;
+}
+
+void pass_tally_report() {
+    if (!pass_tally.active) return;
+    const PassTally t = pass_tally;
+    pass_tally.active = false;
+    ScriptScope in_script;
+    emit(";  SUMMARY %d records read: %d observed, %d rejected by the horizon, %d filtered, %d unreadable; ", t.read,
+         t.observed, t.rejected, t.filtered, t.unreadable);
+    if (!t.any_observed) {
+        emit("no target observed\n");
+        return;
+    }
+    // The date line names its time scale when the date is the current universal time.
+    emit("last target starts ");
+    const double saved_ut = UT;
+    UT = t.last_start_ut;
+    jtocal(t.last_start_ut);
+    UT = saved_ut;
+}
