@@ -1,11 +1,12 @@
 // The program's dialogue: start-up, then enquiries for ever. An enquiry asks for the start
 // date and time, the interval, the count and the object, and runs the tabulation loop.
-// The program ends only through exit with status 0.
+// The program ends through finish: status 0 at its normal ends, a failure status when an
+// input cannot be used or the output cannot be written.
 #include "console/kestu1.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/state.h"
 
@@ -33,7 +34,7 @@ Choice star_start(bool mosaic) {
     elobject = &fstar;
     std::printf("\n\n=============================\n\n");
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
-        std::printf("%s", cameraini[k].c_str());
+        print_template_line(cameraini[k]);
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
@@ -61,7 +62,7 @@ orbelem* planet_record(int n) {
 Choice choose_object() {
     switch (objnum) {
     case -1:
-        std::exit(0);
+        finish(0);
     case 0:
         elobject = nullptr;
         std::printf("\n                   The Sun\n");
@@ -105,7 +106,7 @@ void object_work() {
     case 111:
         dostar_mosaic();
         std::printf("closecommport:\n\n");
-        std::exit(0);
+        finish(0);
     default:  // planets, the test orbit and orbit-catalogue bodies
         doplanet();
         iter_trnsit(doplanet);
@@ -125,6 +126,7 @@ void tabulate(int count, const std::function<void()>& work) {
             std::printf(";\n");
             JD += djd;
         }
+        check_output();
     }
 }
 
