@@ -49,7 +49,9 @@ std::string header(const std::string& line, const std::string& name) {
 TEST_F(CatalogInput, LineWithANulByteIsSkippedAndTheNextStarKeepsItsName) {
     const std::string sirius = std::string("Sir") + '\0' + "ius x S 6 45 8.9 -16 42 58 y -1.46\n";
     const std::string procyon = "Procyon x S 7 39 18.1 5 13 30 y 0.34\n";
-    starnam = file("nul.cat", sirius + procyon + "Nul x S 7 0 0 5 0 0 y 1" + '\0' + "\n-\n");
+    // Records after the last one read keep the end marker out of reach whatever happens.
+    starnam = file("nul.cat", sirius + procyon + "Nul x S 7 0 0 5 0 0 y 1" + '\0' + "\n" +
+                                  "Vega x S 18 36 56 38 47 1 y 0.03\nDeneb x S 20 41 26 45 16 49 y 1.25\n-\n");
     EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1\n");
     EXPECT_EQ(eskip, 1);
     EXPECT_EQ(next_star(), header(procyon, "Procyon"));
