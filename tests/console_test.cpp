@@ -25,23 +25,34 @@ void feed_stdin(const std::string& text) {
 
 // ---- getnum -------------------------------------------------------------------------
 
+// What getnum prints for a refused reply before it asks again.
+std::string refusal(const std::string& reply) { return "Not a number: \"" + reply + "\". Please answer again.\n"; }
+
 TEST(Getnum, RepliesByFormatKind) {
+    // A refused reply is followed by an empty one, which keeps the value.
     struct Case {
         const char* what;
         int start;
         const char* reply;
         int want;
+        bool refused;
     };
     const Case ints[] = {
-        {"empty keeps", 1, "", 1},           {"letters keep", 5, "abc", 5},
-        {"number then letters", 5, "12abc", 12}, {"blanks and sign", 5, "  -7  ", -7},
-        {"second number ignored", 5, "8 9", 8},  {"too large saturates", 5, "99999999999", INT_MAX},
+        {"empty keeps", 1, "", 1, false},
+        {"letters are refused", 5, "abc", 5, true},
+        {"number then letters is refused", 5, "12abc", 5, true},
+        {"letter o for a zero is refused", 5, "2o", 5, true},
+        {"blanks and sign", 5, "  -7  ", -7, false},
+        {"second number is refused", 5, "8 9", 5, true},
+        {"decimal point at an integer prompt is refused", 5, "5.0", 5, true},
+        {"too large saturates", 5, "99999999999", INT_MAX, false},
     };
     for (const auto& c : ints) {
         int v = c.start;
-        feed_stdin(std::string(c.reply) + "\n");
+        feed_stdin(std::string(c.reply) + "\n\n");
         std::string out = capture_stdout([&] { getnum("Month (1-12)", &v, intfmt); });
-        EXPECT_EQ(out, "Month (1-12) (" + std::to_string(c.start) + ") ? ") << c.what;
+        const std::string prompt = "Month (1-12) (" + std::to_string(c.start) + ") ? ";
+        EXPECT_EQ(out, c.refused ? prompt + refusal(c.reply) + prompt : prompt) << c.what;
         EXPECT_EQ(v, c.want) << c.what;
     }
 
@@ -53,12 +64,19 @@ TEST(Getnum, RepliesByFormatKind) {
     struct DCase {
         const char* reply;
         double want;
+        bool refused;
     };
-    const DCase dbls[] = {{"", 1.0}, {"2.5e1", 25.0}, {"x", 1.0}, {" .25 days", 0.25}};
+    const DCase dbls[] = {{"", 1.0, false},      {"2.5e1", 25.0, false},     {"x", 1.0, true},
+                          {" .25 days", 1.0, true}, {" .25 ", 0.25, false},     {"1e-310", 1e-310, false},
+                          {"nan", 1.0, true},     {"-inf", 1.0, true},        {"1e400", 1.0, true},
+                          {"52,5", 1.0, true}};
     for (const auto& c : dbls) {
         double d = 1.0;
-        feed_stdin(std::string(c.reply) + "\n");
-        EXPECT_EQ(capture_stdout([&] { getnum("Day.fraction", &d, dblfmt); }), "Day.fraction (1.000000) ? ");
+        feed_stdin(std::string(c.reply) + "\n\n");
+        const std::string prompt = "Day.fraction (1.000000) ? ";
+        EXPECT_EQ(capture_stdout([&] { getnum("Day.fraction", &d, dblfmt); }),
+                  c.refused ? prompt + refusal(c.reply) + prompt : prompt)
+            << c.reply;
         EXPECT_EQ(d, c.want) << c.reply;
     }
 
@@ -77,10 +95,11 @@ TEST(Getnum, RepliesByFormatKind) {
 }
 
 TEST(Getnum, LongReplyIsOneReply) {
-    // A reply far longer than any line buffer is read whole: nothing of it spills into the
-    // next prompt, and a word of any length is kept whole.
+    // A reply far longer than any line buffer is read whole (blanks after a number are
+    // allowed): nothing of it spills into the next prompt, and a word of any length is kept
+    // whole.
     const std::string long_word(3000, 'w');
-    feed_stdin("42" + std::string(5000, ' ') + "7\n" + long_word + " tail\n9\n");
+    feed_stdin("42" + std::string(5000, ' ') + "\n" + long_word + " tail\n9\n");
     int a = 0, b = 0;
     std::string s;
     capture_stdout([&] {
@@ -127,25 +146,40 @@ TEST(Zgetdate, YearRefusals) {
         {"0", "There is no year 0.\n", 0.0},
     };
     for (const auto& c : cases) {
-        // Month and day replies are given; they must be asked only for an accepted year.
         month = 1;
         day = 1.0;
         const bool ok = c.message == nullptr;
         const std::string reply_day = std::string(c.year) == "53994" ? "31" : "1.5";
         const std::string reply_month = std::string(c.year) == "53994" ? "12" : "1";
-        feed_stdin(std::string(c.year) + "\n" + reply_month + "\n" + reply_day + "\n");
+        // A refused year is asked for again, with the year before it as the default; the
+        // empty reply then keeps that year.
+        feed_stdin(std::string(c.year) + "\n" + (ok ? "" : "\n") + reply_month + "\n" + reply_day + "\n");
         cyear = 2002;
         double jd = -1.0;
         std::string out = capture_stdout([&] { jd = zgetdate(); });
         std::string want = "Calendar date: Year (2002) ? ";
-        if (ok) {
-            want += "Month (1-12) (1) ? Day.fraction (1.000000) ? ";
-            if (c.jd == 0.0) want += " Julian Calendar assumed.\n";
-        } else {
-            want += c.message;
-        }
+        if (!ok) want += std::string(c.message) + "Calendar date: Year (2002) ? ";
+        want += "Month (1-12) (1) ? Day.fraction (1.000000) ? ";
+        if (ok && c.jd == 0.0) want += " Julian Calendar assumed.\n";
         EXPECT_EQ(out, want) << c.year;
-        EXPECT_EQ(jd, c.jd) << c.year;
+        EXPECT_EQ(jd, ok ? c.jd : caltoj(2002, 1, 1.5)) << c.year;
+        EXPECT_EQ(cyear, ok ? std::stol(c.year) : 2002) << c.year;
+    }
+}
+
+TEST(Zgetdate, MonthOutsideTheYearIsAskedAgain) {
+    for (const char* m : {"13", "0", "-1", "99999999999"}) {
+        month = 4;
+        day = 1.0;
+        cyear = 2002;
+        feed_stdin(std::string("2026\n") + m + "\n\n2\n");
+        double jd = 0.0;
+        std::string out = capture_stdout([&] { jd = zgetdate(); });
+        EXPECT_EQ(out, std::string("Calendar date: Year (2002) ? Month (1-12) (4) ? Month out of range.\n") +
+                           "Month (1-12) (4) ? Day.fraction (1.000000) ? ")
+            << m;
+        EXPECT_EQ(month, 4) << m;
+        EXPECT_EQ(jd, caltoj(2026, 4, 2.0)) << m;
     }
 }
 

@@ -55,7 +55,7 @@ TEST(Dialogue, EmptyRepliesThenQuitWithoutSiteFile) {
               "Planet number 0-9 or 88 to read star, 99 to read orbit (88) ? ");
 }
 
-TEST(Dialogue, RefusedYearGoesOnAtJulianDayZero) {
+TEST(Dialogue, RefusedYearIsAskedAgain) {
     struct Case {
         const char* year;
         const char* message;
@@ -64,15 +64,18 @@ TEST(Dialogue, RefusedYearGoesOnAtJulianDayZero) {
         {"0", "There is no year 0.\n"},
         {"53995", "Year out of range.\n"},
         {"-4714", "Year out of range.\n"},
+        {"60000", "Year out of range.\n"},
     };
     for (const auto& c : cases) {
-        // Year, the three time fields, interval, count, then quit.
-        RunResult r = run_kestu(std::string(c.year) + "\n" + lines(5) + "-1\n", make_temp_dir("refuse"));
+        // The refused year, then year, month, day, the three time fields, interval, count,
+        // then quit: every reply after the refusal still meets its own question.
+        RunResult r = run_kestu(std::string(c.year) + "\n1999\n3\n" + lines(6) + "-1\n", make_temp_dir("refuse"));
         EXPECT_EQ(r.status, 0) << c.year;
         EXPECT_EQ(r.out, kBanner + kEnquiry + "Calendar date: Year (2002) ? " + c.message +
+                             "Calendar date: Year (2002) ? Month (1-12) (1) ? Day.fraction (1.000000) ? "
                              "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? "
-                             "4713 B.C. January 1 Monday 12h 00m 00.000s  TDT\n"
-                             "Julian day 0.0000000\n" +
+                             ";1999 March 1 Monday  0h 00m 00.000s  TDT\n"
+                             "Julian day 2451238.5000000\n" +
                              step_prompts(0.0013889, 1, 88))
             << c.year;
     }
@@ -125,9 +128,9 @@ TEST(Dialogue, EndOfInput) {
 }
 
 TEST(Dialogue, LongReplyDoesNotSpillIntoTheNextPrompt) {
-    // The year reply carries 4000 characters after the number; the month reply that follows
+    // The year reply carries 4000 blanks after the number; the month reply that follows
     // must still be read as the month.
-    const std::string replies = "1999" + std::string(4000, 'x') + "\n3\n" + lines(6) + "-1\n";
+    const std::string replies = "1999" + std::string(4000, ' ') + "\n3\n" + lines(6) + "-1\n";
     RunResult r = run_kestu(replies, make_temp_dir("long"));
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(";1999 March 1 Monday  0h 00m 00.000s  TDT\n"), std::string::npos) << r.out;

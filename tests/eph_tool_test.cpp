@@ -2,6 +2,9 @@
 // skipped, an "error: " line for a query it cannot read and exit status 1 then.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/test_support.h"
 
 TEST(EphTool, UnknownQueryAnswersErrorLineAndFails) {
@@ -14,4 +17,55 @@ TEST(EphTool, NoQueriesSucceedsSilently) {
     RunResult r = run_eph("# only comments\n\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);
+}
+
+TEST(EphTool, ArgumentsThatAreNoFiniteNumberAreErrors) {
+    for (const char* q : {"deltat nan", "deltat inf", "obliquity -inf", "nutation NAN", "refraction 1e400",
+                          "sidereal 2451545 nan 2451545", "precess 1 0 0 2451545 inf"}) {
+        RunResult r = run_eph(std::string(q) + "\n");
+        EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << q << " -> " << r.out;
+        EXPECT_EQ(r.status, 1) << q;
+        ShellResult a = run_shell(std::string("\"$KESTU_EPH\" ") + q, "");
+        EXPECT_EQ(a.out.rfind("error: ", 0), 0u) << q << " -> " << a.out;
+        EXPECT_EQ(a.status, 1) << q;
+    }
+}
+
+TEST(EphTool, SubnormalArgumentIsANumber) {
+    // 1e-310 lies below the smallest normal double: a number all the same, as is 0.
+    RunResult tiny = run_eph("refraction 1e-310\nrefraction 0\n");
+    EXPECT_EQ(tiny.status, 0) << tiny.out;
+    const std::vector<std::string> lines = lines_of(tiny.out);
+    ASSERT_EQ(lines.size(), 2u) << tiny.out;
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+TEST(EphTool, HelpListsEveryQuery) {
+    for (const char* flag : {"--help", "-h"}) {
+        ShellResult r = run_shell(std::string("\"$KESTU_EPH\" ") + flag, "");
+        EXPECT_EQ(r.status, 0) << flag;
+        for (const char* q : {"deltat YEAR", "obliquity JD", "nutation JD", "precess X Y Z JD DIRECTION",
+                              "nutate X Y Z JD", "sidereal JD_UT LONGITUDE_DEG JD_TDT", "refraction ALT_DEG",
+                              "helio BODY JD", "elements EPOCH", "moon JD", "moonpolar JD", "apparent BODY JD",
+                              "star RA DEC JD", "altaz RA DEC DIST JD", "site LONGITUDE_DEG"})
+            EXPECT_NE(r.out.find(std::string("  ") + q), std::string::npos) << flag << ": " << q << "\n" << r.out;
+        EXPECT_EQ(r.out.find("unknown query"), std::string::npos);
+    }
+}
+
+TEST(EphTool, UnreadableStandardInputFails) {
+    ShellResult r = run_shell("\"$KESTU_EPH\" < .", "", make_temp_dir("ephdir"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("cannot read standard input"), std::string::npos) << r.err;
+}
+
+TEST(EphTool, QueryLinesEndedByCrOrCrLfAreAnsweredAlike) {
+    RunResult lf = run_eph("obliquity 2451545\nnutation 2451545\n");
+    ASSERT_EQ(lf.status, 0);
+    for (const char* input : {"obliquity 2451545\r\nnutation 2451545\r\n", "obliquity 2451545\rnutation 2451545\r",
+                              "\xEF\xBB\xBFobliquity 2451545\nnutation 2451545\n"}) {
+        RunResult r = run_eph(input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, lf.out);
+    }
 }

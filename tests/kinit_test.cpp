@@ -76,7 +76,8 @@ TEST(Kinit, ReportsOfTheSiteFile) {
         const std::string dir = make_temp_dir("site");
         if (c.file) write_file(dir + "/kestu.ini", c.file);
         RunResult r = run_kestu("", dir);
-        EXPECT_EQ(r.status, 0) << c.what;
+        // An illegal time-scale code is an input failure.
+        EXPECT_EQ(r.status, c.exits_at_start ? 1 : 0) << c.what;
         EXPECT_EQ(r.out, kBanner + c.reports + (c.exits_at_start ? "" : kFirstPrompt)) << c.what;
     }
 }

@@ -237,13 +237,17 @@ TEST_F(ObservingConfig, ShortLimitsFileLeavesTheMissingValuesAsTheyWere) {
         for (int k = 0; k < 6; ++k) EXPECT_EQ(now[k], k < c.lines_present ? file[k] : before[k]) << k;
         EXPECT_EQ(eclass, c.lines_present >= 7 ? "S" : "old");
         EXPECT_EQ(erangecnt, c.lines_present >= 8 ? 3 : 2);
-        ASSERT_GE(eminalt.size(), static_cast<std::size_t>(erangecnt));
+        ASSERT_GE(eminalt.size(), 2u);
+        EXPECT_EQ(eazstart.size(), eminalt.size());
+        EXPECT_EQ(eazend.size(), eminalt.size());
         if (c.ranges_present == 1) {
             EXPECT_EQ(eminalt[0], 25);
             EXPECT_EQ(eazend[0], 180);
             EXPECT_EQ(eminalt[1], 12);  // its line is missing: kept
             EXPECT_EQ(eazstart[1], 22);
-            EXPECT_EQ(eminalt[2], 0);   // a range never given is all zero
+            // No room is made for a range never given: only the lines read take memory,
+            // and the gate tests only the ranges that exist.
+            EXPECT_EQ(eminalt.size(), 2u);
         } else {
             EXPECT_EQ(eminalt[0], 11);
             EXPECT_EQ(eminalt[1], 12);

@@ -26,7 +26,7 @@ int dms1(double x);
 // console/kinit.cpp
 int kinit();
 
-// console/kestu1.cpp: the program's dialogue; never returns (exits with status 0).
+// console/kestu1.cpp: the program's dialogue; never returns (ends through finish).
 [[noreturn]] void kestu_main();
 
 // ---- time ---------------------------------------------------------------------------
@@ -103,6 +103,9 @@ int gate(double alt_deg, double az_deg, const double place[3]);
 // observe/kfiles1.cpp
 int kinit1();
 int kinit_mosaic();
+// Prints one template entry as a whole line: up to a NUL byte, with a line end added
+// when it has none; an empty entry prints nothing.
+void print_template_line(const std::string& entry);
 // observe/catalog.cpp: fincat returns true on success, false when the file cannot be
 // opened; it exits the program at the end marker.
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2);

@@ -1,11 +1,12 @@
 // The program's dialogue: start-up, then enquiries for ever. An enquiry asks for the start
 // date and time, the interval, the count and the object, and runs the tabulation loop.
-// The program ends only through exit with status 0.
+// The program ends through finish: status 0 at its normal ends, a failure status when an
+// input cannot be used or the output cannot be written.
 #include "console/kestu1.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -37,7 +38,7 @@ Choice star_start(bool mosaic) {
     ScriptScope in_script;
     if (!mosaic) pass_tally_begin();
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
-        emit("%s", cameraini[k].c_str());
+        print_template_line(cameraini[k]);
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
@@ -67,7 +68,7 @@ Choice choose_object() {
     ehorizon = (objnum == 88 || objnum == 111) ? 1 : 0;
     switch (objnum) {
     case -1:
-        std::exit(0);
+        finish(0);
     case 0:
         elobject = nullptr;
         std::printf("\n                   The Sun\n");
@@ -107,7 +108,7 @@ void object_work() {
     case 111:
         dostar_mosaic();
         emit("closecommport:\n\n");
-        std::exit(0);
+        finish(0);
     default:  // planets, the test orbit and orbit-catalogue bodies
         doplanet();
         iter_trnsit(doplanet);
@@ -150,6 +151,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         compute();
         advance = rejectalt == 0;
         pass_tally_target(advance, UT);
+        check_output();
     }
     pass_tally_report();
     emit("closecommport:\n\n");

@@ -4,47 +4,72 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "common/constants.h"
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "observe/textline.h"
 
 namespace {
 
-// The site file, one value per line. A line is read whole; a line that is missing (the
-// file ended) leaves its variable as it is and reports nothing.
-class SiteFile {
-public:
-    explicit SiteFile(const char* name) : in_(name) {}
-    bool is_open() const { return in_.is_open(); }
-    bool next(std::string& line) {
-        if (!in_ || !std::getline(in_, line)) return false;
-        return true;
-    }
+using observe_io::ConfigFile;
+using observe_io::Value;
+using observe_io::number_text;
 
-private:
-    std::ifstream in_;
-};
+// The site file, one value per line, the value first on each line. A line that is
+// missing (the file ended) leaves its variable as it is and reports nothing.
 
-// Reads the next line into a double; false when the file has no line left. A line that
-// does not begin with a number leaves the value unchanged.
-bool read_double(SiteFile& f, double* v) {
+// A value of the site itself (longitude, latitude, height). A line that does not begin
+// with a number is reported and leaves the value; one that is not finite or that no site
+// can have stops the program, since a script computed for the wrong place is worse than
+// none.
+bool read_site(ConfigFile& f, const char* what, double lo, double hi, const char* unit, double* v) {
     std::string line;
     if (!f.next(line)) return false;
-    std::sscanf(line.c_str(), "%lf", v);
+    double x = 0.0;
+    switch (observe_io::first_double(line, x)) {
+    case Value::ok:
+        if (x < lo || x > hi)
+            f.fail(line, std::string(what) + " must lie between " + number_text(lo) + " and " + number_text(hi) +
+                             " " + unit);
+        *v = x;
+        break;
+    case Value::not_finite:
+        f.fail(line, std::string(what) + " is not a finite number");
+    default:
+        f.report(line, std::string(what) + " is not a number", "keeping " + number_text(*v));
+        break;
+    }
     return true;
 }
 
-bool read_int(SiteFile& f, int* v) {
+// A value read as it stands; one outside [lo, hi] is reported and kept.
+bool read_double(ConfigFile& f, const char* what, double lo, double hi, const char* range, double* v) {
     std::string line;
     if (!f.next(line)) return false;
-    long long x;
-    if (std::sscanf(line.c_str(), "%lld", &x) == 1) {
-        // Out-of-range codes are illegal whatever their size; keep them illegal.
-        *v = (x >= 0 && x <= 2) ? static_cast<int>(x) : -1;
+    double x = 0.0;
+    if (observe_io::first_double(line, x) != Value::ok) {
+        f.report(line, std::string(what) + " is not a number", "keeping " + number_text(*v));
+        return true;
     }
+    if (x < lo || x > hi) f.report(line, std::string(what) + " " + range, "using it");
+    *v = x;
+    return true;
+}
+
+bool read_int(ConfigFile& f, const char* what, int* v) {
+    std::string line;
+    if (!f.next(line)) return false;
+    long long x = 0;
+    if (observe_io::first_integer(line, x) != Value::ok) {
+        f.report(line, std::string(what) + " is not an integer", "keeping " + std::to_string(*v));
+        return true;
+    }
+    // Out-of-range codes are illegal whatever their size; keep them illegal.
+    *v = (x >= 0 && x <= 2) ? static_cast<int>(x) : -1;
+    if (*v < 0) f.report(line, std::string(what) + " must be 0, 1 or 2", "stopping");
     return true;
 }
 
@@ -72,28 +97,35 @@ int kinit() {
     std::printf("\n\tVarnel's Ephemeris Program v5.4g\n\n");
     std::printf("Planetary and lunar positions approximate DE404.\n");
 
-    SiteFile f("kestu.ini");
-    if (f.is_open()) {
-        if (read_double(f, &tlong)) std::printf("Terrestrial east longitude %.4f deg\n", tlong);
-        if (read_double(f, &glat)) {
-            read_double(f, &height);
+    ConfigFile f("kestu.ini");
+    if (!f.is_open()) {
+        warn("no kestu.ini here: using the built-in site, east longitude %.4f deg, latitude %.4f deg, height %.0f m",
+             tlong, glat, height);
+    } else {
+        if (read_site(f, "longitude", -360.0, 360.0, "degrees", &tlong))
+            std::printf("Terrestrial east longitude %.4f deg\n", tlong);
+        if (read_site(f, "latitude", -90.0, 90.0, "degrees", &glat)) {
+            read_site(f, "height", -1000.0, 100000.0, "metres", &height);
             geocentric(glat, height, &tlat, &trho);
             std::printf("geocentric latitude %.4f deg\n", tlat);
             std::printf("Earth radius %.5f\n", trho);
         }
-        if (read_double(f, &attemp)) std::printf("temperature %.1f C\n", attemp);
-        if (read_double(f, &atpress)) std::printf("pressure %.0f mb\n", atpress);
-        if (read_int(f, &jdflag)) {
+        if (read_double(f, "temperature", -100.0, 70.0, "is outside any weather on Earth (-100 to 70 C)", &attemp))
+            std::printf("temperature %.1f C\n", attemp);
+        if (read_double(f, "pressure", 100.0, 1100.0, "is outside any weather on Earth (100 to 1100 mb)", &atpress))
+            std::printf("pressure %.0f mb\n", atpress);
+        if (read_int(f, "time-scale code", &jdflag)) {
             switch (jdflag) {
             case 0: std::printf("TDT and UT assumed equal.\n"); break;
             case 1: std::printf("Input time is TDT.\n"); break;
             case 2: std::printf("Input time is UT.\n"); break;
             default:
                 std::printf("Illegal jdflag\n");
-                std::exit(0);
+                finish(exit_input);
             }
         }
-        if (read_double(f, &dtgiven) && dtgiven != 0.0) std::printf("Using deltaT = %.2fs.\n", dtgiven);
+        if (read_double(f, "Delta T", -HUGE_VAL, HUGE_VAL, "", &dtgiven) && dtgiven != 0.0)
+            std::printf("Using deltaT = %.2fs.\n", dtgiven);
     }
     Clightaud = Clight * 86400.0 / au;
     return 0;

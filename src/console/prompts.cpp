@@ -1,15 +1,20 @@
 // The console prompts. Every typed value goes through getnum: it shows the variable's
 // current value as the default, reads one reply line and, when the reply is not empty,
-// converts it into the variable. An empty or unconvertible reply keeps the value.
+// converts it into the variable. An empty reply keeps the value; a reply that is not
+// wholly a number is answered with a one-line message and the same question again.
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "observe/textline.h"
 
 // The four format kinds; getnum tells them apart by which of these variables is passed.
 const char* const intfmt = "%d";
@@ -22,15 +27,13 @@ namespace {
 // Reads one line of standard input, whole whatever its length, without its line end.
 // Returns false when the input has ended before any character of a new line.
 bool read_reply(std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::getc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n') return true;
-        line.push_back(static_cast<char>(c));
+    static observe_io::ReplyReader in(stdin);
+    if (in.next(line)) return true;
+    if (in.failed()) {
+        warn("cannot read standard input: %s", std::strerror(errno));
+        finish(exit_input);
     }
-    return any;
+    return false;
 }
 
 const char* skip_blanks(const char* p) {
@@ -38,27 +41,31 @@ const char* skip_blanks(const char* p) {
     return p;
 }
 
-// Leading decimal integer of the reply, as the "%d" and "%ld" conversions read it:
-// blanks skipped, an optional sign, digits; whatever follows is ignored. Values beyond
-// the variable's range saturate at its ends.
+// True when p holds nothing but blanks.
+bool only_blanks(const char* p) { return *skip_blanks(p) == '\0'; }
+
+// The reply as a decimal integer: blanks around it, an optional sign, digits and nothing
+// else. Values beyond the variable's range saturate at its ends.
 template <class I>
 bool scan_integer(const std::string& reply, I* out) {
     const char* start = skip_blanks(reply.c_str());
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(start, &end, 10);
-    if (end == start) return false;
+    if (end == start || !only_blanks(end) || reply.find('\0') != std::string::npos) return false;
     if (v < std::numeric_limits<I>::min()) v = std::numeric_limits<I>::min();
     if (v > std::numeric_limits<I>::max()) v = std::numeric_limits<I>::max();
     *out = static_cast<I>(v);
     return true;
 }
 
+// The reply as a finite number, blanks around it allowed.
 bool scan_double(const std::string& reply, double* out) {
     const char* start = skip_blanks(reply.c_str());
     char* end = nullptr;
     double v = std::strtod(start, &end);
-    if (end == start) return false;
+    if (end == start || !only_blanks(end) || !std::isfinite(v) || reply.find('\0') != std::string::npos)
+        return false;
     *out = v;
     return true;
 }
@@ -75,51 +82,76 @@ bool scan_word(const std::string& reply, std::string* out) {
 
 }  // namespace
 
-int getnum(const char* prompt, void* value, const char* format) {
+namespace {
+
+// The prompt with the variable's current value as its default.
+void show_prompt(const char* prompt, const void* value, const char* format) {
     std::printf("%s (", prompt);
     if (format == intfmt)
-        std::printf("%d", *static_cast<int*>(value));
+        std::printf("%d", *static_cast<const int*>(value));
     else if (format == lngfmt)
-        std::printf("%ld", *static_cast<long*>(value));
+        std::printf("%ld", *static_cast<const long*>(value));
     else if (format == dblfmt)
-        std::printf("%lf", *static_cast<double*>(value));
+        std::printf("%lf", *static_cast<const double*>(value));
     else if (format == strfmt)
-        std::printf("%s", static_cast<std::string*>(value)->c_str());
+        std::printf("%s", static_cast<const std::string*>(value)->c_str());
     else
         std::printf("Illegal input format\n");
     std::printf(") ? ");
-    std::fflush(stdout);
+    errno = 0;
+    check_output(std::fflush(stdout) == 0 ? 0 : errno);
+}
 
-    std::string reply;
-    if (!read_reply(reply)) {
-        // Standard input has ended: there is no one left to answer.
-        std::printf("\n");
-        std::exit(0);
+}  // namespace
+
+int getnum(const char* prompt, void* value, const char* format) {
+    show_prompt(prompt, value, format);
+    for (;;) {
+        std::string reply;
+        if (!read_reply(reply)) {
+            // Standard input has ended: there is no one left to answer.
+            std::printf("\n");
+            finish(0);
+        }
+        if (reply.empty()) return 0;
+
+        bool ok = true;
+        if (format == intfmt)
+            ok = scan_integer(reply, static_cast<int*>(value));
+        else if (format == lngfmt)
+            ok = scan_integer(reply, static_cast<long*>(value));
+        else if (format == dblfmt)
+            ok = scan_double(reply, static_cast<double*>(value));
+        else if (format == strfmt)
+            scan_word(reply, static_cast<std::string*>(value));
+        if (ok) return 0;
+        std::printf("Not a number: \"%s\". Please answer again.\n", observe_io::shown(reply).c_str());
+        show_prompt(prompt, value, format);
     }
-    if (reply.empty()) return 0;
-
-    if (format == intfmt)
-        scan_integer(reply, static_cast<int*>(value));
-    else if (format == lngfmt)
-        scan_integer(reply, static_cast<long*>(value));
-    else if (format == dblfmt)
-        scan_double(reply, static_cast<double*>(value));
-    else if (format == strfmt)
-        scan_word(reply, static_cast<std::string*>(value));
-    return 0;
 }
 
 double zgetdate() {
-    getnum("Calendar date: Year", &cyear, lngfmt);
-    if (cyear > 53994 || cyear < -4713) {
-        std::printf("Year out of range.\n");
-        return 0.0;
+    // A refused year or month is asked for again, with the last accepted value as the
+    // default, so that every later reply still meets its own question.
+    for (;;) {
+        const long accepted = cyear;
+        getnum("Calendar date: Year", &cyear, lngfmt);
+        if (cyear > 53994 || cyear < -4713) {
+            std::printf("Year out of range.\n");
+        } else if (cyear == 0) {
+            std::printf("There is no year 0.\n");
+        } else {
+            break;
+        }
+        cyear = accepted;
     }
-    if (cyear == 0) {
-        std::printf("There is no year 0.\n");
-        return 0.0;
+    for (;;) {
+        const int accepted = month;
+        getnum("Month (1-12)", &month, intfmt);
+        if (month >= 1 && month <= 12) break;
+        std::printf("Month out of range.\n");
+        month = accepted;
     }
-    getnum("Month (1-12)", &month, intfmt);
     getnum("Day.fraction", &day, dblfmt);
     return caltoj(cyear, month, day);
 }

@@ -1,19 +1,23 @@
 // kestu-eph: answers machine-readable ephemeris queries, one per line, from the same
 // library as kestu. The whole argument list is one query; without arguments the queries
 // come from standard input. Each answer is one line of numbers printed with "%.17g";
-// an unreadable query is answered "error: <reason>" and makes the exit status 1.
+// an unreadable query is answered "error: <reason>" and makes the exit status 1. Output
+// that cannot be written, or standard input that cannot be read, is said on standard error
+// and ends the run with a failure status.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "common/constants.h"
+#include "common/output.h"
 #include "common/state.h"
 #include "eph/query.h"
+#include "observe/textline.h"
 
 namespace {
 
@@ -71,16 +75,32 @@ double number_arg(const QueryArgs& args, std::size_t i) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || errno == ERANGE)
-        throw QueryError("not a number: '" + s + "'");
+    if (end == s.c_str() || end != s.c_str() + s.size()) throw QueryError("not a number: '" + s + "'");
+    // An underflow still gives a number (a subnormal or zero); an overflow, nan or an
+    // infinity does not give one that any query can use.
+    if (!std::isfinite(v)) throw QueryError("not a finite number: '" + s + "'");
     return v;
 }
 
+namespace {
+
+void print_help() {
+    std::printf("Usage: kestu-eph QUERY [ARGUMENT...]    answers one query\n"
+                "       kestu-eph < QUERIES             answers one query per line\n"
+                "Queries:\n");
+    for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    progname = "kestu-eph";
     // The built-in site and weather; no configuration file is read.
     Clightaud = Clight * 86400.0 / au;
     bool ok = true;
-    if (argc > 1) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        print_help();
+    } else if (argc > 1) {
         std::string query;
         for (int i = 1; i < argc; ++i) {
             if (i > 1) query += ' ';
@@ -88,12 +108,18 @@ int main(int argc, char** argv) {
         }
         if (!skipped(query)) ok = answer(query);
     } else {
+        observe_io::ReplyReader in(stdin);
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (in.next(line)) {
             if (skipped(line)) continue;
             if (!answer(line)) ok = false;
-            std::fflush(stdout);
+            errno = 0;
+            check_output(std::fflush(stdout) == 0 ? 0 : errno);
+        }
+        if (in.failed()) {
+            warn("cannot read standard input: %s", std::strerror(errno));
+            finish(exit_input);
         }
     }
-    return ok ? 0 : 1;
+    finish(ok ? 0 : exit_input);
 }

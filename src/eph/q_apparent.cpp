@@ -91,11 +91,18 @@ std::vector<double> q_altaz(const QueryArgs& a) {
 // reference ellipsoid of the Earth's equatorial radius and flattening.
 std::vector<double> q_site(const QueryArgs& a) {
     expect_args(a, 5, "site LONGITUDE_DEG LATITUDE_DEG HEIGHT_M TEMP_C PRESSURE_MB");
-    tlong = number_arg(a, 0);
-    glat = number_arg(a, 1);
-    height = number_arg(a, 2);
-    attemp = number_arg(a, 3);
-    atpress = number_arg(a, 4);
+    const double lon = number_arg(a, 0), lat = number_arg(a, 1), h = number_arg(a, 2);
+    const double temp = number_arg(a, 3), press = number_arg(a, 4);
+    // The same bounds as for the site file: values that no site can have are refused,
+    // and the site stays as it was.
+    if (std::fabs(lon) > 360.0) throw QueryError("longitude must lie between -360 and 360 degrees");
+    if (std::fabs(lat) > 90.0) throw QueryError("latitude must lie between -90 and 90 degrees");
+    if (h < -1000.0 || h > 100000.0) throw QueryError("height must lie between -1000 and 100000 metres");
+    tlong = lon;
+    glat = lat;
+    height = h;
+    attemp = temp;
+    atpress = press;
     const double phi = glat * DTR;
     const double fl = 1.0 - 1.0 / flat;
     const double c = std::cos(phi), s = std::sin(phi);

@@ -39,8 +39,7 @@ int trnsit(double J, double H, double dec) {
     const double phi = glat * DTR;
     const double x = TPI * (J - std::floor(J - 0.5) - 0.5);  // time of day, 0 at 0h UT
 
-    while (H < -PI) H += TPI;
-    while (H > PI) H -= TPI;
+    H = std::remainder(H, TPI);  // into [-pi, pi] in one step, whatever its size
 
     const double rho = 1.00273790934 - dradt / TPI;  // hour-angle turns per solar day
     r_trnsit = x - H / rho;

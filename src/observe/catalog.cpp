@@ -5,18 +5,22 @@
 // One record counter, linenum, serves both catalogues: the n-th successful call returns
 // record n of whichever file it reads. To keep long catalogues linear, each catalogue file
 // stays open after a call, positioned just after the last record read, and the next
-// call goes on from there as long as the file has not changed (same size and modification
-// time) and the record wanted lies after it; otherwise the file is opened afresh and read
-// from its start.
+// call goes on from there as long as the name still leads to the same file, unchanged
+// (same device and inode, size, modification and change times), and the record wanted
+// lies after it; otherwise the file is opened afresh and read from its start.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/constants.h"
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -25,13 +29,33 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+// What identifies a file and its content for the cache.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    bool operator==(const FileId& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+FileId file_id(const struct stat& st) {
+    FileId id;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtime = st.st_mtim;
+    id.ctime = st.st_ctim;
+    return id;
+}
 
 struct OpenCatalogue {
     std::FILE* f = nullptr;
-    std::uintmax_t size = 0;
-    fs::file_time_type mtime{};
+    FileId id;
     int record = 0;  // number of the last record read; f stands just after it
+    int line = 0;    // number of the last line read
 };
 
 std::map<std::string, OpenCatalogue>& catalogues() {
@@ -44,42 +68,65 @@ void forget(OpenCatalogue& c) {
     c = OpenCatalogue{};
 }
 
+// Set while the cursor stands behind a prompt, so that a command printed next begins a
+// line of its own.
+bool prompt_open = false;
+
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
+    if (prompt_open) std::fputc('\n', stdout);  // the prompt's line is not part of the script
+    pass_tally_report();
     {
-        pass_tally_report();
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
     for (auto& [name, c] : catalogues()) forget(c);
-    std::exit(0);
+    finish(0);
+}
+
+// A catalogue that cannot be read to its end: the script is closed, and the run fails.
+[[noreturn]] void catalogue_read_error(const std::string& name, int error) {
+    warn("cannot read catalogue %s: %s", name.c_str(), std::strerror(error));
+    if (prompt_open) std::fputc('\n', stdout);
+    pass_tally_report();
+    {
+        ScriptScope in_script;
+        emit("closecommport:\n\n");
+    }
+    for (auto& [n, c] : catalogues()) forget(c);
+    finish(exit_input);
 }
 
 }  // namespace
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
     OpenCatalogue& c = catalogues()[name];
-    std::error_code e1, e2;
-    const std::uintmax_t size = fs::file_size(name, e1);
-    const fs::file_time_type mtime = fs::last_write_time(name, e2);
-    const bool known = !e1 && !e2;
-    const bool resume = known && c.f && c.size == size && c.mtime == mtime && c.record <= linenum;
+    struct stat st;
+    const bool known = ::stat(name.c_str(), &st) == 0;
+    const bool resume = known && c.f && c.id == file_id(st) && c.record <= linenum;
     if (!resume) {
         forget(c);
-        c.f = std::fopen(name.c_str(), "rb");
+        c.f = observe_io::open_readable(name.c_str());
         if (!c.f) {
+            const int error = errno;
             std::printf("Can't find file %s\n", name.c_str());
+            warn("cannot open catalogue %s: %s", name.c_str(), std::strerror(error));
             return false;
         }
-        c.size = size;
-        c.mtime = mtime;
+        struct stat opened;
+        if (fstat(fileno(c.f), &opened) == 0) c.id = file_id(opened);
     }
     ++linenum;
 
     for (int rec = c.record; rec < linenum; ++rec) {
         for (int k = 0; k < lines_per_record; ++k) {
             std::string& line = (k == 0) ? line1 : line2;
-            if (!observe_io::read_line(c.f, line) || line[0] == '-') end_of_catalogue();
+            if (!observe_io::read_line(c.f, line)) {
+                if (std::ferror(c.f)) catalogue_read_error(name, errno);
+                end_of_catalogue();
+            }
+            if (++c.line == 1) observe_io::strip_bom(line);
+            if (line[0] == '-') end_of_catalogue();
         }
     }
     c.record = linenum;
@@ -146,7 +193,8 @@ int getstar(catstar* record) {
     if (pass_tally.active) ++pass_tally.read;
 
     StarLine s;
-    if (!parse_star(line, s)) {
+    // A NUL byte makes the line unreadable: what follows it cannot be told apart.
+    if (line.find('\0') != std::string::npos || !parse_star(line, s)) {
         eskip = 1;
         if (pass_tally.active) ++pass_tally.unreadable;
         ScriptScope in_script;
@@ -193,7 +241,10 @@ int getstar(catstar* record) {
 int getorbit(orbelem* record) {
     getnum("Name of orbit catalogue file: ", &orbnam, strfmt);
     std::string line1, line2;
-    if (!fincat(orbnam, 2, line1, line2)) return -1;
+    prompt_open = true;
+    const bool found = fincat(orbnam, 2, line1, line2);
+    prompt_open = false;
+    if (!found) return -1;
     std::printf("%s\n", line1.c_str());
     std::printf("%s\n", line2.c_str());
 
@@ -207,6 +258,7 @@ int getorbit(orbelem* record) {
     bool ok = w1.size() >= 6 && w2.size() >= 6;
     for (int k = 0; ok && k < 6; ++k) ok = observe_io::to_double(w1[k], *first[k]);
     for (int k = 0; ok && k < 5; ++k) ok = observe_io::to_double(w2[k], *second[k]);
+    if (line1.find('\0') != std::string::npos || line2.find('\0') != std::string::npos) ok = false;
     if (!ok) return -1;  // refused: the main loop reports it and starts a new enquiry
 
     e.name = w2[5];

@@ -68,6 +68,6 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     dms1(place[1]);
     emit("\n");
     for (int i = 0; i < expinicnt && i < static_cast<int>(exposure.size()); ++i)
-        emit("%s", exposure[i].c_str());
+        print_template_line(exposure[i]);
     return 0;
 }

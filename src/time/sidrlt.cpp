@@ -33,8 +33,10 @@ double sidrlt(double J, double longitude) {
     // Sidereal seconds per solar second on that day: 1 + dG0/dt.
     const double k = 1.0 + (((-8.0e-6 * T - 9.0e-7) * T + 0.1855402) * T + 8640184.7942063) / 3155760000.0;
 
-    double s = k * S + G0 + E + 240.0 * longitude;
-    s -= 86400.0 * std::floor(s / 86400.0);
+    // Each term folded into one day first (exactly, by fmod), so that no longitude or
+    // date, however large, can push the sum out of range or cost more than a few steps.
+    double s = k * S + std::fmod(G0, 86400.0) + E + 240.0 * std::fmod(longitude, 360.0);
+    s = std::fmod(s, 86400.0);
     // Rounding at the ends of the day can leave a hair below 0 or land on 86400 itself.
     if (s < 0.0) s += 86400.0;
     if (s >= 86400.0) s -= 86400.0;

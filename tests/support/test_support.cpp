@@ -28,6 +28,18 @@ RunResult run_program(const std::string& program, const std::string& input, cons
     return {out, status};
 }
 
+ShellResult run_shell(const std::string& command, const std::string& input, const std::string& dir) {
+    fs::create_directories(dir);
+    const std::string io = make_temp_dir("shell");
+    write_file(io + "/in", input);
+    const std::string script = "KESTU='" KESTU_BIN "'; KESTU_EPH='" KESTU_EPH_BIN "'; cd '" + dir + "' && { " + command +
+                               "\n} < '" + io + "/in' > '" + io + "/out' 2> '" + io + "/err'";
+    write_file(io + "/run.sh", script);
+    const int st = std::system(("/bin/sh '" + io + "/run.sh'").c_str());
+    const int status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return {read_file(io + "/out"), read_file(io + "/err"), status};
+}
+
 RunResult run_kestu(const std::string& input, const std::string& dir) { return run_program(KESTU_BIN, input, dir); }
 
 RunResult run_eph(const std::string& queries) { return run_program(KESTU_EPH_BIN, queries); }

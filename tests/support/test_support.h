@@ -18,6 +18,19 @@ RunResult run_program(const std::string& program, const std::string& input, cons
 RunResult run_kestu(const std::string& input, const std::string& dir = ".");
 RunResult run_eph(const std::string& queries);
 
+// What a command line printed on each stream, and its exit status (-1 when it did not
+// exit normally; a shell's 124 when timeout ended it).
+struct ShellResult {
+    std::string out, err;
+    int status;
+};
+
+// Runs a shell command line in dir (created when missing) with input on standard input,
+// capturing standard output and standard error apart. A redirection of standard output
+// inside the command line takes precedence over the capture. ${KESTU} and ${KESTU_EPH}
+// in the command name the two programs.
+ShellResult run_shell(const std::string& command, const std::string& input, const std::string& dir = ".");
+
 // A run of kestu with arguments on its command line, standard error kept apart.
 struct ArgsRun {
     std::string out;  // standard output

@@ -1,0 +1,122 @@
+// Catalogues that are not as neat as the examples: a NUL byte inside a record, a path that
+// is a directory, and a file replaced behind the reader's back with the same size and
+// modification time.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "common/routines.h"
+#include "common/state.h"
+#include "observe_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CatalogInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_observing_state();
+        dir_ = make_temp_dir("catin");
+        eminra = 0;
+        emaxra = 24;
+        emindec = -90;
+        emaxdec = 90;
+        eminmag = 30;
+        eclass = "S";
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        std::string path = dir_ + "/" + name;
+        write_file(path, text);
+        return path;
+    }
+    std::string next_star() {
+        return capture_stdout([&] { getstar(&fstar); });
+    }
+    std::string dir_;
+};
+
+std::string header(const std::string& line, const std::string& name) {
+    return ";\n;" + line + "\n;\n" + "setfilename:" + name + "\n";
+}
+
+TEST_F(CatalogInput, LineWithANulByteIsSkippedAndTheNextStarKeepsItsName) {
+    const std::string sirius = std::string("Sir") + '\0' + "ius x S 6 45 8.9 -16 42 58 y -1.46\n";
+    const std::string procyon = "Procyon x S 7 39 18.1 5 13 30 y 0.34\n";
+    // Records after the last one read keep the end marker out of reach whatever happens.
+    starnam = file("nul.cat", sirius + procyon + "Nul x S 7 0 0 5 0 0 y 1" + '\0' + "\n" +
+                                  "Vega x S 18 36 56 38 47 1 y 0.03\nDeneb x S 20 41 26 45 16 49 y 1.25\n-\n");
+    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1\n");
+    EXPECT_EQ(eskip, 1);
+    EXPECT_EQ(next_star(), header(procyon, "Procyon"));
+    EXPECT_EQ(fstar.objname, "Procyon");
+    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 3\n");
+}
+
+TEST_F(CatalogInput, OrbitRecordWithANulByteIsRefused) {
+    orbnam = file("orbit.cat", std::string("2451545.0 1 2 3 1.5 0\n0.1 10 2451545 9 1 Bo") + '\0' + "dy\n-\n");
+    int r = 0;
+    with_stdin("\n", [&] { capture_stdout([&] { r = getorbit(&forbit); }); });
+    EXPECT_EQ(r, -1);
+}
+
+TEST_F(CatalogInput, CatalogueRewrittenInPlaceWithTheSameSizeAndTimeIsReadAgain) {
+    const std::string a = "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
+    const std::string b = "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
+    ASSERT_EQ(a.size(), b.size());
+    const std::string path = file("c.cat", a);
+    starnam = path;
+    next_star();
+    next_star();
+    EXPECT_EQ(fstar.objname, "A2");
+    // What cp -p leaves: the same file, new contents of the same size, the old
+    // modification time. Only the change time tells (after a pause that no clock tick
+    // can hide).
+    const auto t = fs::last_write_time(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+    fs::last_write_time(path, t);
+    EXPECT_EQ(next_star(), header("B3 x S 1 0 0 0 0 0 y 5\n", "B3"));
+}
+
+TEST_F(CatalogInput, CatalogueReplacedByAnotherFileWithTheSameSizeAndTimeIsReadAgain) {
+    const std::string a = "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
+    const std::string b = "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
+    const std::string path = file("c.cat", a);
+    starnam = path;
+    next_star();
+    next_star();
+    EXPECT_EQ(fstar.objname, "A2");
+    // What rsync -t leaves: another file renamed over the name, with the old size and
+    // modification time.
+    const auto t = fs::last_write_time(path);
+    const std::string other = file("c.cat.new", b);
+    fs::last_write_time(other, t);
+    fs::rename(other, path);
+    EXPECT_EQ(next_star(), header("B3 x S 1 0 0 0 0 0 y 5\n", "B3"));
+}
+
+TEST(CatalogInputDialogue, CataloguePathThatIsADirectoryCannotBeOpened) {
+    const std::string dir = make_temp_dir("catdir");
+    fs::create_directory(dir + "/stars.cat");
+    ShellResult r = run_shell("\"$KESTU\"", "\n\n\n\n\n\n\n\n88\nstars.cat\n", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Can't find file stars.cat\nOperator error.\nEnter starting date of tabulation\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("closecommport:"), std::string::npos);
+    EXPECT_NE(r.err.find("cannot open catalogue stars.cat"), std::string::npos) << r.err;
+}
+
+}  // namespace
