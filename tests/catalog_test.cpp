@@ -110,21 +110,22 @@ TEST_F(Catalog, FiltersTestTheHourAndDegreeWordsMagnitudeAndClassAtTheirBoundari
     struct Case {
         const char* line;
         int skip;
+        const char* reason;  // of a record the filters drop
     };
     const std::vector<Case> cases = {
-        {"s x GX 6 59 59 0 0 0 y 5", 0},      // the hour word alone is tested
-        {"s x GX 7 00 00 0 0 0 y 5", 1},
-        {"s x GX 2 00 00 0 0 0 y 5", 0},
-        {"s x GX 1 59 59.9 0 0 0 y 5", 1},
-        {"s x GX 3 0 0 20 59 59 y 5", 0},     // so is the degree word
-        {"s x GX 3 0 0 21 0 0 y 5", 1},
-        {"s x GX 3 0 0 -10 59 0 y 5", 0},
-        {"s x GX 3 0 0 -11 0 0 y 5", 1},
-        {"s x GX 3 0 0 0 0 0 y 8", 0},        // magnitude equal to the limit passes
-        {"s x GX 3 0 0 0 0 0 y 8.01", 1},
-        {"s x aGXb 3 0 0 0 0 0 y 5", 0},      // class contains the word
-        {"s x G 3 0 0 0 0 0 y 5", 1},
-        {"s x gx 3 0 0 0 0 0 y 5", 1},
+        {"s x GX 6 59 59 0 0 0 y 5", 0, ""},  // the hour word alone is tested
+        {"s x GX 7 00 00 0 0 0 y 5", 1, "right ascension 7.00h above 6h"},
+        {"s x GX 2 00 00 0 0 0 y 5", 0, ""},
+        {"s x GX 1 59 59.9 0 0 0 y 5", 1, "right ascension 2.00h below 2h"},
+        {"s x GX 3 0 0 20 59 59 y 5", 0, ""},  // so is the degree word
+        {"s x GX 3 0 0 21 0 0 y 5", 1, "declination 21.0 above 20"},
+        {"s x GX 3 0 0 -10 59 0 y 5", 0, ""},
+        {"s x GX 3 0 0 -11 0 0 y 5", 1, "declination -11.0 below -10"},
+        {"s x GX 3 0 0 0 0 0 y 8", 0, ""},  // magnitude equal to the limit passes
+        {"s x GX 3 0 0 0 0 0 y 8.01", 1, "magnitude 8.01 fainter than 8"},
+        {"s x aGXb 3 0 0 0 0 0 y 5", 0, ""},  // class contains the word
+        {"s x G 3 0 0 0 0 0 y 5", 1, "class G without GX"},
+        {"s x gx 3 0 0 0 0 0 y 5", 1, "class gx without GX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -135,7 +136,7 @@ TEST_F(Catalog, FiltersTestTheHourAndDegreeWordsMagnitudeAndClassAtTheirBoundari
         std::string out = next_star();
         EXPECT_EQ(eskip, c.skip);
         if (c.skip) {
-            EXPECT_EQ(out, "");
+            EXPECT_EQ(out, std::string(";  FILTERED s: ") + c.reason + "\n");
             // Coordinates stay those of the last record that passed; name and magnitude
             // are the skipped record's.
             EXPECT_EQ(fstar.ra_rad, 0.123);
@@ -361,6 +362,8 @@ TEST(CatalogDialogue, EndMarkerAtTheObjectPromptClosesTheScript) {
     const std::string tail =
         "\n\n=============================\n\n"
         "; Name of catalogue file:  () ? ; Using catalog file : <first.cat>\n"
+        ";  SUMMARY 0 records read: 0 observed, 0 rejected by the horizon, 0 filtered, 0 unreadable; "
+        "no target observed\n"
         "closecommport:\n\n";
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);

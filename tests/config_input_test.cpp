@@ -132,10 +132,14 @@ TEST(InputFiles, SiteValuesThatCannotBeReadOrCannotBeASite) {
         const std::vector<std::string> lines = lines_of(r.out);
         for (const std::string& want : c.out)
             EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want << "\n" << r.out;
-        if (c.err.empty()) EXPECT_EQ(r.err, "");
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
         for (const std::string& want : c.err) EXPECT_NE(r.err.find(want), std::string::npos) << want << "\n" << r.err;
         // A stop comes before the first question.
-        if (c.status != 0) EXPECT_EQ(r.out.find("Enter starting date"), std::string::npos);
+        if (c.status != 0) {
+            EXPECT_EQ(r.out.find("Enter starting date"), std::string::npos);
+        }
     }
 }
 
@@ -161,8 +165,9 @@ struct ObservingCase {
 
 TEST(InputFiles, ObservingValuesThatCannotBeReadAreReported) {
     const ObservingCase cases[] = {
+        // No maximum altitude is in force before the first limits.ini: nan keeps it so.
         {"nan highest altitude keeps the limit", "limits.ini", "0\n24\n-35\n90\n9\nnan\n\n0\n",
-         {"limits.ini line 6: \"nan\"", "keeping 0"}, "0\n24\n-35\n90\n9\n0\n\n0\n"},
+         {"limits.ini line 6: \"nan\"", "keeping inf"}, "0\n24\n-35\n90\n9\n1e300\n\n0\n"},
         {"decimal comma", "limits.ini", "0\n24\n-35,5\n90\n9\n85\n\n0\n", {"limits.ini line 3: \"-35,5\"", "keeping 0"},
          "0\n24\n0\n90\n9\n85\n\n0\n"},
         {"label before the count", "limits.ini", "0\n24\n-35\n90\n9\n85\n\nranges 1\n30 0 360\n",
@@ -219,7 +224,7 @@ TEST(InputFiles, RangeCountFarBeyondTheLinesGiven) {
 
 TEST(InputFiles, ConfigurationFileThatCannotBeReadEndsTheRun) {
     const std::string replies = read_file(source_path(kSession + "/replies.txt"));
-    for (const std::string& name : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini"}) {
+    for (const std::string name : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini"}) {
         SCOPED_TRACE(name + " is a directory");
         const std::string dir = session_dir();
         fs::remove(dir + "/" + name);
@@ -228,7 +233,10 @@ TEST(InputFiles, ConfigurationFileThatCannotBeReadEndsTheRun) {
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.status, 124) << "timed out";
         EXPECT_NE(r.err.find("cannot read " + name), std::string::npos) << r.err;
-        EXPECT_EQ(r.out.find("closecommport:"), std::string::npos);
+        // The pass whose file cannot be read sends no closing command: after its banner
+        // (or in the whole run, for the site file) there is no closecommport:.
+        const std::size_t pass = r.out.rfind("Observing list and Mosaic generator");
+        EXPECT_EQ(r.out.find("closecommport:", pass == std::string::npos ? 0 : pass), std::string::npos);
     }
     if (geteuid() != 0) {
         const std::string dir = session_dir();

@@ -61,7 +61,7 @@ TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
         {{{30, 90, 180}}, 85, 25, 100, 1, ";  REJECTED ALT < 30.000000 Alt: 25.000 deg Az: 100.0000"},
         // az outside the range: only the maximum altitude decides
         {{{30, 90, 180}}, 85, 25, 80, 0, "OK"},
-        {{{30, 90, 180}}, 20, 25, 80, 1, ""},
+        {{{30, 90, 180}}, 20, 25, 80, 1, ";  REJECTED ALT > 20.000000 Alt: 25.000 deg Az: 80.0000"},
         // boundaries belong to the range; the minimum itself passes
         {{{30, 90, 180}}, 85, 29.999, 90, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 90.0000"},
         {{{30, 90, 180}}, 85, 29.999, 180, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 180.0000"},
@@ -71,8 +71,8 @@ TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
         {{{30, 350, 10}}, 85, 5, 5, 0, "OK"},
         // overlapping ranges: passing the first does not accept; the second rejects
         {{{20, 0, 360}, {40, 0, 360}}, 85, 30, 200, 1, ";  REJECTED ALT < 40.000000 Alt: 30.000 deg Az: 200.0000"},
-        // maximum altitude: above it silently rejected, equal accepted
-        {{}, 80, 85, 10, 1, ""},
+        // maximum altitude: above it rejected with its reason, equal accepted
+        {{}, 80, 85, 10, 1, ";  REJECTED ALT > 80.000000 Alt: 85.000 deg Az: 10.0000"},
         {{}, 80, 80.0, 10, 0, "OK"},
         // no configuration (no ranges, no maximum altitude): everything accepted
         {{}, kNoMaximum, 89.5, 10, 0, "OK"},

@@ -146,7 +146,7 @@ TEST_F(ObservingConfig, WithoutLimitsFileEverythingIsOpenAndStandardErrorSaysSo)
     set_earlier_limits();
     const std::string err = stderr_of(dir, kinit1);
     EXPECT_EQ(err,
-              "limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
+              "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
               "altitudes from 0 to 90 degrees and no azimuth ranges\n");
     // The mosaic: its fixed filters, no ranges and no maximum short of the zenith; the
     // geometry stays.
@@ -159,7 +159,7 @@ TEST_F(ObservingConfig, WithoutLimitsFileEverythingIsOpenAndStandardErrorSaysSo)
     EXPECT_EQ(mosaic_ra, 0.25);
     EXPECT_EQ(mosaic_ranum, 3);
     EXPECT_EQ(stderr_of(dir, kinit_mosaic),
-              "limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges\n");
+              "kestu: limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges\n");
     // With the file present nothing is written to standard error.
     write_file(dir + "/limits.ini", "0\n24\n-90\n90\n9\n80\n\n0\n");
     EXPECT_EQ(stderr_of(dir, kinit1), "");

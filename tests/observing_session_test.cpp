@@ -172,7 +172,9 @@ TEST(Horizon, MosaicKeepsTheObserversMaximumAltitude) {
     for (const std::string& l : o.lines) tiles += starts(l, ";        i= ");
     EXPECT_EQ(tiles, 9);
     EXPECT_EQ(o.out.find("goto:"), std::string::npos) << o.out;
-    EXPECT_EQ(o.out.find("REJECTED"), std::string::npos) << o.out;
+    int too_high = 0;  // each tile rejected with its reason
+    for (const std::string& l : o.lines) too_high += starts(l, ";  REJECTED ALT > 10.000000 Alt: ");
+    EXPECT_EQ(too_high, 9) << o.out;
 }
 
 // ---- ephemeris tabulations ------------------------------------------------------------
@@ -401,10 +403,11 @@ TEST(NoLimitsFile, OpenFiltersTheHorizonStillAndOneLineOnStandardError) {
     EXPECT_TRUE(starts(t[1].gate, ";  REJECTED ALT < 0.000000 Alt: -")) << t[1].gate;
     EXPECT_EQ(t[2].name, "Dubhe");
     EXPECT_EQ(t[2].gate, "OK");
-    EXPECT_EQ(o.out.find("TooDim"), std::string::npos);
+    EXPECT_EQ(o.out.find("setfilename:TooDim"), std::string::npos);
+    EXPECT_NE(o.out.find(";  FILTERED TooDim: magnitude 20.5 fainter than 20\n"), std::string::npos);
     expect_nothing_below_the_horizon(o.lines);
     EXPECT_EQ(o.err,
-              "limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
+              "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
               "altitudes from 0 to 90 degrees and no azimuth ranges\n");
     // Nothing of it reaches the script.
     EXPECT_EQ(o.out.find("limits.ini"), std::string::npos);

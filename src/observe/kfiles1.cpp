@@ -216,9 +216,8 @@ int kinit1() {
     if (!read_limits()) {
         open_filters("");
         open_horizon();
-        std::fputs("limits.ini not found: using every right ascension and declination, magnitudes to 20, "
-                   "every class, altitudes from 0 to 90 degrees and no azimuth ranges\n",
-                   stderr);
+        warn("limits.ini not found: using every right ascension and declination, magnitudes to 20, "
+             "every class, altitudes from 0 to 90 degrees and no azimuth ranges");
     }
     read_templates();
     return 0;
@@ -231,7 +230,7 @@ int kinit_mosaic() {
     emaxalt = 90.0;
     if (!read_limits()) {
         open_horizon();
-        std::fputs("limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges\n", stderr);
+        warn("limits.ini not found: using altitudes from 0 to 90 degrees and no azimuth ranges");
     }
     open_filters("S");
     read_mosaic();
