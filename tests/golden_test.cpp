@@ -14,7 +14,7 @@
 //    printed topocentric right ascension and declination must agree within 0.15", the
 //    altitude and azimuth within 0.01 degree, and the gate's decision (accepted, rejected
 //    by a range with the printed minimum, rejected below the horizon with 0 as the
-//    minimum, or silently above the maximum altitude) must follow from the ERFA altitude
+//    minimum, or above the maximum altitude with its own line) must follow from the ERFA altitude
 //    and azimuth and the session's limits.ini, which the mosaic obeys too;
 //  - the clock: within an observing pass, every time printed on a UT date line is the
 //    pass's start time (the date typed for that enquiry) plus as many intervals as ";"
@@ -319,7 +319,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         bool have_target = false, mosaic = false;
         double tra = 0, tdec = 0;
         std::string what;
-        int checked_ok = 0, checked_range = 0, checked_silent = 0;
+        int checked_ok = 0, checked_range = 0, checked_above = 0;
 
         // The minimum altitude that rejects a position with a line (a range's, or the
         // horizon's 0), or NAN when nothing does.
@@ -328,13 +328,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 if (lim.azstart[i] <= p.az && p.az <= lim.azend[i] && p.alt < lim.minalt[i]) return lim.minalt[i];
             return p.alt < 0.0 ? 0.0 : NAN;
         };
-        // A computed target that left no line at all: the maximum altitude rejected it.
-        auto silent = [&] {
-            Place p = erfa_place(tra, tdec, tt, ut, site);
-            EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
-            EXPECT_GT(p.alt, lim.emaxalt) << what;
-            ++checked_silent;
-        };
+        // Every computed target leaves its outcome: accepted, or rejected with a reason.
+        auto silent = [&] { ADD_FAILURE() << "a computed target left no outcome: " << what; };
 
         for (std::size_t k = 0; k < L.size(); ++k) {
             const std::string& line = L[k];
@@ -345,9 +340,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                                        starts_with(line, "closecommport:");
             if (computed_next || starts_with(line, "Enter starting date") ||
                 line.find("Name of orbit catalogue file") != std::string::npos) {
-                // The previous target got no outcome: computed and silently rejected when
-                // something was computed after it; not computed at all when the enquiry
-                // ended right after reading it ahead.
+                // The previous target got no outcome although something was computed after
+                // it.
                 if (have_target && computed_next) silent();
                 have_target = false;
             }
@@ -404,11 +398,22 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 ++checked_range;
                 have_target = false;
             }
+            double maxalt;
+            if (std::sscanf(line.c_str(), ";  REJECTED ALT > %lf Alt: %lf deg Az: %lf", &maxalt, &alt, &az) == 3) {
+                Place p = erfa_place(tra, tdec, tt, ut, site);
+                EXPECT_NEAR(alt, p.alt, 0.01) << what;
+                EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
+                EXPECT_EQ(maxalt, lim.emaxalt) << what;
+                EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
+                EXPECT_GT(p.alt, lim.emaxalt) << what;
+                ++checked_above;
+                have_target = false;
+            }
         }
         // Every session shows each kind of outcome.
         EXPECT_GT(checked_ok, 0);
         EXPECT_GT(checked_range, 0);
-        EXPECT_GT(checked_silent, 0);
+        EXPECT_GT(checked_above, 0);
     }
     std::printf("largest difference from ERFA: place %.3f\", altitude and azimuth %.4f deg\n", worst_place,
                 worst_altaz);
