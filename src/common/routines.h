@@ -68,6 +68,7 @@ int nutlo(double J);
 int nutate(double J, double p[3]);
 // apparent/vearth.cpp, apparent/deflec.cpp, apparent/annuab.cpp
 int velearth(double J);
+int earth_step();
 int relativity(double p[3], const double q[3], const double e[3]);
 int annuab(double p[3]);
 // apparent/lightt.cpp, apparent/rplanet.cpp

@@ -119,7 +119,7 @@ void tabulate(int count, const std::function<void()>& work) {
     if (count < 1) count = 1;
     for (int i = 0; i < count; ++i) {
         if (!eskip && !rejectalt) update();
-        kepler(TDT, &earth, rearth, eapolar);
+        earth_step();
         work();
         if (!eskip && !rejectalt) {
             std::printf(";\n");
