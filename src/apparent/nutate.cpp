@@ -1,6 +1,7 @@
 // Nutation: the 1980 IAU series for the nutation in longitude and in obliquity, cached
 // on the exact date of the last evaluation, and the rotation of a vector from the mean
 // to the true equator and equinox of date.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -257,11 +258,20 @@ int nutate(double J, double p[3]) {
     nutlo(J);
     epsiln(J);
 
-    const double ce = std::cos(eps + nuto);
-    const double se = std::sin(eps + nuto);
-    const double sino = std::sin(nuto);
-    const double cl = std::cos(nutl);
-    const double sl = std::sin(nutl);
+    // The cosines and sines of the rotation, kept for the obliquity and nutation they were
+    // made from (compared bit for bit).
+    static std::uint64_t key[3] = {~0ULL, ~0ULL, ~0ULL};
+    static double ce, se, sino, cl, sl;
+    const std::uint64_t now[3] = {std::bit_cast<std::uint64_t>(eps), std::bit_cast<std::uint64_t>(nutl),
+                                  std::bit_cast<std::uint64_t>(nuto)};
+    if (now[0] != key[0] || now[1] != key[1] || now[2] != key[2]) {
+        ce = std::cos(eps + nuto);
+        se = std::sin(eps + nuto);
+        sino = std::sin(nuto);
+        cl = std::cos(nutl);
+        sl = std::sin(nutl);
+        for (int i = 0; i < 3; ++i) key[i] = now[i];
+    }
 
     double q[3];
     q[0] = cl * p[0] - sl * coseps * p[1] - sl * sineps * p[2];
