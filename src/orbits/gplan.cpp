@@ -747,11 +747,29 @@ int g2plan(double J, const sertab* plan, double pol[3]) {
 }
 
 namespace {
+// The pair evaluators of one step all ask for the same two dates, so the last pair's
+// arguments are kept (dates compared bit for bit).
 void mean_elements_pair(double Ja, double Jb, ArgsPair& p) {
-    mean_elements(Jb);
-    std::copy(std::begin(Args), std::end(Args), p.b);
-    p.lp_b = LP_equinox;
-    mean_elements(Ja);
+    static std::uint64_t last[2];
+    static bool valid = false;
+    static double args_a[kRows], lp_a;
+    static ArgsPair kept;
+    const std::uint64_t now[2] = {std::bit_cast<std::uint64_t>(Ja), std::bit_cast<std::uint64_t>(Jb)};
+    if (!valid || now[0] != last[0] || now[1] != last[1]) {
+        mean_elements(Jb);
+        std::copy(std::begin(Args), std::end(Args), kept.b);
+        kept.lp_b = LP_equinox;
+        mean_elements(Ja);
+        std::copy(std::begin(Args), std::end(Args), args_a);
+        lp_a = LP_equinox;
+        last[0] = now[0];
+        last[1] = now[1];
+        valid = true;
+    } else {
+        std::copy(std::begin(args_a), std::end(args_a), Args);
+        LP_equinox = lp_a;
+    }
+    p = kept;
 }
 }  // namespace
 
