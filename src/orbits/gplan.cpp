@@ -785,7 +785,7 @@ double g1plan(double J, const sertab* plan) {
 
 namespace orbits {
 
-bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int objnum) {
+bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int body) {
     // Three tables at two dates need more than the 16 vector registers of plain x86-64
     // (measured: the pair took longer than two single passes there), so without AVX2
     // the dates are evaluated one by one.
@@ -800,9 +800,9 @@ bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], do
     fill_rows_pair(plan, clamp_rows(plan->nargs, kRows), Args, ap.b);
     double sa[3], sb[3];
     decoded_sum_pair<3>(*d, Ta, Tb, sa, sb);
-    const bool slot = objnum >= 1 && objnum <= kRows;
-    const double added_a = slot ? Args[objnum - 1] : 0.0;
-    const double added_b = slot ? ap.b[objnum - 1] : 0.0;
+    const bool slot = body >= 1 && body <= kRows;
+    const double added_a = slot ? Args[body - 1] : 0.0;
+    const double added_b = slot ? ap.b[body - 1] : 0.0;
     polar_a[0] = STR * plan->scale * sa[0] + added_a;
     polar_a[1] = STR * plan->scale * sa[1];
     polar_a[2] = plan->distance * (1.0 + STR * plan->scale * sa[2]);

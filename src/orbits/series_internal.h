@@ -29,7 +29,7 @@ void gmoon_pair_with(double Ja, double Jb, const sertab* lr, const sertab* lat, 
 // g3plan, g2plan (with the Moon's mean longitude of date of each date in lp) and g1plan
 // at two dates in one pass, the same results bit for bit. They work on the program's own
 // tables only and return false, computing nothing, for any other descriptor.
-bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int objnum);
+bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int body);
 bool g2plan_pair(double Ja, double Jb, const sertab* plan, double pol_a[3], double pol_b[3], double lp[2]);
 bool g1plan_pair(double Ja, double Jb, const sertab* plan, double out[2]);
 // The lunar longitude window: a longitude in arcseconds brought near the range of
