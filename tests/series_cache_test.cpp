@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/routines.h"
+#include "common/state.h"
 #include "orbits/series_internal.h"
 
 namespace {
@@ -72,6 +73,81 @@ TEST(SeriesCache, LunarTheoryIndependentOfWhatRanBefore) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_TRUE(same_bits(r1[k], r2[k])) << "J=" << J << " rect " << k;
             EXPECT_TRUE(same_bits(p1[k], p2[k])) << "J=" << J << " polar " << k;
+        }
+    }
+}
+
+// Two dates in one pass give each date's single evaluation bit for bit: dates a step of
+// the Earth's velocity or the Moon's motion apart, far apart, equal, and in either order,
+// with the rows of other dates left behind in between.
+TEST(SeriesCache, PairEvaluationsAgreeWithSingleOnes) {
+    const double steps[] = {-0.005, -0.001, 0.0, 0.37, -36525.0, 1.0e6};
+    for (double Ja : kDates) {
+        for (double step : steps) {
+            const double Jb = Ja + step;
+            SCOPED_TRACE("Ja=" + std::to_string(Ja) + " Jb=" + std::to_string(Jb));
+            double pa[3], pb[3], sa[3], sb[3], lp[2], other[3];
+            // (Without AVX2 the Earth's tables are not paired: false, nothing computed.)
+            const bool paired = orbits::g3plan_pair(Ja, Jb, &ear404, pa, pb, 3);
+            g3plan(Ja, &ear404, sa, 3);
+            gplan(Jb + 3.0, &mar404, other);
+            g3plan(Jb, &ear404, sb, 3);
+            for (int k = 0; k < 3 && paired; ++k) {
+                EXPECT_TRUE(same_bits(pa[k], sa[k])) << "g3plan a " << k;
+                EXPECT_TRUE(same_bits(pb[k], sb[k])) << "g3plan b " << k;
+            }
+            ASSERT_TRUE(orbits::g2plan_pair(Ja, Jb, &moonlr, pa, pb, lp));
+            g2plan(Ja, &moonlr, sa);
+            const double lp_a = orbits::lp_equinox();
+            g2plan(Jb, &moonlr, sb);
+            EXPECT_TRUE(same_bits(lp[0], lp_a));
+            EXPECT_TRUE(same_bits(lp[1], orbits::lp_equinox()));
+            for (int k : {0, 2}) {
+                EXPECT_TRUE(same_bits(pa[k], sa[k])) << "g2plan a " << k;
+                EXPECT_TRUE(same_bits(pb[k], sb[k])) << "g2plan b " << k;
+            }
+            double la[2];
+            ASSERT_TRUE(orbits::g1plan_pair(Ja, Jb, &moonlat, la));
+            EXPECT_TRUE(same_bits(la[0], g1plan(Ja, &moonlat)));
+            EXPECT_TRUE(same_bits(la[1], g1plan(Jb, &moonlat)));
+
+            // The whole Earth (series and lunar correction) and the Moon.
+            double ra[3], rb[3], qa[3], qb[3];
+            kepler_pair(Ja, Jb, &earth, ra, pa, rb, pb);
+            kepler(Ja, &earth, qa, sa);
+            kepler(Jb, &earth, qb, sb);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(same_bits(ra[k], qa[k]) && same_bits(pa[k], sa[k])) << "Earth a " << k;
+                EXPECT_TRUE(same_bits(rb[k], qb[k]) && same_bits(pb[k], sb[k])) << "Earth b " << k;
+            }
+            gmoon_pair(Ja, Jb, ra, pa, rb, pb);
+            gmoon(Ja, qa, sa);
+            gmoon(Jb, qb, sb);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(same_bits(ra[k], qa[k]) && same_bits(pa[k], sa[k])) << "Moon a " << k;
+                EXPECT_TRUE(same_bits(rb[k], qb[k]) && same_bits(pb[k], sb[k])) << "Moon b " << k;
+            }
+        }
+    }
+}
+
+// Descriptors that are not the program's own (a copy at another address) are refused by
+// the pair evaluators, and kepler_pair then evaluates the two dates one by one; so it does
+// for any record other than the Earth.
+TEST(SeriesCache, PairEvaluationsFallBackOutsideTheProgramsTables) {
+    const sertab copy = ear404, lr = moonlr, lat = moonlat;
+    double pa[3], pb[3], lp[2], la[2];
+    EXPECT_FALSE(orbits::g3plan_pair(2451545.3, 2451545.2, &copy, pa, pb, 3));
+    EXPECT_FALSE(orbits::g2plan_pair(2451545.3, 2451545.2, &lr, pa, pb, lp));
+    EXPECT_FALSE(orbits::g1plan_pair(2451545.3, 2451545.2, &lat, la));
+    for (orbelem* e : {&mars, &test}) {
+        double ra[3], rb[3], qa[3], qb[3], sa[3], sb[3];
+        kepler_pair(2460000.25, 2459999.0, e, ra, pa, rb, pb);
+        kepler(2460000.25, e, qa, sa);
+        kepler(2459999.0, e, qb, sb);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(same_bits(ra[k], qa[k]) && same_bits(pa[k], sa[k])) << e->name << " a " << k;
+            EXPECT_TRUE(same_bits(rb[k], qb[k]) && same_bits(pb[k], sb[k])) << e->name << " b " << k;
         }
     }
 }

@@ -9,12 +9,11 @@
 double ra = 0.0, dec = 0.0;
 double Rearth = 0.0;
 
-// J: dynamical time for the lunar theory. rect receives the apparent unit direction of
-// date, pol the geometric ecliptic longitude (with the small fixed correction), latitude
-// and distance. Nutation always uses TDT.
-int moonll(double J, double rect[3], double pol[3]) {
+namespace {
+
+// moonll's work after the lunar theory: pol holds gmoon's polar place at J.
+void moonll_tail(double J, double rect[3], double pol[3]) {
     epsiln(J);
-    gmoon(J, rect, pol);
     for (int i = 0; i < 3; ++i) obpolar[i] = pol[i];
     pol[0] -= DTR * 0.0118 * Rearth / pol[2];
     const double cb = std::cos(pol[1]), sb = std::sin(pol[1]);
@@ -25,15 +24,29 @@ int moonll(double J, double rect[3], double pol[3]) {
     nutate(TDT, rect);
     ra = zatan2(rect[0], rect[1]);
     dec = std::asin(rect[2]);
+}
+
+}  // namespace
+
+// J: dynamical time for the lunar theory. rect receives the apparent unit direction of
+// date, pol the geometric ecliptic longitude (with the small fixed correction), latitude
+// and distance. Nutation always uses TDT.
+int moonll(double J, double rect[3], double pol[3]) {
+    epsiln(J);
+    gmoon(J, rect, pol);
+    moonll_tail(J, rect, pol);
     return 0;
 }
 
 int domoon() {
     Rearth = 0.001 * aearth / au;
-    double rect[3] = {0.0, 0.0, 0.0}, pol[3] = {0.0, 0.0, 1.0};
-    moonll(TDT - 0.001, rect, pol);
+    // The places 0.001 day apart from one pass over the lunar tables.
+    const double J1 = TDT - 0.001, J = TDT;
+    double rect1[3], pol1[3], rect[3], pol[3];
+    gmoon_pair(J1, J, rect1, pol1, rect, pol);
+    moonll_tail(J1, rect1, pol1);
     const double ra1 = ra, dec1 = dec;
-    moonll(TDT, rect, pol);
+    moonll_tail(J, rect, pol);
     dradt = ra - ra1;
     if (dradt >= PI) dradt -= 2.0 * PI;
     if (dradt <= -PI) dradt += 2.0 * PI;

@@ -1,5 +1,6 @@
-// Mean obliquity of the ecliptic of date, cached on the exact date of the last call.
+// Mean obliquity of the ecliptic of date, cached on the exact dates of the last two calls.
 #include <cmath>
+#include <utility>
 
 #include "common/constants.h"
 #include "common/routines.h"
@@ -11,9 +12,23 @@ constexpr double epscof[11] = {
     2.45e-10,  5.79e-9,  2.787e-7, 7.12e-7,   -3.905e-5,    -0.0024967,
     -0.005138, 1.9989,   -0.0175,  -468.3396, 84381.406173,
 };
+
+// The entry before the current one: the reductions alternate between J2000 and the date
+// (precession goes through the ecliptic of both), so it is kept and swapped back in.
+double prev_jd = -1.0, prev_eps = 0.0, prev_cos = 0.0, prev_sin = 0.0;
+
+void swap_with_previous() {
+    std::swap(jdeps, prev_jd);
+    std::swap(eps, prev_eps);
+    std::swap(coseps, prev_cos);
+    std::swap(sineps, prev_sin);
+}
+
 }  // namespace
 
 int epsiln(double J) {
+    if (J == jdeps) return 0;
+    swap_with_previous();
     if (J == jdeps) return 0;
     double T = (J - 2451545.0) / 36525.0;
     T /= 10.0;

@@ -1,6 +1,7 @@
 // Nutation: the 1980 IAU series for the nutation in longitude and in obliquity, cached
 // on the exact date of the last evaluation, and the rotation of a vector from the mean
 // to the true equator and equinox of date.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -126,9 +127,45 @@ constexpr std::int16_t nt[105][9] = {
 };
 
 // Sines and cosines of 1, 2, ... times each fundamental argument: row 0 l, 1 l', 2 F,
-// 3 D, 4 Omega.
+// 3 D, 4 Omega; and the sines negated, so that a negative multiple reads its sine as it is.
 double ss[5][8];
+double nss[5][8];
 double cc[5][8];
+
+// The rows of the table read once into the form the sum needs: for each row the sines
+// and cosines of its nonzero multiples in column order, and its coefficients as doubles.
+struct Row {
+    int n;                    // nonzero multiples
+    const double* sine[5];    // &ss or &nss entry
+    const double* cosine[5];  // &cc entry
+    double f, df, g, dg;      // longitude and obliquity coefficients and their rates
+    bool has_df, has_dg;
+};
+
+struct Rows {
+    Row row[105];
+    Rows() {
+        for (int r = 0; r < 105; ++r) {
+            Row& w = row[r];
+            w.n = 0;
+            for (int m = 0; m < 5; ++m) {
+                const int j = nt[r][m];
+                if (j == 0) continue;
+                const int k = (j < 0 ? -j : j) - 1;
+                w.sine[w.n] = j < 0 ? &nss[m][k] : &ss[m][k];
+                w.cosine[w.n] = &cc[m][k];
+                ++w.n;
+            }
+            w.f = nt[r][5];
+            w.df = nt[r][6];
+            w.g = nt[r][7];
+            w.dg = nt[r][8];
+            w.has_df = nt[r][6] != 0;
+            w.has_dg = nt[r][8] != 0;
+        }
+    }
+};
+const Rows rows;
 
 // Fills ss[k][0..n-1] and cc[k][0..n-1] with the sines and cosines of 1..n times arg,
 // from one library sine and cosine by the addition formulas.
@@ -136,16 +173,19 @@ int sscc(int k, double arg, int n) {
     const double su = std::sin(arg);
     const double cu = std::cos(arg);
     ss[k][0] = su;
+    nss[k][0] = -su;
     cc[k][0] = cu;
     double sv = 2.0 * su * cu;
     double cv = cu * cu - su * su;
     ss[k][1] = sv;
+    nss[k][1] = -sv;
     cc[k][1] = cv;
     for (int i = 2; i < n; ++i) {
         const double s = su * cv + cu * sv;
         cv = cu * cv - su * sv;
         sv = s;
         ss[k][i] = sv;
+        nss[k][i] = -sv;
         cc[k][i] = cv;
     }
     return 0;
@@ -182,30 +222,22 @@ int nutlo(double J) {
 
     double C = 0.0;  // longitude sum
     double D = 0.0;  // obliquity sum
-    for (const auto& row : nt) {
-        double sv = 0.0, cv = 0.0;
-        bool first = true;
-        for (int m = 0; m < 5; ++m) {
-            const int j = row[m];
-            if (j == 0) continue;
-            const int k = j < 0 ? -j : j;
-            double su = ss[m][k - 1];
-            if (j < 0) su = -su;
-            const double cu = cc[m][k - 1];
-            if (first) {
-                sv = su;
-                cv = cu;
-                first = false;
-            } else {
-                const double sw = su * cv + cu * sv;
-                cv = cu * cv - su * sv;
-                sv = sw;
-            }
+    for (const Row& row : rows.row) {
+        // The angle of the row: the product of its multiples' sines and cosines by the
+        // addition formulas, in column order.
+        double sv = *row.sine[0];
+        double cv = *row.cosine[0];
+        for (int i = 1; i < row.n; ++i) {
+            const double su = *row.sine[i];
+            const double cu = *row.cosine[i];
+            const double sw = su * cv + cu * sv;
+            cv = cu * cv - su * sv;
+            sv = sw;
         }
-        double f = row[5];
-        if (row[6] != 0) f += T10 * row[6];
-        double g = row[7];
-        if (row[8] != 0) g += T10 * row[8];
+        double f = row.f;
+        if (row.has_df) f += T10 * row.df;
+        double g = row.g;
+        if (row.has_dg) g += T10 * row.dg;
         C += f * sv;
         D += g * cv;
     }
@@ -226,11 +258,20 @@ int nutate(double J, double p[3]) {
     nutlo(J);
     epsiln(J);
 
-    const double ce = std::cos(eps + nuto);
-    const double se = std::sin(eps + nuto);
-    const double sino = std::sin(nuto);
-    const double cl = std::cos(nutl);
-    const double sl = std::sin(nutl);
+    // The cosines and sines of the rotation, kept for the obliquity and nutation they were
+    // made from (compared bit for bit).
+    static std::uint64_t key[3] = {~0ULL, ~0ULL, ~0ULL};
+    static double ce, se, sino, cl, sl;
+    const std::uint64_t now[3] = {std::bit_cast<std::uint64_t>(eps), std::bit_cast<std::uint64_t>(nutl),
+                                  std::bit_cast<std::uint64_t>(nuto)};
+    if (now[0] != key[0] || now[1] != key[1] || now[2] != key[2]) {
+        ce = std::cos(eps + nuto);
+        se = std::sin(eps + nuto);
+        sino = std::sin(nuto);
+        cl = std::cos(nutl);
+        sl = std::sin(nutl);
+        for (int i = 0; i < 3; ++i) key[i] = now[i];
+    }
 
     double q[3];
     q[0] = cl * p[0] - sl * coseps * p[1] - sl * sineps * p[2];

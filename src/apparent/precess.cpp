@@ -35,12 +35,39 @@ double horner(const double (&c)[N], double T) {
     return w;
 }
 
-// Turn (a, b) by angle t: (a, b) -> (cos t a + sin t b, -sin t a + cos t b).
-void turn(double& a, double& b, double t) {
-    const double c = std::cos(t), s = std::sin(t);
+// Turn (a, b) by the angle whose cosine and sine are c and s:
+// (a, b) -> (c a + s b, -s a + c b).
+void turn(double& a, double& b, double c, double s) {
     const double na = c * a + s * b;
     b = -s * a + c * b;
     a = na;
+}
+
+// The cosines and sines of the three turns between J2000.0 and the frame of one date, in
+// one direction, kept for the last date asked in each direction.
+struct Turns {
+    double jd = 0.0;
+    bool valid = false;
+    double c[3], s[3];
+};
+Turns turns[2];
+
+const Turns& turns_for(double J, bool to_j2000) {
+    Turns& t = turns[to_j2000 ? 1 : 0];
+    if (t.valid && t.jd == J) return t;
+    double T = (J - J2000) / 36525.0;
+    T /= 10.0;
+    const double pA = STR * T * horner(pAcof, T);
+    const double W = horner(nodecof, T);
+    const double incl = horner(inclcof, T);
+    const double angle[3] = {to_j2000 ? W + pA : W, to_j2000 ? -incl : incl, to_j2000 ? -W : -W - pA};
+    for (int i = 0; i < 3; ++i) {
+        t.c[i] = std::cos(angle[i]);
+        t.s[i] = std::sin(angle[i]);
+    }
+    t.jd = J;
+    t.valid = true;
+    return t;
 }
 
 }  // namespace
@@ -50,7 +77,6 @@ void turn(double& a, double& b, double t) {
 int precess(double R[3], double J, int direction) {
     if (J == J2000) return 0;
     const bool to_j2000 = (direction == 1);
-    double T = (J - J2000) / 36525.0;
 
     // Equator to ecliptic of the starting frame.
     epsiln(to_j2000 ? J : J2000);
@@ -59,14 +85,10 @@ int precess(double R[3], double J, int direction) {
     x[1] = coseps * R[1] + sineps * R[2];
     x[2] = -sineps * R[1] + coseps * R[2];
 
-    T /= 10.0;
-    const double pA = STR * T * horner(pAcof, T);
-    const double W = horner(nodecof, T);
-
-    turn(x[0], x[1], to_j2000 ? W + pA : W);
-    const double incl = horner(inclcof, T);
-    turn(x[1], x[2], to_j2000 ? -incl : incl);
-    turn(x[0], x[1], to_j2000 ? -W : -W - pA);
+    const Turns& t = turns_for(J, to_j2000);
+    turn(x[0], x[1], t.c[0], t.s[0]);
+    turn(x[1], x[2], t.c[1], t.s[1]);
+    turn(x[0], x[1], t.c[2], t.s[2]);
 
     // Ecliptic to equator of the target frame.
     epsiln(to_j2000 ? J2000 : J);

@@ -42,6 +42,9 @@ double sidrlt(double J_ut, double longitude_deg);
 // ---- orbits -------------------------------------------------------------------------
 // orbits/kepler.cpp
 int kepler(double J, orbelem* e, double rect[3], double polar[3]);
+// kepler at two dates, the Earth's in one pass over its tables and the lunar theory's.
+int kepler_pair(double Ja, double Jb, orbelem* e, double rect_a[3], double polar_a[3], double rect_b[3],
+                double polar_b[3]);
 int embofs(double J, double ea[3], double* r);
 double modtp(double x);
 // orbits/gplan.cpp: series evaluators, fundamental arguments, lunar theory.
@@ -51,6 +54,7 @@ int g2plan(double J, const sertab* plan, double pol[3]);
 double g1plan(double J, const sertab* plan);
 int mean_elements(double J);
 int gmoon(double J, double rect[3], double pol[3]);
+int gmoon_pair(double Ja, double Jb, double rect_a[3], double pol_a[3], double rect_b[3], double pol_b[3]);
 // Series descriptors, one source file each (orbits/mer404.cpp ...).
 extern const sertab mer404, ven404, ear404, mar404, jup404, sat404, ura404, nep404, plu404;
 extern const sertab moonlr, moonlat;
@@ -68,6 +72,7 @@ int nutlo(double J);
 int nutate(double J, double p[3]);
 // apparent/vearth.cpp, apparent/deflec.cpp, apparent/annuab.cpp
 int velearth(double J);
+int earth_step();
 int relativity(double p[3], const double q[3], const double e[3]);
 int annuab(double p[3]);
 // apparent/lightt.cpp, apparent/rplanet.cpp

@@ -125,7 +125,7 @@ void tabulate(int count, const std::function<void()>& work) {
     ScriptScope in_script(objnum == 111);
     for (int i = 0; i < count; ++i) {
         update();
-        kepler(TDT, &earth, rearth, eapolar);
+        earth_step();
         work();
         emit(";\n");
         JD += djd;
@@ -147,7 +147,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         if (advance || !computed) update();
         advance = false;
         computed = true;
-        kepler(TDT, &earth, rearth, eapolar);
+        earth_step();
         compute();
         advance = rejectalt == 0;
         pass_tally_target(advance, UT);

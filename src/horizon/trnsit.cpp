@@ -70,11 +70,12 @@ int trnsit(double J, double H, double dec) {
     return 0;
 }
 
-// Evaluates the body at trial date t: the date line, the Earth, the full reduction.
+// Evaluates the body at trial date t: the date line, the Earth (when the body's reduction
+// needs it), the full reduction.
 int iter_func(double t, int (*fn)()) {
     JD = t;
     update();
-    kepler(TDT, &earth, rearth, eapolar);
+    earth_step();
     fn();
     return 0;
 }

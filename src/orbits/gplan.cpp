@@ -434,6 +434,205 @@ void series_sum(const sertab* plan, const void* const tab[NT], double T, double 
         term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
 }
 
+// ---- Two dates in one pass.
+//
+// The Earth is needed at two dates a few minutes apart (its position and the backward
+// difference that gives its velocity), and so is the Moon. The pair evaluators sweep the
+// decoded tables once for both dates, one date per vector lane, and make in each lane
+// exactly the operations of the single evaluation in the same order, so each date's
+// result is the same bit for bit as its own evaluation. (Negating a product, or adding a
+// negated value, is exact, and addition is commutative, which is all the rearranged
+// products below rely on.)
+typedef double Lane4 __attribute__((vector_size(32)));
+
+// Scratch rows for the pair: entry i holds {date a, date b} of scratch entry i, so the
+// decoded offsets address it unchanged. Rows are reused like the single rows.
+Lane2 scratch2[3 * kBlock];
+std::uint64_t row_arg2[kRows][2];
+int row_filled2[kRows];
+
+void sscc_row_pair(int k, double arg_a, double arg_b, int n) {
+    const std::uint64_t ba = std::bit_cast<std::uint64_t>(arg_a), bb = std::bit_cast<std::uint64_t>(arg_b);
+    if (row_filled2[k] >= n && row_arg2[k][0] == ba && row_arg2[k][1] == bb) return;
+    row_arg2[k][0] = ba;
+    row_arg2[k][1] = bb;
+    row_filled2[k] = n < 2 ? 2 : n;
+    Lane2* s = scratch2 + kSin + k * kHarm;
+    Lane2* c = scratch2 + kCos + k * kHarm;
+    Lane2* ns = scratch2 + kNegSin + k * kHarm;
+    const double sa = std::sin(arg_a);
+    const double ca = std::cos(arg_a);
+    const double sb = std::sin(arg_b);
+    const double cb = std::cos(arg_b);
+    const Lane2 s1 = {sa, sb}, c1 = {ca, cb};
+    s[0] = s1;
+    c[0] = c1;
+    ns[0] = -s1;
+    Lane2 sn = 2.0 * s1 * c1;
+    Lane2 cn = c1 * c1 - s1 * s1;
+    s[1] = sn;
+    c[1] = cn;
+    ns[1] = -sn;
+    for (int i = 2; i < n; ++i) {
+        const Lane2 t = s1 * cn + c1 * sn;
+        cn = c1 * cn - s1 * sn;
+        sn = t;
+        s[i] = sn;
+        c[i] = cn;
+        ns[i] = -sn;
+    }
+}
+
+void fill_rows_pair(const sertab* plan, int rows, const double* arg_a, const double* arg_b) {
+    for (int i = 0; i < rows; ++i) {
+        const int n = plan->maxharm[i];
+        if (n > 0) sscc_row_pair(i, arg_a[i], arg_b[i], n > kHarm ? kHarm : n);
+    }
+}
+
+// Per node {cos a, cos b, sin a, sin b}.
+struct alignas(32) AnglePair {
+    Lane2 c, s;
+};
+
+// The pair's node angles and coefficients {A, A, B, B} per table and power, made on the
+// first pair evaluation of a table and kept beside its decoded form.
+// (The vector type goes into the containers inside a struct, which keeps its alignment.)
+struct alignas(32) Quad {
+    Lane4 v;
+};
+template <int NT>
+struct PairForm {
+    std::vector<AnglePair> angle;
+    std::vector<Quad> packed;
+};
+
+template <int NT>
+PairForm<NT>& pair_form(Decoded<NT>& d) {
+    static std::map<const Decoded<NT>*, std::unique_ptr<PairForm<NT>>> forms;
+    std::unique_ptr<PairForm<NT>>& f = forms[&d];
+    if (!f) {
+        f = std::make_unique<PairForm<NT>>();
+        f->angle.resize(d.angle.size());
+        f->packed.reserve(d.packed.size());
+        for (const Lane2& v : d.packed) f->packed.push_back(Quad{Lane4{v[0], v[0], v[1], v[1]}});
+    }
+    return *f;
+}
+
+// The node angles of both dates: the products of eval_angles, one date per lane.
+template <int NT>
+[[gnu::always_inline]] inline void eval_angles_pair(const Decoded<NT>& d, AnglePair* a) {
+    AnglePair* const angle = a;
+    for (const Node& n : d.roots) *a++ = AnglePair{scratch2[n.cosine], scratch2[n.sine]};
+    for (const Node& n : d.children) {
+        const Lane2 su = scratch2[n.sine];
+        const Lane2 cu = scratch2[n.cosine];
+        const Lane2 cv = angle[n.parent].c, sv = angle[n.parent].s;
+        const Lane2 x = su * cv + cu * sv;
+        *a++ = AnglePair{cu * cv - su * sv, x};
+    }
+}
+
+// The sums of decoded_sum for two dates: lanes {A a, A b, B a, B b}.
+template <int NT>
+[[gnu::always_inline]] inline void pair_sum_body(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb,
+                                                 double sa[NT], double sb[NT]) {
+    eval_angles_pair(d, f.angle.data());
+    const Quad* const packed = f.packed.data();
+    const AnglePair* const angle = f.angle.data();
+    const Lane4 Tv = {Ta, Tb, Ta, Tb};
+    Lane4 s0 = {0.0, 0.0, 0.0, 0.0}, s1 = s0, s2 = s0;
+    for (const Term& t : d.terms) {
+        const std::uint32_t o = t.coef;
+        const int nt = static_cast<int>(t.nt);
+        if (t.node == kPolynomial) {
+            s0[0] += horner(d.poly[0].data() + o, nt, Ta);
+            s0[1] += horner(d.poly[0].data() + o, nt, Tb);
+            if constexpr (NT > 1) {
+                s1[0] += horner(d.poly[1].data() + o, nt, Ta);
+                s1[1] += horner(d.poly[1].data() + o, nt, Tb);
+            }
+            if constexpr (NT > 2) {
+                s2[0] += horner(d.poly[2].data() + o, nt, Ta);
+                s2[1] += horner(d.poly[2].data() + o, nt, Tb);
+            }
+            continue;
+        }
+        const Quad* c = packed + o;
+        Lane4 h0 = c[0].v, h1{}, h2{};
+        if constexpr (NT > 1) h1 = c[1].v;
+        if constexpr (NT > 2) h2 = c[2].v;
+        for (int i = 0; i < nt; ++i) {
+            c += NT;
+            h0 = h0 * Tv + c[0].v;
+            if constexpr (NT > 1) h1 = h1 * Tv + c[1].v;
+            if constexpr (NT > 2) h2 = h2 * Tv + c[2].v;
+        }
+        Lane4 cs;
+        __builtin_memcpy(&cs, &angle[t.node], sizeof cs);
+        s0 += h0 * cs;
+        if constexpr (NT > 1) s1 += h1 * cs;
+        if constexpr (NT > 2) s2 += h2 * cs;
+    }
+    sa[0] = s0[0] + s0[2];
+    sb[0] = s0[1] + s0[3];
+    if constexpr (NT > 1) {
+        sa[1] = s1[0] + s1[2];
+        sb[1] = s1[1] + s1[3];
+    }
+    if constexpr (NT > 2) {
+        sa[2] = s2[0] + s2[2];
+        sb[2] = s2[1] + s2[3];
+    }
+}
+
+// The same body built twice: for any x86-64, and with AVX2 (four lanes in one register)
+// where the processor has it. Neither target has fused multiply-add instructions, so every
+// product is rounded on its own, as in the single evaluation.
+template <int NT>
+void pair_sum_generic(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb, double sa[NT], double sb[NT]) {
+    pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
+}
+
+#if defined(__x86_64__) && !defined(__FMA__)
+#define KESTU_PAIR_AVX2 1
+template <int NT>
+__attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb,
+                                                    double sa[NT], double sb[NT]) {
+    pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
+}
+#endif
+
+bool have_avx2() {
+#ifdef KESTU_PAIR_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+template <int NT>
+void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], double sb[NT]) {
+    PairForm<NT>& f = pair_form(d);
+#ifdef KESTU_PAIR_AVX2
+    if (have_avx2()) {
+        pair_sum_avx2<NT>(d, f, Ta, Tb, sa, sb);
+        return;
+    }
+#endif
+    pair_sum_generic<NT>(d, f, Ta, Tb, sa, sb);
+}
+
+// The fundamental arguments of date Jb, kept, with those of Ja left in Args and
+// LP_equinox as mean_elements(Ja) leaves them.
+struct ArgsPair {
+    double b[kRows];
+    double lp_b;
+};
+void mean_elements_pair(double Ja, double Jb, ArgsPair& p);
+
 // Horner value of c[0] + c[1] T + ... + c[n-1] T^(n-1), from the highest coefficient down.
 double horner_up(const double* c, int n, double T) {
     double p = c[n - 1];
@@ -547,6 +746,33 @@ int g2plan(double J, const sertab* plan, double pol[3]) {
     return 0;
 }
 
+namespace {
+// The pair evaluators of one step all ask for the same two dates, so the last pair's
+// arguments are kept (dates compared bit for bit).
+void mean_elements_pair(double Ja, double Jb, ArgsPair& p) {
+    static std::uint64_t last[2];
+    static bool valid = false;
+    static double args_a[kRows], lp_a;
+    static ArgsPair kept;
+    const std::uint64_t now[2] = {std::bit_cast<std::uint64_t>(Ja), std::bit_cast<std::uint64_t>(Jb)};
+    if (!valid || now[0] != last[0] || now[1] != last[1]) {
+        mean_elements(Jb);
+        std::copy(std::begin(Args), std::end(Args), kept.b);
+        kept.lp_b = LP_equinox;
+        mean_elements(Ja);
+        std::copy(std::begin(Args), std::end(Args), args_a);
+        lp_a = LP_equinox;
+        last[0] = now[0];
+        last[1] = now[1];
+        valid = true;
+    } else {
+        std::copy(std::begin(args_a), std::end(args_a), Args);
+        LP_equinox = lp_a;
+    }
+    p = kept;
+}
+}  // namespace
+
 double g1plan(double J, const sertab* plan) {
     const double T = (J - 2451545.0) / plan->timescale;
     mean_elements(J);
@@ -558,6 +784,69 @@ double g1plan(double J, const sertab* plan) {
 }
 
 namespace orbits {
+
+bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int body) {
+    // Three tables at two dates need more than the 16 vector registers of plain x86-64
+    // (measured: the pair took longer than two single passes there), so without AVX2
+    // the dates are evaluated one by one.
+    if (!have_avx2()) return false;
+    const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
+    Decoded<3>* d = cached<std::int32_t, 3>(plan, tab);
+    if (d == nullptr) return false;
+    ArgsPair ap;
+    mean_elements_pair(Ja, Jb, ap);
+    const double Ta = (Ja - 2451545.0) / plan->timescale;
+    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    fill_rows_pair(plan, clamp_rows(plan->nargs, kRows), Args, ap.b);
+    double sa[3], sb[3];
+    decoded_sum_pair<3>(*d, Ta, Tb, sa, sb);
+    const bool slot = body >= 1 && body <= kRows;
+    const double added_a = slot ? Args[body - 1] : 0.0;
+    const double added_b = slot ? ap.b[body - 1] : 0.0;
+    polar_a[0] = STR * plan->scale * sa[0] + added_a;
+    polar_a[1] = STR * plan->scale * sa[1];
+    polar_a[2] = plan->distance * (1.0 + STR * plan->scale * sa[2]);
+    polar_b[0] = STR * plan->scale * sb[0] + added_b;
+    polar_b[1] = STR * plan->scale * sb[1];
+    polar_b[2] = plan->distance * (1.0 + STR * plan->scale * sb[2]);
+    return true;
+}
+
+bool g2plan_pair(double Ja, double Jb, const sertab* plan, double pol_a[3], double pol_b[3], double lp[2]) {
+    const void* const tab[2] = {plan->lontab, plan->radtab};
+    Decoded<2>* d = cached<std::int32_t, 2>(plan, tab);
+    if (d == nullptr) return false;
+    ArgsPair ap;
+    mean_elements_pair(Ja, Jb, ap);
+    const double Ta = (Ja - 2451545.0) / plan->timescale;
+    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    fill_rows_pair(plan, clamp_rows(plan->nargs, kRows), Args, ap.b);
+    double sa[2], sb[2];
+    decoded_sum_pair<2>(*d, Ta, Tb, sa, sb);
+    pol_a[0] = plan->scale * sa[0];
+    pol_a[2] = plan->scale * sa[1];
+    pol_b[0] = plan->scale * sb[0];
+    pol_b[2] = plan->scale * sb[1];
+    lp[0] = LP_equinox;
+    lp[1] = ap.lp_b;
+    return true;
+}
+
+bool g1plan_pair(double Ja, double Jb, const sertab* plan, double out[2]) {
+    const void* const tab[1] = {plan->lontab};
+    Decoded<1>* d = cached<std::int32_t, 1>(plan, tab);
+    if (d == nullptr) return false;
+    const double Ta = (Ja - 2451545.0) / plan->timescale;
+    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    ArgsPair ap;
+    mean_elements_pair(Ja, Jb, ap);
+    fill_rows_pair(plan, kRows, Args, ap.b);
+    double sa[1], sb[1];
+    decoded_sum_pair<1>(*d, Ta, Tb, sa, sb);
+    out[0] = plan->scale * sa[0];
+    out[1] = plan->scale * sb[0];
+    return true;
+}
 
 int sscc(int k, double arg, int n) { return sscc_row(k, arg, n > kHarm ? kHarm : n); }
 double ss_entry(int k, int h) { return ss(k, h - 1); }
@@ -571,11 +860,13 @@ double moon_wrap(double x) {
     return x;
 }
 
-int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]) {
-    g2plan(J, lr, pol);
-    const double x = moon_wrap(pol[0] + LP_equinox);
+namespace {
+// gmoon's work after the series: pol holds g2plan's longitude and radius sums, lp the
+// Moon's mean longitude of date, lat g1plan's latitude sum.
+void gmoon_tail(double J, const sertab* lr, double lp, double lat, double rect[3], double pol[3]) {
+    const double x = moon_wrap(pol[0] + lp);
     pol[0] = STR * x;
-    pol[1] = STR * g1plan(J, lat);
+    pol[1] = STR * lat;
     const double r = (STR * pol[2] + 1.0) * lr->distance;
     pol[2] = r;
     epsiln(J);
@@ -584,7 +875,26 @@ int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], do
     rect[0] = cb * cl * r;
     rect[1] = (coseps * cb * sl - sineps * sb) * r;
     rect[2] = (sineps * cb * sl + coseps * sb) * r;
+}
+}  // namespace
+
+int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]) {
+    g2plan(J, lr, pol);
+    const double lp = LP_equinox;
+    gmoon_tail(J, lr, lp, g1plan(J, lat), rect, pol);
     return 0;
+}
+
+void gmoon_pair_with(double Ja, double Jb, const sertab* lr, const sertab* lat, double rect_a[3], double pol_a[3],
+                     double rect_b[3], double pol_b[3]) {
+    double lp[2], la[2];
+    if (!g2plan_pair(Ja, Jb, lr, pol_a, pol_b, lp) || !g1plan_pair(Ja, Jb, lat, la)) {
+        gmoon_with(Ja, lr, lat, rect_a, pol_a);
+        gmoon_with(Jb, lr, lat, rect_b, pol_b);
+        return;
+    }
+    gmoon_tail(Ja, lr, lp[0], la[0], rect_a, pol_a);
+    gmoon_tail(Jb, lr, lp[1], la[1], rect_b, pol_b);
 }
 
 std::string check_series(const sertab& plan, SeriesShape* shape) {
@@ -639,3 +949,8 @@ std::string check_series(const sertab& plan, SeriesShape* shape) {
 }  // namespace orbits
 
 int gmoon(double J, double rect[3], double pol[3]) { return orbits::gmoon_with(J, &moonlr, &moonlat, rect, pol); }
+
+int gmoon_pair(double Ja, double Jb, double rect_a[3], double pol_a[3], double rect_b[3], double pol_b[3]) {
+    orbits::gmoon_pair_with(Ja, Jb, &moonlr, &moonlat, rect_a, pol_a, rect_b, pol_b);
+    return 0;
+}

@@ -91,17 +91,34 @@ void ellipse(const orbelem* e, double t, double* v, double* r) {
     *r = a * (1.0 - ecc * ecc) / (1.0 + ecc * std::cos(*v));
 }
 
+// The move from the barycentre to the Earth's centre with the Moon m (gmoon's rectangular
+// place of date J).
+void embofs_with(double J, double m[3], double ea[3], double* r) {
+    precess(m, J, 1);
+    const double f = 1.0 / (1.0 + emrat);
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        ea[i] = ea[i] - m[i] * f;
+        sum += ea[i] * ea[i];
+    }
+    *r = std::sqrt(sum);
+}
+
 // The position of record e at J. correct selects the move of the Earth record from the
-// barycentre to the Earth's centre.
-int position(double J, orbelem* e, double rect[3], double polar[3], bool correct) {
+// barycentre to the Earth's centre; moon, when given, is gmoon's place at J for it.
+// series_done: polar already holds the series result at J.
+int position(double J, orbelem* e, double rect[3], double polar[3], bool correct, double* moon = nullptr,
+             bool series_done = false) {
     const bool is_earth = (e == &earth);
     double lon, lat, r;
     double equinox;
     if (e->series != nullptr) {
-        if (is_earth)
-            g3plan(J, e->series, polar, 3);
-        else
-            gplan(J, e->series, polar);
+        if (!series_done) {
+            if (is_earth)
+                g3plan(J, e->series, polar, 3);
+            else
+                gplan(J, e->series, polar);
+        }
         lon = polar[0];
         lat = polar[1];
         r = polar[2];
@@ -146,7 +163,12 @@ int position(double J, orbelem* e, double rect[3], double polar[3], bool correct
     rect[2] = sineps * y + coseps * z;
     precess(rect, equinox, 1);
 
-    if (is_earth && correct) embofs(J, rect, &r);
+    if (is_earth && correct) {
+        if (moon)
+            embofs_with(J, moon, rect, &r);
+        else
+            embofs(J, rect, &r);
+    }
 
     // Back to the J2000 ecliptic for the polar triple.
     epsiln(J2000);
@@ -162,17 +184,25 @@ int position(double J, orbelem* e, double rect[3], double polar[3], bool correct
 
 int kepler(double J, orbelem* e, double rect[3], double polar[3]) { return position(J, e, rect, polar, true); }
 
+int kepler_pair(double Ja, double Jb, orbelem* e, double rect_a[3], double polar_a[3], double rect_b[3],
+                double polar_b[3]) {
+    if (e != &earth || e->series == nullptr ||
+        !orbits::g3plan_pair(Ja, Jb, e->series, polar_a, polar_b, 3)) {
+        kepler(Ja, e, rect_a, polar_a);
+        kepler(Jb, e, rect_b, polar_b);
+        return 0;
+    }
+    double ma[3], mb[3], pa[3], pb[3];
+    gmoon_pair(Ja, Jb, ma, pa, mb, pb);
+    position(Ja, e, rect_a, polar_a, true, ma, true);
+    position(Jb, e, rect_b, polar_b, true, mb, true);
+    return 0;
+}
+
 int embofs(double J, double ea[3], double* r) {
     double m[3], pol[3];
     gmoon(J, m, pol);
-    precess(m, J, 1);
-    const double f = 1.0 / (1.0 + emrat);
-    double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        ea[i] = ea[i] - m[i] * f;
-        sum += ea[i] * ea[i];
-    }
-    *r = std::sqrt(sum);
+    embofs_with(J, m, ea, r);
     return 0;
 }
 

@@ -22,6 +22,16 @@ double lp_equinox();
 
 // The lunar theory over any pair of descriptors (gmoon uses moonlr and moonlat).
 int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]);
+// The same at two dates in one pass over the tables (the results of gmoon_with at each).
+void gmoon_pair_with(double Ja, double Jb, const sertab* lr, const sertab* lat, double rect_a[3], double pol_a[3],
+                     double rect_b[3], double pol_b[3]);
+
+// g3plan, g2plan (with the Moon's mean longitude of date of each date in lp) and g1plan
+// at two dates in one pass, the same results bit for bit. They work on the program's own
+// tables only and return false, computing nothing, for any other descriptor.
+bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], double polar_b[3], int body);
+bool g2plan_pair(double Ja, double Jb, const sertab* plan, double pol_a[3], double pol_b[3], double lp[2]);
+bool g1plan_pair(double Ja, double Jb, const sertab* plan, double out[2]);
 // The lunar longitude window: a longitude in arcseconds brought near the range of
 // -645000 to +645000 by at most one turn each way.
 double moon_wrap(double x);
