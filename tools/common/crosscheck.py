@@ -1,81 +1,88 @@
-#!/usr/bin/env python3
 """Cross-check of the committed tables: reads each generated C++ table back, evaluates it
-with the generator's emulation of the evaluators and compares with what the program's
-own kepler gives through the query tool (kestu-eph 'helio BODY JD').
+with the emulation of the program's evaluator (tools.common.evaluator) and compares with
+what the program itself computes through the query tool (kestu-eph 'helio BODY JD' for the
+planets and Pluto, 'moonpolar JD' for the Moon).
 
-usage: python3 crosscheck.py --root REPO --eph BUILD/kestu-eph
-Prints the largest difference per body in radians (seen from the Sun).
+usage: python3 -m tools.common.crosscheck --eph BUILD/kestu-eph [--root REPO]
+                                          [--tables mer404,ven404,...]
+Prints the largest difference per table (radians, or relative for the distances) and
+fails when one exceeds 1e-9.
 """
 import argparse
 import os
-import re
 import subprocess
 import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen  # noqa: E402
+from tools.common import evaluator
 
-QUERY = {'mercury': 'mercury', 'venus': 'venus', 'emb': 'emb', 'mars': 'mars',
-         'jupiter': 'jupiter', 'saturn': 'saturn', 'uranus': 'uranus', 'neptune': 'neptune'}
-
-
-def array_values(text, name):
-    m = re.search(r'\b%s\[\] = \{(.*?)\};' % name, text, re.S)
-    body = re.sub(r'//[^\n]*', '', m.group(1))
-    return [float(x) for x in body.replace('\n', ' ').split(',') if x.strip()]
+# table -> kestu-eph body of 'helio'; the lunar pair is checked through 'moonpolar'.
+PLANETS = {'mer404': 'mercury', 'ven404': 'venus', 'ear404': 'emb', 'mar404': 'mars',
+           'jup404': 'jupiter', 'sat404': 'saturn', 'ura404': 'uranus', 'nep404': 'neptune',
+           'plu404': 'pluto'}
+MOON = ('mlr404', 'mlat404')
+ALL = list(PLANETS) + list(MOON)
+LIMIT = 1e-9
 
 
-def parse_table(path, cfg):
-    text = open(path).read()
-    args = [int(v) for v in array_values(text, 'args')]
-    vals = {c: array_values(text, n) for c, n in (('L', 'tabl'), ('B', 'tabb'), ('R', 'tabr'))}
-    pos = {c: 0 for c in 'LBR'}
-    terms = []
-    i = 0
-    while args[i] >= 0:
-        np_ = args[i]
-        i += 1
-        pairs = None
-        if np_ > 0:
-            pairs = tuple((args[i + 2 * k], args[i + 2 * k + 1]) for k in range(np_))
-            i += 2 * np_
-        nt = args[i]
-        i += 1
-        n = nt + 1 if pairs is None else 2 * (nt + 1)
-        t = dict(pairs=pairs, nt=nt)
-        for c in 'LBR':
-            t[c] = vals[c][pos[c]:pos[c] + n]
-            pos[c] += n
-        terms.append(t)
-    for c in 'LBR':
-        assert pos[c] == len(vals[c]), (path, c, pos[c], len(vals[c]))
-    tab = dict(cfg)
-    tab['terms'] = terms
-    return tab
+def query(eph, lines):
+    out = subprocess.run([eph], input=''.join(lines), capture_output=True, text=True,
+                         check=True).stdout
+    return np.array([[float(x) for x in line.split()] for line in out.strip().split('\n')]).T
+
+
+def dates():
+    return evaluator.J2000 + (np.linspace(-3000.0, 3000.0, 61) - 2000.0) * 365.25
+
+
+def check_planet(root, eph, name):
+    tab = evaluator.parse_table(os.path.join(root, 'src', 'orbits', name + '.cpp'))
+    jd = dates()
+    if name == 'ear404':
+        polar = evaluator.g3plan(tab, jd, 3)
+    else:
+        polar = evaluator.gplan(tab, jd)
+    py = evaluator.ecl_to_eq(evaluator.lbr_to_xyz(*polar))
+    cc = query(eph, ['helio %s %.17g\n' % (PLANETS[name], j) for j in jd])
+    r = np.sqrt((py ** 2).sum(0))
+    return (np.sqrt(((py - cc) ** 2).sum(0)) / r).max()
+
+
+def check_moon(root, eph):
+    lr, lat = (evaluator.parse_table(os.path.join(root, 'src', 'orbits', n + '.cpp'))
+               for n in MOON)
+    jd = dates()
+    lon, b, r = evaluator.gmoon(lr, lat, jd)
+    cc = query(eph, ['moonpolar %.17g\n' % j for j in jd])
+    dlon = np.abs(np.remainder(lon - cc[0] + np.pi, 2 * np.pi) - np.pi)
+    return max(dlon.max(), np.abs(b - cc[1]).max(), (np.abs(r - cc[2]) / r).max())
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--root', required=True)
+    ap.add_argument('--root', default='.')
     ap.add_argument('--eph', required=True)
+    ap.add_argument('--tables', default=','.join(ALL))
     args = ap.parse_args()
-    jd = gen.year_to_jd(np.linspace(-3000.0, 3000.0, 61))
-    worst_all = 0.0
-    for body in gen.ORDER:
-        cfg = gen.BODIES[body]
-        tab = parse_table(os.path.join(args.root, 'src', 'orbits', cfg['table'] + '.cpp'), cfg)
-        py = gen.model_eq(tab, jd)
-        q = ''.join('helio %s %.17g\n' % (QUERY[body], j) for j in jd)
-        out = subprocess.run([args.eph], input=q, capture_output=True, text=True, check=True).stdout
-        cc = np.array([[float(x) for x in line.split()] for line in out.strip().split('\n')]).T
-        r = np.sqrt((py ** 2).sum(0))
-        d = np.sqrt(((py - cc) ** 2).sum(0)) / r
-        worst_all = max(worst_all, d.max())
-        print('%-8s %d terms  max |C++ - Python| / r = %.2e rad' % (body, len(tab['terms']) - 1, d.max()))
-    if worst_all > 1e-9:
-        sys.exit('the emulation and the program disagree')
+    worst = 0.0
+    moon_done = False
+    for name in [t for t in args.tables.split(',') if t]:
+        if name in MOON:
+            if moon_done:
+                continue
+            moon_done = True
+            d = check_moon(args.root, args.eph)
+            label = 'mlr404+mlat404'
+        elif name in PLANETS:
+            d = check_planet(args.root, args.eph, name)
+            label = name
+        else:
+            sys.exit('unknown table %s' % name)
+        worst = max(worst, d) if np.isfinite(d) else np.inf
+        print('%-15s max |program - emulation| = %.2e' % (label, d))
+    if not worst <= LIMIT:
+        sys.exit('the emulation and the program disagree (largest %.2e, limit %.0e)' % (worst, LIMIT))
 
 
 if __name__ == '__main__':
