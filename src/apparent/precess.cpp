@@ -50,7 +50,7 @@ void turn(double& a, double& b, double t) {
 int precess(double R[3], double J, int direction) {
     if (J == J2000) return 0;
     const bool to_j2000 = (direction == 1);
-    double T = (J - J2000) / 36525.0;
+    double T = (J - J2000) / JULIAN_CENTURY;
 
     // Equator to ecliptic of the starting frame.
     epsiln(to_j2000 ? J : J2000);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kRows = 18;   // argument slots
 constexpr int kHarm = 31;   // highest multiple held per slot
-constexpr double kTurn = 1296000.0;  // arcseconds in one turn
+constexpr double kTurn = TURNAS;
 
 // Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1), and the
 // sines negated, so that a negative multiple reads its sine without a multiplication.
@@ -489,7 +489,7 @@ double bracket_l(double T) {
 }  // namespace
 
 int mean_elements(double J) {
-    const double T = (J - 2451545.0) / 36525.0;
+    const double T = (J - J2000) / JULIAN_CENTURY;
     const double T2 = T * T;
     for (const FundArg& f : fund) {
         double v = f.rate * T + f.constant;
@@ -503,7 +503,7 @@ int mean_elements(double J) {
 }
 
 int gplan(double J, const sertab* plan, double polar[3]) {
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     double arg[9];
     const int rows = clamp_rows(plan->nargs, 9);
     for (int i = 0; i < rows; ++i) {
@@ -521,14 +521,14 @@ int gplan(double J, const sertab* plan, double polar[3]) {
     return 0;
 }
 
-int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
+int g3plan(double J, const sertab* plan, double polar[3], int slot) {
     mean_elements(J);
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
     series_sum<std::int32_t, 3, false>(plan, tab, T, sum);
-    const double added = (objnum >= 1 && objnum <= kRows) ? Args[objnum - 1] : 0.0;
+    const double added = (slot >= 1 && slot <= kRows) ? Args[slot - 1] : 0.0;
     polar[0] = STR * plan->scale * sum[0] + added;
     polar[1] = STR * plan->scale * sum[1];
     polar[2] = plan->distance * (1.0 + STR * plan->scale * sum[2]);
@@ -537,7 +537,7 @@ int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
 
 int g2plan(double J, const sertab* plan, double pol[3]) {
     mean_elements(J);
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[2] = {plan->lontab, plan->radtab};
     double sum[2];
@@ -548,7 +548,7 @@ int g2plan(double J, const sertab* plan, double pol[3]) {
 }
 
 double g1plan(double J, const sertab* plan) {
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     mean_elements(J);
     fill_rows(plan, kRows, Args);
     const void* const tab[1] = {plan->lontab};
@@ -564,10 +564,14 @@ double ss_entry(int k, int h) { return ss(k, h - 1); }
 double cc_entry(int k, int h) { return cc(k, h - 1); }
 double args_slot(int n) { return Args[n - 1]; }
 double lp_equinox() { return LP_equinox; }
+double linear_arg(int n, double T) {
+    const double x = freqs[n - 1] * T;
+    return STR * ((x - kTurn * std::floor(x / kTurn)) + phases[n - 1]);
+}
 
 double moon_wrap(double x) {
-    if (x < -645000.0) x = x + 1296000.0;
-    if (x > 645000.0) x = x - 1296000.0;
+    if (x < -645000.0) x = x + TURNAS;
+    if (x > 645000.0) x = x - TURNAS;
     return x;
 }
 
