@@ -8,7 +8,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
-#include "console/numconv.h"
+#include "common/numconv.h"
 
 namespace {
 
