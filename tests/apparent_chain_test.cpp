@@ -15,6 +15,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
 

@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 #include "orbits/series_internal.h"
 
 #ifdef KESTU_HAVE_ERFA
