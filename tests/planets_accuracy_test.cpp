@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccuracyCase{"saturn", &saturn, kSaturn, 0.3, 1.0},
         AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.35},
         AccuracyCase{"neptune", &neptune, kNeptune, 0.2, 0.35}),
-    [](const ::testing::TestParamInfo<AccuracyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AccuracyCase>& param_info) { return std::string(param_info.param.name); });
 
 // Walks a table's argument stream the way the evaluators read it and checks what they rely
 // on: a polynomial term first, every slot within 1..nargs, no multiple beyond the slot's
