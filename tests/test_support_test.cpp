@@ -55,7 +55,7 @@ TEST(MaxDiff, FailureNamesWhere) {
             worst.add(kNaN, 2451545.25);
             worst.add(kNaN, 2451546.25);
         },
-        "Moon latitude is nan at 2.45155e+06");
+        "Moon latitude is nan at 2451545.25");
     EXPECT_EQ(worst.at(), 2451545.25);
 }
 
