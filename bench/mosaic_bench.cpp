@@ -26,7 +26,6 @@ void BM_Mosaic(benchmark::State& state) {
     trho = 0.9985;
     jdflag = 2;
     dtgiven = 69.2;
-    Clightaud = Clight * 86400.0 / au;
     JD = 2460385.375;
     update();
     kepler(TDT, &earth, rearth, eapolar);

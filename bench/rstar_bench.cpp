@@ -9,7 +9,6 @@
 #include "observe/gate_quiet.h"
 
 static void BM_rstar(benchmark::State& state) {
-    Clightaud = Clight * 86400.0 / au;
     JD = TDT = UT = 2460000.5;
     kepler(TDT, &earth, rearth, eapolar);
     velearth(TDT);

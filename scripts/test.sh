@@ -29,11 +29,12 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON >/dev/null
+# Warnings are errors here: the build must stay warning-free (-Wall -Wextra -Wshadow).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DKESTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 echo "All tests passed (plain and sanitized builds)."

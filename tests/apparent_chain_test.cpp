@@ -15,6 +15,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
 
@@ -72,7 +73,7 @@ void aberrate(double jd, const double e[3], double p[3]) {
 class Chain : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clightaud = Clight * 86400.0 / au;
+        reset_module_state();
         gate_quiet = true;
         altaz_observer = capture;
         jvearth = -1.0;
@@ -102,7 +103,7 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
     const std::vector<B> bodies = {{"mercury", &mercury}, {"venus", &venus},   {"mars", &mars},
                                    {"jupiter", &jupiter}, {"saturn", &saturn}, {"uranus", &uranus},
                                    {"neptune", &neptune}, {"pluto", &pluto},   {"test", &test}};
-    double worst = 0.0;
+    MaxDiff worst("planet place - ERFA chain, arcsec");
     std::string worst_at;
     for (double jd : dates()) {
         for (const B& b : bodies) {
@@ -133,10 +134,8 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
             to_date(jd, pd);
 
             const double d = separation(ours, pd);
-            if (d > worst) {
-                worst = d;
-                worst_at = std::string(b.name) + " at " + std::to_string(jd);
-            }
+            if (d > worst) worst_at = std::string(b.name) + " at " + std::to_string(jd);
+            worst.add(d, jd);
             EXPECT_LT(d, 0.05) << b.name << " " << jd;
             // The distance handed on is the light-time corrected one.
             double retarded[3];
@@ -144,11 +143,11 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
             EXPECT_NEAR(seen_place[2], norm(retarded), 1e-9) << b.name;
         }
     }
-    std::printf("planet chain: largest difference %.5f arcsec (%s)\n", worst, worst_at.c_str());
+    std::printf("planet chain: largest difference %.5f arcsec (%s)\n", worst.max(), worst_at.c_str());
 }
 
 TEST_F(Chain, SunAgreesWithErfaBuildingBlocks) {
-    double worst = 0.0;
+    MaxDiff worst("Sun place - ERFA chain, arcsec");
     for (double jd : dates()) {
         at(jd);
         objnum = 0;
@@ -163,16 +162,16 @@ TEST_F(Chain, SunAgreesWithErfaBuildingBlocks) {
         aberrate(jd, rearth, pn);
         to_date(jd, pn);
         const double d = separation(ours, pn);
-        worst = std::max(worst, d);
+        worst.add(d, jd);
         EXPECT_LT(d, 0.05) << jd;
     }
-    std::printf("Sun chain: largest difference %.5f arcsec\n", worst);
+    std::printf("Sun chain: largest difference %.5f arcsec\n", worst.max());
 }
 
 TEST_F(Chain, SunAgreesWithErfaEarth) {
-    if (ear404.argtab[0] == -1 || moonlr.argtab[0] == -1)
-        GTEST_SKIP() << "Earth or Moon series not fitted in this tree";
-    double worst = 0.0;
+    ASSERT_NE(ear404.argtab[0], -1);
+    ASSERT_NE(moonlr.argtab[0], -1);
+    MaxDiff worst("Sun place - eraEpv00 Earth, arcsec");
     for (double jd : dates()) {
         at(jd);
         objnum = 0;
@@ -199,10 +198,10 @@ TEST_F(Chain, SunAgreesWithErfaEarth) {
         eraRxp(rbp, ab, x);
         eraRxp(rn, x, y);
         const double d = separation(ours, y);
-        worst = std::max(worst, d);
+        worst.add(d, jd);
         EXPECT_LT(d, 0.2) << jd;
     }
-    std::printf("Sun against eraEpv00: largest difference %.4f arcsec\n", worst);
+    std::printf("Sun against eraEpv00: largest difference %.4f arcsec\n", worst.max());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ApparentQueries, AltazFollowsTheSiteAndWeather) {
     // refraction. The sidereal query places it on the meridian.
     const double J = 2451545.3;
     RunResult probe = run_eph("sidereal 2451545.3 -71.13 2451545.3\n");
-    if (probe.status != 0) GTEST_SKIP() << "no sidereal query in this tree";
+    ASSERT_EQ(probe.status, 0) << probe.out;
     const double last_s = std::stod(probe.out);
     const double ra = last_s * DTR / 240.0;
     std::ostringstream q;

@@ -10,6 +10,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
 #ifdef KESTU_HAVE_ERFA
@@ -46,7 +47,7 @@ void capture(const double place[3], double, double) {
 class Apparent : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clightaud = Clight * 86400.0 / au;
+        reset_module_state();
         gate_quiet = true;
         altaz_observer = capture;
         cap = Captured{};
@@ -306,7 +307,7 @@ void check_stars_against_erfa(bool own_earth) {
         {317.0, -88.96}, {180.0, 90.0},      {45.0, -90.0},     {266.4, -29.0},
         {83.8, -5.4},    {210.0, 60.0},
     };
-    double worst = 0.0;
+    MaxDiff worst(std::string("star place - eraAtci13 (") + (own_earth ? "own" : "ERFA's") + " Earth), arcsec");
     for (int year = 1900; year <= 2100; year += 20) {
         for (double frac : {0.13, 0.61}) {
             const double jd = J2000 + (year - 2000 + frac) * 365.25;
@@ -330,20 +331,20 @@ void check_stars_against_erfa(bool own_earth) {
                 unit_from_polar(eraAnp(ri - eo), di, a);
                 unit_from_polar(cap.place[0], cap.place[1], b);
                 const double d = separation(a, b);
-                worst = std::max(worst, d);
+                worst.add(d, jd);
                 EXPECT_LT(d, 0.15) << "year " << year << " star " << st.ra_deg << " " << st.dec_deg;
             }
         }
     }
     std::printf("largest star difference against ERFA (%s Earth): %.4f arcsec\n",
-                own_earth ? "own" : "ERFA's", worst);
+                own_earth ? "own" : "ERFA's", worst.max());
 }
 
 TEST_F(Apparent, StarPlacesAgreeWithErfa) { check_stars_against_erfa(false); }
 
 TEST_F(Apparent, StarPlacesWithOwnEarthAgreeWithErfa) {
-    if (ear404.argtab[0] == -1 || moonlr.argtab[0] == -1)
-        GTEST_SKIP() << "Earth or Moon series not fitted in this tree";
+    ASSERT_NE(ear404.argtab[0], -1);
+    ASSERT_NE(moonlr.argtab[0], -1);
     check_stars_against_erfa(true);
 }
 #endif

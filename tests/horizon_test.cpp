@@ -45,9 +45,6 @@ protected:
     Site saved_{};
 };
 
-// The horizon transformation needs the full-circle arctangent of the vector module.
-#define REQUIRE_ZATAN2()                                                              \
-    if (zatan2(0.0, 1.0) != PI / 2) GTEST_SKIP() << "zatan2 not built in this tree"
 
 struct Seen {
     double alt = 0, az = 0;
@@ -76,7 +73,6 @@ Seen altaz_at_hour_angle(double H, double dec, double dist) {
 }
 
 TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
-    REQUIRE_ZATAN2();
     trho = 0.0;  // no diurnal aberration or parallax: the plain horizon transformation
     struct Case {
         double dec_deg, alt_deg, az_deg;
@@ -92,9 +88,8 @@ TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
 
 #ifdef KESTU_HAVE_ERFA
 TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
-    REQUIRE_ZATAN2();
     trho = 0.0;
-    double worst = 0.0;
+    MaxDiff worst("altitude - eraHd2ae with refraction, degrees");
     for (double H = -3.0; H <= 3.0; H += 0.7) {
         for (double dec = -1.4; dec <= 1.4; dec += 0.35) {
             double az, el;
@@ -104,10 +99,11 @@ TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
             EXPECT_NEAR(s.alt, h + refrac(h), 1e-9);
             double daz = std::remainder(s.az - az * RTD, 360.0);
             EXPECT_NEAR(daz * std::cos(el), 0.0, 1e-9);
-            worst = std::max(worst, std::fabs(s.alt - h - refrac(h)));
+            worst.add(s.alt - h - refrac(h), H);
         }
     }
-    RecordProperty("worst_alt_deg", std::to_string(worst));
+    RecordProperty("worst_alt_deg", std::to_string(worst.max()));
+    EXPECT_LT(worst, 1e-9);
 }
 #endif
 
@@ -136,7 +132,6 @@ TEST_F(Horizon, DiurnalAberration) {
 }
 
 TEST_F(Horizon, DiurnalParallax) {
-    REQUIRE_ZATAN2();
     tlat = 42.38;
     trho = 0.9985;
     const double last = 2.0;

@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 #include "orbits/series_internal.h"
 
 #ifdef KESTU_HAVE_ERFA
@@ -379,7 +380,7 @@ TEST(KeplerSeries, EarthFromCatalogueElementsIsStillCorrected) {
 TEST(KeplerSeries, TestOrbitIsCloseToMarsButNotEqual) {
     orbits::SeriesShape shape;
     ASSERT_EQ(orbits::check_series(mar404, &shape), "");
-    if (shape.periodic_terms == 0) GTEST_SKIP() << "the Mars series table is not generated yet";
+    ASSERT_GT(shape.periodic_terms, 0);
     // Two-body elements of 1986 against the perturbed series: within a tenth of a degree
     // for a few years around the epoch of the elements (measured 0.0001 to 0.02 degrees),
     // never identical.
@@ -422,11 +423,9 @@ TEST(KeplerReference, PlanetsNearErfaPlan94) {
     const Planet planets[] = {{"mercury", &mercury, 1, 10},  {"venus", &venus, 2, 10},    {"mars", &mars, 4, 40},
                               {"jupiter", &jupiter, 5, 120}, {"saturn", &saturn, 6, 130}, {"uranus", &uranus, 7, 130},
                               {"neptune", &neptune, 8, 25}};
-    int checked = 0;
     for (const Planet& p : planets) {
-        if (!generated(*p.record->series)) continue;
-        ++checked;
         SCOPED_TRACE(p.name);
+        ASSERT_TRUE(generated(*p.record->series));
         for (double J = 2378496.5; J < 2470000.0; J += 3651.75) {
             double rect[3], polar[3], pv[2][3];
             kepler(J, p.record, rect, polar);
@@ -436,21 +435,18 @@ TEST(KeplerReference, PlanetsNearErfaPlan94) {
             EXPECT_NEAR(norm(rect) / norm(pv[0]), 1.0, 5e-4) << J;
         }
     }
-    if (checked == 0) GTEST_SKIP() << "no planetary table is generated yet";
 }
 
 TEST(KeplerReference, EarthNearErfaEpv00) {
-    if (!generated(ear404) || !generated(moonlr) || !generated(moonlat))
-        GTEST_SKIP() << "the Earth-Moon barycentre or lunar tables are not generated yet";
+    ASSERT_TRUE(generated(ear404) && generated(moonlr) && generated(moonlat));
     // ERFA's Earth (heliocentric, within a few km over 1900-2100) against kepler's Earth:
     // the barycentre series and the lunar correction together.
-    double worst = 0.0;
+    MaxDiff worst("Earth - eraEpv00, arcsec");
     for (double J = 2415020.5; J < 2488070.0; J += 365.25 * 2.0 + 17.3) {
         double rect[3], polar[3], pvh[2][3], pvb[2][3];
         kepler(J, &earth, rect, polar);
         eraEpv00(J, 0.0, pvh, pvb);
-        const double d = angle_between(rect, pvh[0]) * RTS;
-        worst = std::fmax(worst, d);
+        worst.add(angle_between(rect, pvh[0]) * RTS, J);
         EXPECT_NEAR(norm(rect), norm(pvh[0]), 2e-7) << J;  // 30 km; measured 11 km
     }
     EXPECT_LT(worst, 0.15);  // measured 0.048"

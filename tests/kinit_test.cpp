@@ -94,9 +94,12 @@ std::string kinit_in(const char* text) {
 }
 
 TEST(Kinit, SpeedOfLightWithoutSiteFile) {
+    // The speed of light in au per day is there from the start and stays through kinit.
     Clightaud = 0.0;
+    reset_module_state();
+    EXPECT_NEAR(Clightaud, CAUD_ROUNDED, 5e-8);
     EXPECT_EQ(kinit_in(nullptr), kBanner);
-    EXPECT_NEAR(Clightaud, 173.1446327, 5e-8);
+    EXPECT_NEAR(Clightaud, CAUD_ROUNDED, 5e-8);
     // The stored site values stand.
     EXPECT_EQ(tlat, 42.38);
     EXPECT_EQ(trho, 0.9985);

@@ -138,7 +138,8 @@ TEST(MoonAccuracy, GmoonThenPrecessionGivesTheReferenceVector) {
     const std::vector<Sample> ref = load("moon_reference.txt");
     ASSERT_GE(ref.size(), 3000u);
     for (const Span& span : kSpans) {
-        double mlon = 0, mlat = 0, mdist = 0;
+        MaxDiff mlon("Moon longitude - reference, arcsec"), mlat("Moon latitude - reference, arcsec"),
+            mdist("Moon distance - reference, km");
         int n = 0;
         for (const Sample& s : ref) {
             if (s.J < year_jd(span.y0) || s.J > year_jd(span.y1)) continue;
@@ -148,13 +149,13 @@ TEST(MoonAccuracy, GmoonThenPrecessionGivesTheReferenceVector) {
             double l1, b1, d1, l0, b0, d0;
             ecliptic(rect, &l1, &b1, &d1);
             ecliptic(s.v, &l0, &b0, &d0);
-            mlon = std::fmax(mlon, std::fabs(wrap_arcsec(l1 - l0)));
-            mlat = std::fmax(mlat, std::fabs(b1 - b0));
-            mdist = std::fmax(mdist, std::fabs(d1 - d0));
+            mlon.add(wrap_arcsec(l1 - l0), s.J);
+            mlat.add(b1 - b0, s.J);
+            mdist.add(d1 - d0, s.J);
             ++n;
         }
-        std::printf("%s: %d epochs, max |dlon| %.3f\", |dlat| %.3f\", |ddist| %.3f km\n", span.name, n, mlon,
-                    mlat, mdist);
+        std::printf("%s: %d epochs, max |dlon| %.3f\", |dlat| %.3f\", |ddist| %.3f km\n", span.name, n, mlon.max(),
+                    mlat.max(), mdist.max());
         EXPECT_GE(n, 1000) << span.name;
         EXPECT_LE(mlon, span.lon) << span.name;
         EXPECT_LE(mlat, span.lat) << span.name;
@@ -184,11 +185,10 @@ TEST(MoonAccuracy, PolarTripleAndVectorAgree) {
 }
 
 TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesVsop87) {
-    if (!fitted(ear404)) GTEST_SKIP() << "the Earth-Moon barycentre table ear404 is not fitted in this build";
-    ASSERT_TRUE(fitted(moonlr) && fitted(moonlat));
+    ASSERT_TRUE(fitted(ear404) && fitted(moonlr) && fitted(moonlat));
     const std::vector<Sample> ref = load("moon_earth_vsop87.txt");
     ASSERT_GE(ref.size(), 300u);
-    double worst = 0;
+    MaxDiff worst("Earth - VSOP87, arcsec");
     for (const Sample& s : ref) {
         double rect[3], polar[3];
         kepler(s.J, &earth, rect, polar);
@@ -196,9 +196,9 @@ TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesVsop87) {
         const double cx = rect[1] * s.v[2] - rect[2] * s.v[1];
         const double cy = rect[2] * s.v[0] - rect[0] * s.v[2];
         const double cz = rect[0] * s.v[1] - rect[1] * s.v[0];
-        worst = std::fmax(worst, std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * RTS);
+        worst.add(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * RTS, s.J);
     }
-    std::printf("Earth vs VSOP87, 1600-2200: max %.3f\"\n", worst);
+    std::printf("Earth vs VSOP87, 1600-2200: max %.3f\"\n", worst.max());
     EXPECT_LE(worst, 0.5);
 }
 

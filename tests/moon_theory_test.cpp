@@ -9,6 +9,7 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/test_support.h"
 
 #ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
@@ -121,11 +122,12 @@ TEST(GmoonReference, NearErfaMoon98) {
     orbits::SeriesShape lr, lat;
     orbits::check_series(moonlr, &lr);
     orbits::check_series(moonlat, &lat);
-    if (lr.periodic_terms == 0 || lat.periodic_terms == 0) GTEST_SKIP() << "the lunar tables are not generated yet";
+    ASSERT_GT(lr.periodic_terms, 0);
+    ASSERT_GT(lat.periodic_terms, 0);
     // ERFA's short lunar theory is good to some 10" and a few km over 1900-2100; this
     // guards gmoon's frame (ecliptic of date, rotation, precession to J2000) against errors
     // of that size and more, independently of the fitted tables' own fixtures.
-    double worst = 0.0, worst_km = 0.0;
+    MaxDiff worst("Moon - eraMoon98, arcsec"), worst_km("Moon distance - eraMoon98, km");
     for (double J = 2415020.5; J < 2488070.0; J += 73.31) {
         double rect[3], pol[3], pv[2][3];
         gmoon(J, rect, pol);
@@ -135,10 +137,10 @@ TEST(GmoonReference, NearErfaMoon98) {
         const double c[3] = {rect[1] * m[2] - rect[2] * m[1], rect[2] * m[0] - rect[0] * m[2],
                              rect[0] * m[1] - rect[1] * m[0]};
         const double dot = rect[0] * m[0] + rect[1] * m[1] + rect[2] * m[2];
-        worst = std::fmax(worst, std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), dot) * RTS);
+        worst.add(std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), dot) * RTS, J);
         const double rk = std::sqrt(rect[0] * rect[0] + rect[1] * rect[1] + rect[2] * rect[2]) * au;
         const double mk = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * au;
-        worst_km = std::fmax(worst_km, std::fabs(rk - mk));
+        worst_km.add(rk - mk, J);
     }
     EXPECT_LT(worst, 30.0);
     EXPECT_LT(worst_km, 20.0);

@@ -106,7 +106,6 @@ TEST_F(Mosaic, ThreeByThreeOrderAndCentreTile) {
 
 TEST_F(Mosaic, EveryTileGoesThroughTheGateOnceAtTheSameInstant) {
     JD = TDT = UT = 2460385.375;
-    Clightaud = Clight * 86400.0 / au;
     kepler(TDT, &earth, rearth, eapolar);
     emaxalt = 90.0;  // no ranges: the gate accepts every tile
     mosaic_ranum = 2;

@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 
 #ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
@@ -44,28 +45,22 @@ TEST(Nutation, CachedOnTheExactDate) {
 }
 
 TEST(Nutation, SameAsErfaNut80From1600To2400) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA not available";
-#else
-    double worst_lon = 0.0, worst_obl = 0.0;
+    MaxDiff worst_lon("nutation in longitude - eraNut80, arcsec"),
+        worst_obl("nutation in obliquity - eraNut80, arcsec");
     for (double J = 2305447.5; J <= 2597641.5; J += 97.123) {
         double dpsi, deps;
         eraNut80(J, 0.0, &dpsi, &deps);
         nutlo(J);
-        worst_lon = std::fmax(worst_lon, std::fabs(nutl - dpsi) * RTS);
-        worst_obl = std::fmax(worst_obl, std::fabs(nuto - deps) * RTS);
+        worst_lon.add((nutl - dpsi) * RTS, J);
+        worst_obl.add((nuto - deps) * RTS, J);
     }
     std::printf("nutlo vs eraNut80, 1600-2400: max %.3g arcsec in longitude, %.3g arcsec in obliquity\n",
-                worst_lon, worst_obl);
+                worst_lon.max(), worst_obl.max());
     EXPECT_LT(worst_lon, 1e-4);
     EXPECT_LT(worst_obl, 1e-4);
-#endif
 }
 
 TEST(Nutate, RotatesLikeTheExactNutationMatrix) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA not available";
-#else
     // ERFA's matrix R1(-(eps + deps)) R3(-dpsi) R1(eps), formed from the program's own
     // obliquity and nutation: checks the written-out product.
     const double vectors[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-0.3, 0.5, -0.81}, {2.0, -7.5, 0.25}};
@@ -83,7 +78,6 @@ TEST(Nutate, RotatesLikeTheExactNutationMatrix) {
             }
         }
     }
-#endif
 }
 
 TEST(Nutate, KeepsLengthsZeroAndTheObliquityOfDate) {

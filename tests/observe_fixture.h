@@ -32,28 +32,7 @@ private:
 };
 
 // The observing configuration and catalogue state as at the start of a run.
-inline void reset_observing_state() {
-    eminra = emaxra = emindec = emaxdec = eminmag = 0.0;
-    emaxalt = std::numeric_limits<double>::infinity();
-    eclass.clear();
-    erangecnt = 0;
-    eminalt.clear();
-    eazstart.clear();
-    eazend.clear();
-    cameraini.clear();
-    caminicnt = 0;
-    exposure.clear();
-    expinicnt = 0;
-    mosaic_ra = mosaic_dec = 0.0;
-    mosaic_ranum = mosaic_decnum = 0;
-    starnam.clear();
-    orbnam = "orbit.cat";
-    linenum = 0;
-    eskip = 0;
-    rejectalt = 0;
-    ehorizon = 0;
-    fstar = catstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-}
+inline void reset_observing_state() { reset_module_state(); }
 
 // Runs fn with standard input reading the given text.
 inline void with_stdin(const std::string& text, const std::function<void()>& fn) {

@@ -76,8 +76,8 @@ TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
     const AccuracyCase& c = GetParam();
     std::vector<FixtureRow> rows = load_fixture();
     int count[2] = {0, 0};
-    double worst[2] = {0, 0};
-    double worst_jd[2] = {0, 0};
+    MaxDiff worst[2] = {MaxDiff(std::string(c.name) + " 1600..2200, arcsec"),
+                        MaxDiff(std::string(c.name) + " -3000..+3000, arcsec")};
     for (const FixtureRow& r : rows) {
         double got[3], pol[3];
         if (c.record) {
@@ -89,17 +89,15 @@ TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
         const double zero[3] = {0, 0, 0};
         double seen = c.record ? dist(want, r.v[kEarth]) : dist(want, zero);
         double err = dist(got, want) / seen * kRts;
-        if (!(err <= worst[r.span])) {  // also catches NaN
-            worst[r.span] = std::isnan(err) ? INFINITY : err;
-            worst_jd[r.span] = r.jd;
-        }
+        worst[r.span].add(err, r.jd);
         count[r.span]++;
     }
     ASSERT_GE(count[0], 400);
     ASSERT_GE(count[1], 400);
-    EXPECT_LE(worst[0], c.max_near) << c.name << " 1600..2200, worst at JD " << worst_jd[0];
-    EXPECT_LE(worst[1], c.max_far) << c.name << " -3000..+3000, worst at JD " << worst_jd[1];
-    std::printf("%-8s max error %.3f\" (1600..2200)  %.3f\" (-3000..+3000)\n", c.name, worst[0], worst[1]);
+    EXPECT_LE(worst[0], c.max_near) << c.name << " 1600..2200, worst at JD " << worst[0].at();
+    EXPECT_LE(worst[1], c.max_far) << c.name << " -3000..+3000, worst at JD " << worst[1].at();
+    std::printf("%-8s max error %.3f\" (1600..2200)  %.3f\" (-3000..+3000)\n", c.name, worst[0].max(),
+                worst[1].max());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccuracyCase{"saturn", &saturn, kSaturn, 0.3, 1.0},
         AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.35},
         AccuracyCase{"neptune", &neptune, kNeptune, 0.2, 0.35}),
-    [](const ::testing::TestParamInfo<AccuracyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AccuracyCase>& param_info) { return std::string(param_info.param.name); });
 
 // Walks a table's argument stream the way the evaluators read it and checks what they rely
 // on: a polynomial term first, every slot within 1..nargs, no multiple beyond the slot's

@@ -54,7 +54,7 @@ TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
         ASSERT_GE(rows.size(), 400u);
         EXPECT_LE(year_of(rows.front().jd), c.first_year);
         EXPECT_GE(year_of(rows.back().jd), c.last_year);
-        double worst = 0, worst_jd = 0, worst_dr = 0;
+        MaxDiff worst("Pluto - reference seen from the Earth, arcsec"), worst_dr("Pluto radius - reference, au");
         for (const Row& r : rows) {
             double rect[3], polar[3];
             kepler(r.jd, &pluto, rect, polar);
@@ -66,18 +66,15 @@ TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
                 rm += rect[i] * rect[i];
             }
             const double arcsec = std::sqrt(d2 / g2) * RTS;
-            if (!(arcsec <= worst)) {
-                worst = arcsec;
-                worst_jd = r.jd;
-            }
-            worst_dr = std::max(worst_dr, std::fabs(std::sqrt(rm) - std::sqrt(rr)));
+            worst.add(arcsec, r.jd);
+            worst_dr.add(std::sqrt(rm) - std::sqrt(rr), r.jd);
             // kepler's polar triple is the same position on the J2000 ecliptic.
             EXPECT_NEAR(polar[2], std::sqrt(rm), 1e-9 * polar[2]);
         }
-        EXPECT_LE(worst, c.max_arcsec) << "worst at JD " << worst_jd;
+        EXPECT_LE(worst, c.max_arcsec) << "worst at JD " << worst.at();
         EXPECT_LE(worst_dr, c.max_dr);
-        std::printf("%s: max %.3f arcsec at JD %.1f, max radius error %.2e au\n", c.fixture, worst,
-                    worst_jd, worst_dr);
+        std::printf("%s: max %.3f arcsec at JD %.1f, max radius error %.2e au\n", c.fixture, worst.max(),
+                    worst.at(), worst_dr.max());
     }
 }
 

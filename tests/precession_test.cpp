@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 
 #ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
@@ -35,18 +36,14 @@ TEST(Obliquity, ValueAtJ2000AndDateCache) {
 }
 
 TEST(Obliquity, CloseToIau2006From1600To2400) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA not available";
-#else
-    double worst = 0.0;
+    MaxDiff worst("obliquity - eraObl06, arcsec");
     for (double year = 1600.0; year <= 2400.0; year += 10.0) {
         const double J = jd_of_year(year);
         epsiln(J);
-        worst = std::fmax(worst, std::fabs(eps - eraObl06(J, 0.0)) * RTS);
+        worst.add((eps - eraObl06(J, 0.0)) * RTS, year);
     }
-    std::printf("obliquity vs eraObl06, 1600-2400: max %.5f arcsec\n", worst);
+    std::printf("obliquity vs eraObl06, 1600-2400: max %.5f arcsec\n", worst.max());
     EXPECT_LT(worst, 0.05);
-#endif
 }
 
 TEST(Precession, J2000IsTheIdentityAndLeavesTheObliquityAlone) {
@@ -108,10 +105,8 @@ double residual_arcsec(const double a[3][3], const double b[3][3]) {
 #endif
 
 TEST(Precession, CloseToIau2006From1600To2400) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA not available";
-#else
-    double worst_to_date = 0.0, worst_to_j2000 = 0.0, worst_year = 0.0;
+    MaxDiff worst_to_date("precession J2000 to date - eraPmat06, arcsec"),
+        worst_to_j2000("precession date to J2000 - eraPmat06, arcsec");
     for (double year = 1600.0; year <= 2400.0; year += 2.5) {
         const double J = jd_of_year(year) + 0.3;
         // eraPmat06 is precession after the frame bias (GCRS to the mean J2000 frame).
@@ -139,18 +134,14 @@ TEST(Precession, CloseToIau2006From1600To2400) {
         }
         const double d1 = residual_arcsec(to_date, rp);
         const double d2 = residual_arcsec(to_j2000, rp);
-        if (d1 > worst_to_date) {
-            worst_to_date = d1;
-            worst_year = year;
-        }
-        worst_to_j2000 = std::fmax(worst_to_j2000, d2);
+        worst_to_date.add(d1, year);
+        worst_to_j2000.add(d2, year);
     }
     std::printf("precess vs eraPmat06 without bias, 1600-2400: max %.5f arcsec (J2000 to date, at %.1f),"
                 " %.5f arcsec (date to J2000)\n",
-                worst_to_date, worst_year, worst_to_j2000);
+                worst_to_date.max(), worst_to_date.at(), worst_to_j2000.max());
     EXPECT_LT(worst_to_date, 0.1);
     EXPECT_LT(worst_to_j2000, 0.1);
-#endif
 }
 
 }  // namespace

@@ -30,13 +30,7 @@ void set_site(double lat, double lon) {
     glat = lat;
     tlong = lon;
     height = 0.0;
-    const double phi = lat * DTR, fl = 1.0 - 1.0 / flat;
-    const double c = std::cos(phi), s = std::sin(phi);
-    const double k = 1.0 / std::sqrt(c * c + fl * fl * s * s);
-    const double x = aearth * k, z = aearth * fl * fl * k;
-    const double r = std::sqrt(x * x * c * c + z * z * s * s);
-    tlat = std::copysign(std::acos(x * c / r) * RTD, lat);
-    trho = r / aearth;
+    site_geocentric(lat, height, &tlat, &trho);
 }
 
 struct Body {
@@ -102,14 +96,11 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
         {"Mars", 4, &mars, doplanet, earth_in && fitted(mar404)},
         {"Jupiter", 5, &jupiter, doplanet, earth_in && fitted(jup404)},
     };
-    bool any = false;
-    for (const Body& b : bodies) any = any || b.present;
-    if (!any) GTEST_SKIP() << "no fitted tables in this tree";
+    for (const Body& b : bodies) ASSERT_TRUE(b.present) << b.name;
     struct Site {
         double lat, lon;
     };
     const Site sites[] = {{42.17, -71.13}, {-33.9, 18.4}, {51.5, 0.0}, {35.0, 139.7}};
-    Clightaud = Clight * 86400.0 / au;
     const int saved_jdflag = jdflag;
     jdflag = 2;  // dates are universal time; the theories run on TDT = UT + Delta T
 
@@ -152,20 +143,22 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     jdflag = saved_jdflag;
 
     std::vector<std::string> ref = reference(q.str());
-    if (ref.empty()) GTEST_SKIP() << "astronomy-engine not installed under tests/ (npm ci)";
+    ASSERT_FALSE(ref.empty()) << "astronomy-engine not installed under tests/ (npm ci)";
     ASSERT_EQ(ref.size(), events.size());
-    double worst[4][3] = {};
+    std::vector<MaxDiff> worst;
+    for (int b = 0; b < 4; ++b)
+        for (const char* kind : {"transit", "rise", "set"})
+            worst.emplace_back(std::string(bodies[b].name) + " " + kind + " - astronomy-engine, s");
     for (std::size_t i = 0; i < events.size(); ++i) {
         ASSERT_NE(ref[i], "none") << events[i].label;
         const double diff = (events[i].ours - std::stod(ref[i])) * 86400.0;
         EXPECT_LT(std::fabs(diff), 60.0) << events[i].label << ": " << diff << " s";
-        double& w = worst[events[i].body][i % 3];
-        w = std::max(w, std::fabs(diff));
+        worst[3 * events[i].body + i % 3].add(diff, events[i].ours);
     }
     for (int b = 0; b < 4; ++b)
         if (bodies[b].present)
             std::printf("%-8s largest difference from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
-                    bodies[b].name, worst[b][0], worst[b][1], worst[b][2]);
+                    bodies[b].name, worst[3 * b].max(), worst[3 * b + 1].max(), worst[3 * b + 2].max());
 }
 
 }  // namespace

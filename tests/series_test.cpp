@@ -17,13 +17,9 @@ namespace {
 constexpr double kTurn = 1296000.0;
 constexpr double kDays = 3652500.0;  // one time unit: 10000 Julian years
 
-// gplan's linear arguments of slots 1, 3 and 4 (Mercury, Earth, Mars), radians.
-double mean_lon(int slot, double T) {
-    static const double rate[] = {53810162868.8982, 21066413643.3548, 12959774228.3429, 6890507749.3988};
-    static const double at2000[] = {908103.259872, 655127.28306, 361679.244588, 1279558.798488};
-    const double x = rate[slot - 1] * T;
-    return STR * ((x - kTurn * std::floor(x / kTurn)) + at2000[slot - 1]);
-}
+// gplan's linear arguments of slots 1, 3 and 4 (Mercury, Earth, Mars), radians; their
+// phases are pinned by ArgumentsAtJ2000AreThePhases below, the rates by the accuracy tests.
+double mean_lon(int slot, double T) { return orbits::linear_arg(slot, T); }
 
 double reduce_turn(double v) { return v - kTurn * std::floor(v / kTurn); }
 

@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/test_support.h"
 
 #ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
@@ -92,23 +93,19 @@ TEST(Sidereal, AlwaysWithinOneDay) {
 }
 
 TEST(Sidereal, CloseToErfaGmst82AndGst94From1900To2100) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA not available";
-#else
     const double seconds_per_radian = 86400.0 / (2.0 * PI);
-    double worst_mean = 0.0, worst_apparent = 0.0;
+    MaxDiff worst_mean("mean sidereal time - eraGmst82, s"), worst_apparent("sidereal time - eraGst94, s");
     for (double J = 2415020.5; J <= 2488070.5; J += 36.5257) {
         TDT = J;  // ERFA takes the equation of the equinoxes at the UT date as well
         const double s = sidrlt(J, 0.0);
         const double mean = s - equation_of_equinoxes();
-        worst_mean = std::fmax(worst_mean, std::fabs(day_difference(mean, eraGmst82(J, 0.0) * seconds_per_radian)));
-        worst_apparent = std::fmax(worst_apparent, std::fabs(day_difference(s, eraGst94(J, 0.0) * seconds_per_radian)));
+        worst_mean.add(day_difference(mean, eraGmst82(J, 0.0) * seconds_per_radian), J);
+        worst_apparent.add(day_difference(s, eraGst94(J, 0.0) * seconds_per_radian), J);
     }
     std::printf("sidereal vs ERFA, 1900-2100: max %.5f s (mean vs eraGmst82), %.5f s (apparent vs eraGst94)\n",
-                worst_mean, worst_apparent);
+                worst_mean.max(), worst_apparent.max());
     EXPECT_LT(worst_mean, 0.025);
     EXPECT_LT(worst_apparent, 0.025);
-#endif
 }
 
 }  // namespace

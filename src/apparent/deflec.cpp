@@ -1,4 +1,5 @@
 // Gravitational deflection of light by the Sun.
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
@@ -6,7 +7,7 @@
 // e: the Earth's heliocentric vector. The triangle cosines pq, ep, qe and the sides SE, SO
 // must come from angles() for the same configuration.
 int relativity(double p[3], const double q[3], const double e[3]) {
-    const double f = 1.974e-8 / (SE * (1.0 + qe));
+    const double f = RELATIVITY_DEFLECTION / (SE * (1.0 + qe));
     for (int i = 0; i < 3; ++i) {
         const double d = f * (pq * e[i] / SE - ep * q[i] / SO);
         p[i] += d;

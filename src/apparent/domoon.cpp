@@ -1,13 +1,16 @@
 // Apparent place of the Moon.
 #include <cmath>
 
-#include "apparent/moon.h"
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
+namespace {
+// The last apparent place from moonll (radians) and the Earth's equatorial radius in au
+// as domoon last set it.
 double ra = 0.0, dec = 0.0;
 double Rearth = 0.0;
+}  // namespace
 
 namespace {
 

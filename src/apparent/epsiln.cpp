@@ -30,7 +30,7 @@ int epsiln(double J) {
     if (J == jdeps) return 0;
     swap_with_previous();
     if (J == jdeps) return 0;
-    double T = (J - 2451545.0) / 36525.0;
+    double T = (J - J2000) / JULIAN_CENTURY;
     T /= 10.0;
     double w = epscof[0];
     for (int i = 1; i < 11; ++i) w = w * T + epscof[i];

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "apparent/lighttime.h"
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
@@ -15,7 +16,7 @@ double light_time(const double q[3], const double e[3]) {
     const double E = norm(e);
     const double Q = norm(p);
     const double P = norm(q);
-    return (Q + 1.97e-8 * std::log((E + Q + P) / (E - Q + P))) / 173.1446327;
+    return (Q + SHAPIRO_DELAY_AU * std::log((E + Q + P) / (E - Q + P))) / CAUD_ROUNDED;
 }
 
 // q: heliocentric position at TDT, replaced by the position when the light left the body.

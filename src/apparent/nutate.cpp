@@ -194,7 +194,7 @@ int sscc(int k, double arg, int n) {
 // Reduces the linear part a + b*T of a fundamental argument (arcseconds) to one turn.
 double turn_reduce(double a, double b, double T) {
     const double x = a + b * T;
-    return x - 1296000.0 * std::floor(x / 1296000.0);
+    return x - TURNAS * std::floor(x / TURNAS);
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ int nutlo(double J) {
     if (J == jdnut) return 0;
     jdnut = J;
 
-    const double T = (J - 2451545.0) / 36525.0;
+    const double T = (J - J2000) / JULIAN_CENTURY;
     const double T2 = T * T;
     const double T10 = T / 10.0;
 

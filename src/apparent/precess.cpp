@@ -55,7 +55,7 @@ Turns turns[2];
 const Turns& turns_for(double J, bool to_j2000) {
     Turns& t = turns[to_j2000 ? 1 : 0];
     if (t.valid && t.jd == J) return t;
-    double T = (J - J2000) / 36525.0;
+    double T = (J - J2000) / JULIAN_CENTURY;
     T /= 10.0;
     const double pA = STR * T * horner(pAcof, T);
     const double W = horner(nodecof, T);

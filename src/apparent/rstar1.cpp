@@ -1,6 +1,7 @@
 // Apparent place of a catalogue star.
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
@@ -24,7 +25,7 @@ int rstar(catstar* star) {
 
     double e[3] = {rearth[0], rearth[1], rearth[2]};
     precess(e, star->epoch_jd, -1);
-    const double T = (TDT - star->epoch_jd) / 36525.0;
+    const double T = (TDT - star->epoch_jd) / JULIAN_CENTURY;
     double p[3];
     for (int i = 0; i < 3; ++i) p[i] = T * m[i] + q[i] - star->parallax * e[i];
     precess(p, star->epoch_jd, 1);

@@ -1,4 +1,5 @@
 // Apparent place of the Sun.
+#include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 
@@ -10,7 +11,7 @@ int dosun() {
     pol[2] = eapolar[2];
     double t = 0.0;
     for (int pass = 0; pass < 2; ++pass) {
-        t = pol[2] / 173.1446327;
+        t = pol[2] / CAUD_ROUNDED;
         kepler(TDT - t, &earth, p, pol);
     }
     for (int i = 0; i < 3; ++i) {

@@ -25,6 +25,9 @@ int dms1(double x);
 
 // console/kinit.cpp
 int kinit();
+// Geocentric latitude (degrees) and distance from the Earth's centre (equatorial radii)
+// of a site at geodetic latitude glat_deg and height h metres on the reference ellipsoid.
+void site_geocentric(double glat_deg, double h, double* lat_deg, double* rho);
 
 // console/kestu1.cpp: the program's dialogue; never returns (ends through finish).
 [[noreturn]] void kestu_main();
@@ -49,7 +52,7 @@ int embofs(double J, double ea[3], double* r);
 double modtp(double x);
 // orbits/gplan.cpp: series evaluators, fundamental arguments, lunar theory.
 int gplan(double J, const sertab* plan, double polar[3]);
-int g3plan(double J, const sertab* plan, double polar[3], int objnum);
+int g3plan(double J, const sertab* plan, double polar[3], int slot);
 int g2plan(double J, const sertab* plan, double pol[3]);
 double g1plan(double J, const sertab* plan);
 int mean_elements(double J);

@@ -20,7 +20,7 @@ extern double attemp;    // air temperature, Celsius
 extern double atpress;   // air pressure, millibars
 extern int jdflag;       // 0: TDT = UT, 1: input is TDT, 2: input is UT
 extern double dtgiven;   // fixed Delta T, seconds; 0 = computed
-extern double Clightaud; // speed of light, au per day (set by kinit)
+extern double Clightaud; // speed of light, au per day (Clight and au of common/constants.h)
 
 // Main loop (console/kestu1.cpp).
 extern double djd;       // interval between tabulation steps, days
@@ -90,5 +90,10 @@ extern int ehorizon;  // 1 in an observing list or mosaic: nothing below 0 degre
 extern catstar fstar;
 extern orbelem forbit;
 
-// Built-in orbit records (orbits/records.cpp).
+// Built-in orbit records (orbits/records.cpp), and their start values in that order.
 extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test;
+extern const orbelem start_records[10];
+
+// Puts every variable above back to its start-of-run value (common/state.cpp), as a run
+// begins: the tests call it between cases.
+void reset_module_state();

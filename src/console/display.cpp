@@ -9,7 +9,7 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
-#include "console/numconv.h"
+#include "common/numconv.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Start-up: the banner, the observer's site from kestu.ini in the current directory, the
-// geocentric place of the site, the reports, and the speed of light in au per day.
+// geocentric place of the site and the reports.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -73,9 +73,11 @@ bool read_int(ConfigFile& f, const char* what, int* v) {
     return true;
 }
 
+}  // namespace
+
 // Geocentric latitude (degrees) and distance from the Earth's centre (equatorial radii)
 // of a site at geodetic latitude glat_deg and height h metres on the reference ellipsoid.
-void geocentric(double glat_deg, double h, double* lat_deg, double* rho) {
+void site_geocentric(double glat_deg, double h, double* lat_deg, double* rho) {
     const double phi = glat_deg * DTR;
     const double fp = 1.0 - 1.0 / flat;
     const double fp2 = fp * fp;
@@ -91,8 +93,6 @@ void geocentric(double glat_deg, double h, double* lat_deg, double* rho) {
     *rho = r / aearth;
 }
 
-}  // namespace
-
 int kinit() {
     std::printf("\n\tVarnel's Ephemeris Program v5.4g\n\n");
     std::printf("Planetary and lunar positions approximate DE404.\n");
@@ -106,7 +106,7 @@ int kinit() {
             std::printf("Terrestrial east longitude %.4f deg\n", tlong);
         if (read_site(f, "latitude", -90.0, 90.0, "degrees", &glat)) {
             read_site(f, "height", -1000.0, 100000.0, "metres", &height);
-            geocentric(glat, height, &tlat, &trho);
+            site_geocentric(glat, height, &tlat, &trho);
             std::printf("geocentric latitude %.4f deg\n", tlat);
             std::printf("Earth radius %.5f\n", trho);
         }
@@ -127,6 +127,5 @@ int kinit() {
         if (read_double(f, "Delta T", -HUGE_VAL, HUGE_VAL, "", &dtgiven) && dtgiven != 0.0)
             std::printf("Using deltaT = %.2fs.\n", dtgiven);
     }
-    Clightaud = Clight * 86400.0 / au;
     return 0;
 }

@@ -62,8 +62,12 @@ bool skipped(const std::string& line) {
 
 }  // namespace
 
+// A name registered twice would answer with whichever file's registrar ran last: refuse it.
 QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn) {
-    registry()[name] = Entry{usage, std::move(fn)};
+    if (!registry().emplace(name, Entry{usage, std::move(fn)}).second) {
+        std::fprintf(stderr, "kestu-eph: query '%s' registered twice\n", name);
+        std::abort();
+    }
 }
 
 void expect_args(const QueryArgs& args, std::size_t n, const char* usage) {
@@ -96,7 +100,6 @@ void print_help() {
 int main(int argc, char** argv) {
     progname = "kestu-eph";
     // The built-in site and weather; no configuration file is read.
-    Clightaud = Clight * 86400.0 / au;
     bool ok = true;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         print_help();

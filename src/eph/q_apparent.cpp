@@ -1,8 +1,11 @@
-// Queries on apparent places and the horizon: the place each reduction hands to altaz,
-// star places, altitude and azimuth at the site, and the site itself.
+// Queries on apparent places: the place each reduction hands to altaz, star places, the
+// altitude and azimuth at the site of a place, and the steps of the reductions (obliquity,
+// nutation, precession).
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/constants.h"
 #include "common/routines.h"
@@ -87,38 +90,51 @@ std::vector<double> q_altaz(const QueryArgs& a) {
     return {seen.alt, seen.az};
 }
 
-// Geodetic latitude and height to geocentric latitude and distance (Earth radii), on the
-// reference ellipsoid of the Earth's equatorial radius and flattening.
-std::vector<double> q_site(const QueryArgs& a) {
-    expect_args(a, 5, "site LONGITUDE_DEG LATITUDE_DEG HEIGHT_M TEMP_C PRESSURE_MB");
-    const double lon = number_arg(a, 0), lat = number_arg(a, 1), h = number_arg(a, 2);
-    const double temp = number_arg(a, 3), press = number_arg(a, 4);
-    // The same bounds as for the site file: values that no site can have are refused,
-    // and the site stays as it was.
-    if (std::fabs(lon) > 360.0) throw QueryError("longitude must lie between -360 and 360 degrees");
-    if (std::fabs(lat) > 90.0) throw QueryError("latitude must lie between -90 and 90 degrees");
-    if (h < -1000.0 || h > 100000.0) throw QueryError("height must lie between -1000 and 100000 metres");
-    tlong = lon;
-    glat = lat;
-    height = h;
-    attemp = temp;
-    atpress = press;
-    const double phi = glat * DTR;
-    const double fl = 1.0 - 1.0 / flat;
-    const double c = std::cos(phi), s = std::sin(phi);
-    const double k = 1.0 / std::sqrt(c * c + fl * fl * s * s);
-    const double x = aearth * k + height;
-    const double z = aearth * fl * fl * k + height;
-    const double r = std::sqrt(x * x * c * c + z * z * s * s);
-    tlat = std::acos(x * c / r) * RTD;
-    if (glat < 0.0) tlat = -tlat;
-    trho = r / aearth;
-    return {tlat, trho};
-}
-
 QueryRegistrar r1("apparent", "apparent BODY JD", q_apparent);
 QueryRegistrar r2("star", "star RA DEC JD", q_star);
 QueryRegistrar r3("altaz", "altaz RA DEC DIST JD", q_altaz);
-QueryRegistrar r4("site", "site LONGITUDE_DEG LATITUDE_DEG HEIGHT_M TEMP_C PRESSURE_MB", q_site);
+
+std::vector<double> vector_arg(const QueryArgs& args) {
+    return {number_arg(args, 0), number_arg(args, 1), number_arg(args, 2)};
+}
+
+int direction_arg(const QueryArgs& args, std::size_t i) {
+    const double d = number_arg(args, i);
+    if (!(d == std::floor(d)) || d < INT_MIN || d > INT_MAX)
+        throw QueryError("direction must be an integer: '" + args.at(i) + "'");
+    return static_cast<int>(d);
+}
+
+const char* const obliquity_usage = "obliquity JD";
+QueryRegistrar r_obliquity("obliquity", obliquity_usage, [](const QueryArgs& a) {
+    expect_args(a, 1, obliquity_usage);
+    epsiln(number_arg(a, 0));
+    return std::vector<double>{eps};
+});
+
+const char* const nutation_usage = "nutation JD";
+QueryRegistrar r_nutation("nutation", nutation_usage, [](const QueryArgs& a) {
+    expect_args(a, 1, nutation_usage);
+    nutlo(number_arg(a, 0));
+    return std::vector<double>{nutl, nuto};
+});
+
+const char* const precess_usage = "precess X Y Z JD DIRECTION";
+QueryRegistrar r_precess("precess", precess_usage, [](const QueryArgs& a) {
+    expect_args(a, 5, precess_usage);
+    std::vector<double> v = vector_arg(a);
+    const double J = number_arg(a, 3);
+    const int direction = direction_arg(a, 4);
+    precess(v.data(), J, direction);
+    return v;
+});
+
+const char* const nutate_usage = "nutate X Y Z JD";
+QueryRegistrar r_nutate("nutate", nutate_usage, [](const QueryArgs& a) {
+    expect_args(a, 4, nutate_usage);
+    std::vector<double> v = vector_arg(a);
+    nutate(number_arg(a, 3), v.data());
+    return v;
+});
 
 }  // namespace

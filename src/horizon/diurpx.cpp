@@ -6,14 +6,13 @@
 #include "common/state.h"
 
 namespace {
-double DISFAC = 0.0;  // Earth equatorial radii per au
+constexpr double DISFAC = au / (0.001 * aearth);  // Earth equatorial radii per au
 }
 
 // last: local apparent sidereal time, radians; dist: geocentric distance, au.
 // Bodies farther than 1758.8 au are left unchanged (return -1).
 int diurpx(double last, double* ra, double* dec, double dist) {
     if (dist > 1758.8) return -1;
-    DISFAC = au / (0.001 * aearth);
     const double D = dist * DISFAC;
     const double cd = std::cos(*dec);
     double q[3] = {D * cd * std::cos(*ra), D * cd * std::sin(*ra), D * std::sin(*dec)};

@@ -18,13 +18,13 @@ constexpr double TOLERANCE = 0.0001;  // days (8.64 s)
 constexpr int MAX_PASSES = 20;
 
 // Moves an event time of day into [0, 2pi] by shifting its day, once each way.
-void wrap(double& r, double& day) {
+void wrap(double& r, double& event_day) {
     if (r < 0.0) {
-        day -= 1.0;
+        event_day -= 1.0;
         r += TPI;
     }
     if (r > TPI) {
-        day += 1.0;
+        event_day += 1.0;
         r -= TPI;
     }
 }
@@ -51,7 +51,7 @@ int trnsit(double J, double H, double dec) {
     if (objnum == 0) {
         sh0 = SIN_M50ARCMIN;
     } else if (objnum == 3) {
-        const double pm = std::asin(1.0 / (obpolar[2] * 23454.78));  // horizontal parallax
+        const double pm = std::asin(1.0 / (obpolar[2] * AU_EARTH_RADII_ROUNDED));  // horizontal parallax
         sh0 = std::sin(0.7274924 * pm - RAD_34ARCMIN - 3.874e-7);
     } else {
         sh0 = -SIN_34ARCMIN;
@@ -85,17 +85,17 @@ namespace {
 // Refines a rise (direction -1) or a set (direction +1) from the time of day in *r, which
 // every trial's trnsit rewrites. A rise after the transit belongs to the day before, a set
 // before it to the day after. On success the event's date goes to *out.
-bool refine_event(double* r, double day, double direction, int (*fn)(), double* out) {
-    wrap(*r, day);
-    double t = *r / TPI + day;
+bool refine_event(double* r, double event_day, double direction, int (*fn)(), double* out) {
+    wrap(*r, event_day);
+    double t = *r / TPI + event_day;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         const double tprev = t;
         iter_func(tprev, fn);
         if (!f_trnsit) return false;
-        t = *r / TPI + day;
+        t = *r / TPI + event_day;
         if (direction * (t - t_trnsit) < 0.0) {
-            day += direction;
-            t = *r / TPI + day;
+            event_day += direction;
+            t = *r / TPI + event_day;
         }
         if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
             *out = t;
@@ -113,25 +113,25 @@ bool refine_event(double* r, double day, double direction, int (*fn)(), double* 
 int iter_trnsit(int (*fn)()) {
     const double saveJD = JD, saveTDT = TDT, saveUT = UT;
 
-    double day = std::floor(UT - 0.5) + 0.5;
+    double event_day = std::floor(UT - 0.5) + 0.5;
 
     // Transit.
     bool transit_ok = false;
-    wrap(r_trnsit, day);
-    double t = r_trnsit / TPI + day;
-    const double base = day;
+    wrap(r_trnsit, event_day);
+    double t = r_trnsit / TPI + event_day;
+    const double base = event_day;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
-        day = base;
+        event_day = base;
         const double tprev = t;
         iter_func(tprev, fn);
-        wrap(r_trnsit, day);
-        t = r_trnsit / TPI + day;
+        wrap(r_trnsit, event_day);
+        t = r_trnsit / TPI + event_day;
         if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
             transit_ok = true;
             break;
         }
     }
-    const double transit_day = day;
+    const double transit_day = event_day;
     const double set_estimate = r_set;
 
     bool rise_ok = false, set_ok = false;

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kRows = 18;   // argument slots
 constexpr int kHarm = 31;   // highest multiple held per slot
-constexpr double kTurn = 1296000.0;  // arcseconds in one turn
+constexpr double kTurn = TURNAS;
 
 // Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1), and the
 // sines negated, so that a negative multiple reads its sine without a multiplication.
@@ -688,7 +688,7 @@ double bracket_l(double T) {
 }  // namespace
 
 int mean_elements(double J) {
-    const double T = (J - 2451545.0) / 36525.0;
+    const double T = (J - J2000) / JULIAN_CENTURY;
     const double T2 = T * T;
     for (const FundArg& f : fund) {
         double v = f.rate * T + f.constant;
@@ -702,7 +702,7 @@ int mean_elements(double J) {
 }
 
 int gplan(double J, const sertab* plan, double polar[3]) {
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     double arg[9];
     const int rows = clamp_rows(plan->nargs, 9);
     for (int i = 0; i < rows; ++i) {
@@ -720,14 +720,14 @@ int gplan(double J, const sertab* plan, double polar[3]) {
     return 0;
 }
 
-int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
+int g3plan(double J, const sertab* plan, double polar[3], int slot) {
     mean_elements(J);
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
     series_sum<std::int32_t, 3, false>(plan, tab, T, sum);
-    const double added = (objnum >= 1 && objnum <= kRows) ? Args[objnum - 1] : 0.0;
+    const double added = (slot >= 1 && slot <= kRows) ? Args[slot - 1] : 0.0;
     polar[0] = STR * plan->scale * sum[0] + added;
     polar[1] = STR * plan->scale * sum[1];
     polar[2] = plan->distance * (1.0 + STR * plan->scale * sum[2]);
@@ -736,7 +736,7 @@ int g3plan(double J, const sertab* plan, double polar[3], int objnum) {
 
 int g2plan(double J, const sertab* plan, double pol[3]) {
     mean_elements(J);
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
     const void* const tab[2] = {plan->lontab, plan->radtab};
     double sum[2];
@@ -774,7 +774,7 @@ void mean_elements_pair(double Ja, double Jb, ArgsPair& p) {
 }  // namespace
 
 double g1plan(double J, const sertab* plan) {
-    const double T = (J - 2451545.0) / plan->timescale;
+    const double T = (J - J2000) / plan->timescale;
     mean_elements(J);
     fill_rows(plan, kRows, Args);
     const void* const tab[1] = {plan->lontab};
@@ -795,8 +795,8 @@ bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], do
     if (d == nullptr) return false;
     ArgsPair ap;
     mean_elements_pair(Ja, Jb, ap);
-    const double Ta = (Ja - 2451545.0) / plan->timescale;
-    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    const double Ta = (Ja - J2000) / plan->timescale;
+    const double Tb = (Jb - J2000) / plan->timescale;
     fill_rows_pair(plan, clamp_rows(plan->nargs, kRows), Args, ap.b);
     double sa[3], sb[3];
     decoded_sum_pair<3>(*d, Ta, Tb, sa, sb);
@@ -818,8 +818,8 @@ bool g2plan_pair(double Ja, double Jb, const sertab* plan, double pol_a[3], doub
     if (d == nullptr) return false;
     ArgsPair ap;
     mean_elements_pair(Ja, Jb, ap);
-    const double Ta = (Ja - 2451545.0) / plan->timescale;
-    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    const double Ta = (Ja - J2000) / plan->timescale;
+    const double Tb = (Jb - J2000) / plan->timescale;
     fill_rows_pair(plan, clamp_rows(plan->nargs, kRows), Args, ap.b);
     double sa[2], sb[2];
     decoded_sum_pair<2>(*d, Ta, Tb, sa, sb);
@@ -836,8 +836,8 @@ bool g1plan_pair(double Ja, double Jb, const sertab* plan, double out[2]) {
     const void* const tab[1] = {plan->lontab};
     Decoded<1>* d = cached<std::int32_t, 1>(plan, tab);
     if (d == nullptr) return false;
-    const double Ta = (Ja - 2451545.0) / plan->timescale;
-    const double Tb = (Jb - 2451545.0) / plan->timescale;
+    const double Ta = (Ja - J2000) / plan->timescale;
+    const double Tb = (Jb - J2000) / plan->timescale;
     ArgsPair ap;
     mean_elements_pair(Ja, Jb, ap);
     fill_rows_pair(plan, kRows, Args, ap.b);
@@ -853,10 +853,14 @@ double ss_entry(int k, int h) { return ss(k, h - 1); }
 double cc_entry(int k, int h) { return cc(k, h - 1); }
 double args_slot(int n) { return Args[n - 1]; }
 double lp_equinox() { return LP_equinox; }
+double linear_arg(int n, double T) {
+    const double x = freqs[n - 1] * T;
+    return STR * ((x - kTurn * std::floor(x / kTurn)) + phases[n - 1]);
+}
 
 double moon_wrap(double x) {
-    if (x < -645000.0) x = x + 1296000.0;
-    if (x > 645000.0) x = x - 1296000.0;
+    if (x < -645000.0) x = x + TURNAS;
+    if (x > 645000.0) x = x - TURNAS;
     return x;
 }
 

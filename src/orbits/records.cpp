@@ -16,3 +16,7 @@ orbelem neptune{"Neptune        ", 2446800.5, 1.7697,  131.677, 250.623, 30.1631
 orbelem pluto  {"Pluto          ", 2446640.5, 17.1346, 110.204, 114.21,  39.4633,   0.0039757,  0.248662, 355.0554, 2446640.5, -1.0,  2.07,  &plu404, 0.0, 0.0, 0.0};
 orbelem test   {"Test orbit     ", 2446800.5, 1.8498,  49.457,  286.343, 1.52371,   0.524023,   0.093472, 53.1893,  2446800.5, -1.52, 4.68,  nullptr, 0.0, 0.0, 0.0};
 // clang-format on
+
+// The records as they start, for reset_module_state (defined after them, so initialised
+// after them).
+const orbelem start_records[10] = {mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test};

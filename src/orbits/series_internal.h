@@ -19,6 +19,9 @@ double cc_entry(int k, int h);
 // (1-based) in radians, and the Moon's mean longitude of date in arcseconds.
 double args_slot(int n);
 double lp_equinox();
+// gplan's linear mean longitude of slot n (1..9, Mercury to Pluto) at T (10000 Julian
+// years from J2000), radians, as gplan forms it.
+double linear_arg(int n, double T);
 
 // The lunar theory over any pair of descriptors (gmoon uses moonlr and moonlat).
 int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]);

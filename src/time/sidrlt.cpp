@@ -21,7 +21,7 @@ double sidrlt(double J, double longitude) {
         u = f - 0.5;
     }
     const double S = 86400.0 * u;
-    const double T = (D0 - J2000) / 36525.0;
+    const double T = (D0 - J2000) / JULIAN_CENTURY;
 
     nutlo(TDT);
     epsiln(TDT);

@@ -3,8 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,4 +146,19 @@ std::vector<std::vector<double>> fixture_rows(const std::string& name, std::size
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void MaxDiff::add(double d, double at) {
+    if (!finite_) return;
+    if (!std::isfinite(d)) {
+        ADD_FAILURE() << what_ << " is " << d << " at " << at;
+        finite_ = false;
+        max_ = std::numeric_limits<double>::quiet_NaN();
+        at_ = at;
+        return;
+    }
+    if (std::fabs(d) > max_) {
+        max_ = std::fabs(d);
+        at_ = at;
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RunResult {
@@ -56,3 +57,25 @@ std::vector<std::string> lines_of(const std::string& text);
 // skipped, and every other line must hold exactly `columns` numbers (std::runtime_error
 // naming the line otherwise, so that a damaged fixture fails the test).
 std::vector<std::vector<double>> fixture_rows(const std::string& name, std::size_t columns);
+
+// The largest of a run of differences, for an accuracy limit. std::max and std::fmax keep
+// the old value when the new one is NaN, so a reference comparison that turned into NaN
+// would pass; here a difference that is not a finite number fails the running test at
+// once (naming what and where) and leaves the maximum NaN for good, so that every later
+// comparison with a limit fails as well. Differences count by their absolute value.
+class MaxDiff {
+public:
+    explicit MaxDiff(std::string what = "difference") : what_(std::move(what)) {}
+    // One difference d, found at `at` (a date, a year, a case number).
+    void add(double d, double at = 0.0);
+    double max() const { return max_; }
+    double at() const { return at_; }          // where the largest was found
+    bool finite() const { return finite_; }
+    operator double() const { return max_; }  // NOLINT: reads as the maximum in EXPECT_LT
+
+private:
+    std::string what_;
+    double max_ = 0.0;
+    double at_ = 0.0;
+    bool finite_ = true;
+};

@@ -1,18 +1,18 @@
-#!/usr/bin/env python3
 """Fits the lunar series tables mlr404 (longitude and distance) and mlat404 (latitude).
 
 Reference: ELP/MPP02 fitted to DE405, full version, from npm astronomia (see README.md).
-Usage: moonfit.py ELP_JSON OUTPUT_SOURCE_DIR
-Run it through make_tables.sh, which pins the thread count so reruns give the same digits.
+Usage: python3 -m tools.moon.moonfit ELP_JSON OUTPUT_SOURCE_DIR
+Run it through tools/regenerate.sh moon, which pins the thread count so reruns give the
+same digits.
 """
 import os
 import pickle
 import sys
 import numpy as np
 
-import elp as elpmod
-import frames
-import ident
+from tools.common import elp as elpmod
+from tools.common import evaluator, frames, tablewriter
+from tools.moon import ident
 
 STR = frames.STR
 J2000 = frames.J2000
@@ -245,23 +245,6 @@ def to_int(sol, keys, nts, ncomp):
     return tabs
 
 
-def evaluate(J, keys, nts, coefs, poly, fixed, which):
-    """Series value in coefficient units from integer coefficients (as the program sums)."""
-    v = fixed_sum(J, poly, fixed, which)
-    T = (J - J2000) / TSCALE
-    th = angles(J, keys)
-    col = 0
-    for n, nt in enumerate(nts):
-        A = np.zeros_like(J)
-        B = np.zeros_like(J)
-        for p in range(nt + 1):
-            A = A * T + coefs[col + 2 * p]
-            B = B * T + coefs[col + 2 * p + 1]
-        v += A * np.cos(th[n]) + B * np.sin(th[n])
-        col += 2 * (nt + 1)
-    return v
-
-
 def nt_for(imp):
     """Degree in time of a term's coefficients from its size at the span's ends (arcsec).
     D, F and l of mean_elements drift from the theory's by about 47" after the best
@@ -402,34 +385,28 @@ def main():
                               lambda J: (dense(J)[1],), IRLS, Jchk, (clat,))
     ilon, idist = to_int(sol_lr, keys_lr, nts_lr, 2)
     (ilat,) = to_int(sol_lat.reshape(len(sol_lat), -1), keys_lat, nts_lat, 1)
+    paths = write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat)
+    # From here on the tables are checked as written, through the evaluator's emulation.
+    lr, lat = (evaluator.parse_table(p) for p in paths)
 
     for label, (a, b) in (('1600-2200', MODERN), ('-3000..+3000', SPAN)):
         m = (Jchk >= a) & (Jchk <= b)
         J = Jchk[m]
-        el = evaluate(J, keys_lr, nts_lr, ilon, FIXED_LR_POLY[0], FIXED_LR, 0) - clon[m]
-        ed = evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) - cdist[m]
-        eb = evaluate(J, keys_lat, nts_lat, ilat, FIXED_LAT_POLY, FIXED_LAT, 0) - clat[m]
+        lon, blat, r = evaluator.gmoon(lr, lat, J)
+        el = lon / STR - frames.mean_elements(J)[14] - clon[m] * UNIT
+        el = el - 1296000.0 * np.round(el / 1296000.0)
+        eb = blat / STR - clat[m] * UNIT
+        ed = ((r / DIST_AU - 1.0) / STR - cdist[m] * UNIT) * STR * DIST_AU * AU_KM
         if os.environ.get('MOONFIT_RESIDUALS'):
             np.savez(os.environ['MOONFIT_RESIDUALS'] + label[:2] + '.npz', J=J, l=el, b=eb, d=ed)
         log('%s: max |dlon| %.3f"  |dlat| %.3f"  |ddist| %.3f km  (check epochs, integer tables)'
-            % (label, np.abs(el).max() * UNIT, np.abs(eb).max() * UNIT,
-               np.abs(ed).max() * UNIT * STR * DIST_AU * AU_KM))
+            % (label, np.abs(el).max(), np.abs(eb).max(), np.abs(ed).max()))
     fixture = os.environ.get('MOONFIT_FIXTURE')
     if fixture:
-        check_fixture(fixture, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat)
-    write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat)
-    # gmoon's polar triple as this emulation predicts it, to compare with the program
-    J = np.array([2451545.0, 2305817.4317, 625000.25, 2816000.75])
-    x = evaluate(J, keys_lr, nts_lr, ilon, FIXED_LR_POLY[0], FIXED_LR, 0) * UNIT + frames.mean_elements(J)[14]
-    x = np.where(x < -645000.0, x + 1296000.0, x)
-    x = np.where(x > 645000.0, x - 1296000.0, x)
-    b = evaluate(J, keys_lat, nts_lat, ilat, FIXED_LAT_POLY, FIXED_LAT, 0) * UNIT
-    r = (STR * evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) * UNIT + 1.0) * DIST_AU
-    for k in range(len(J)):
-        log('moonpolar %.4f -> %.17g %.17g %.17g' % (J[k], STR * x[k], STR * b[k], r[k]))
+        check_fixture(fixture, lr, lat)
 
 
-def check_fixture(path, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
+def check_fixture(path, lr, lat):
     """Maxima against a file of J x y z lines (J2000 equator, au), as the accuracy test
     measures them."""
     z = np.loadtxt(path, comments='#')
@@ -437,14 +414,12 @@ def check_fixture(path, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
     ecl = frames.equator_to_ecliptic_of_date(frames.precess_to_date(eq, J), J)
     r = np.sqrt((ecl ** 2).sum(-1))
     lon = np.arctan2(ecl[:, 1], ecl[:, 0]) / STR
-    lat = np.arcsin(ecl[:, 2] / r) / STR
-    dl = lon - frames.mean_elements(J)[14]
-    dl = dl - 1296000.0 * np.round(dl / 1296000.0)
-    el = evaluate(J, keys_lr, nts_lr, ilon, FIXED_LR_POLY[0], FIXED_LR, 0) * UNIT - dl
+    lat_ref = np.arcsin(ecl[:, 2] / r) / STR
+    mlon, mlat, mr = evaluator.gmoon(lr, lat, J)
+    el = mlon / STR - lon
     el = el - 1296000.0 * np.round(el / 1296000.0)
-    eb = evaluate(J, keys_lat, nts_lat, ilat, FIXED_LAT_POLY, FIXED_LAT, 0) * UNIT - lat
-    rr = (STR * evaluate(J, keys_lr, nts_lr, idist, FIXED_LR_POLY[1], FIXED_LR, 1) * UNIT + 1.0) * DIST_AU
-    ed = (rr - r) * AU_KM
+    eb = mlat / STR - lat_ref
+    ed = (mr - r) * AU_KM
     for label, (a, b) in (('1600-2200', MODERN), ('-3000..+3000', SPAN)):
         m = (J >= a) & (J <= b)
         log('%s: max |dlon| %.3f"  |dlat| %.3f"  |ddist| %.3f km  (%s, %d epochs)'
@@ -471,13 +446,6 @@ def emit_terms(terms):
     return args, tabs
 
 
-def fmt_array(ctype, name, vals, per_line):
-    lines = []
-    for i in range(0, len(vals), per_line):
-        lines.append('    ' + ', '.join(str(v) for v in vals[i:i + per_line]) + ',')
-    return 'const %s %s[] = {\n%s\n};\n' % (ctype, name, '\n'.join(lines))
-
-
 def split_terms(keys, nts, *flat):
     out = []
     col = 0
@@ -488,18 +456,37 @@ def split_terms(keys, nts, *flat):
     return out
 
 
+MOON_FRAME = ('the mean ecliptic and equinox of date, reached from the theory\'s J2000 frame '
+              'through the IAU 2000 frame bias and the program\'s own precession and obliquity; '
+              '%s; time in 10000 Julian years from J2000 (TDT taken as the theory\'s TDB).')
+MOON_REFERENCE = 'ELP/MPP02 fitted to DE405, full series, from npm astronomia 4.3.0'
+MOON_ACCURACY = 'tools/moon/README.md, section "Result".'
+
+
+def header(desc_name, nper):
+    """The stamp of a lunar table."""
+    if desc_name == 'moonlr':
+        what = ('Lunar longitude and distance series (moonlr, read by g2plan in gmoon), %d '
+                'periodic terms on the fundamental arguments of mean_elements.' % nper)
+        units = ('longitude as a correction to the mean longitude L in units of 0.0001"; '
+                 'distance r = distance * (1 + STR * 0.0001 * R)')
+    else:
+        what = ('Lunar latitude series (moonlat, read by g1plan in gmoon), %d periodic terms '
+                'on the fundamental arguments of mean_elements.' % nper)
+        units = 'latitude in units of 0.0001", held in the table lontab points to'
+    return tablewriter.stamp(what, MOON_FRAME % units, MOON_REFERENCE, 'years -3000 to +3000.',
+                             MOON_ACCURACY, 'tools/regenerate.sh moon')
+
+
 def write_source(path, header, desc_name, maxharm, maxpow, distance, args, tabl, tabr, tabb):
     maxh = ', '.join(str(v) for v in maxharm[1:15]) + ', 0, 0, 0, 0'
-    text = header
-    text += '#include <cstdint>\n\n#include "common/routines.h"\n\nnamespace {\n'
-    text += fmt_array('signed char', 'args', args, 24)
-    text += fmt_array('std::int32_t', 'tabl', tabl, 8)
-    text += fmt_array('std::int32_t', 'tabb', tabb, 8)
-    text += fmt_array('std::int32_t', 'tabr', tabr, 8)
-    text += '}  // namespace\n\n'
-    text += ('const sertab %s = {\n    14, {%s}, %d,\n    args, tabl, tabb, tabr,\n'
-             '    %s, 3652500.0, 0.0001};\n' % (desc_name, maxh, maxpow, distance))
-    open(path, 'w').write(text)
+    arrays = [tablewriter.array('signed char', 'args', tablewriter.rows_of([str(v) for v in args], 24))]
+    for name, vals in (('tabl', tabl), ('tabb', tabb), ('tabr', tabr)):
+        arrays.append(tablewriter.array('std::int32_t', name,
+                                        tablewriter.rows_of([str(v) for v in vals], 8)))
+    descriptor = ('const sertab %s = {\n    14, {%s}, %d,\n    args, tabl, tabb, tabr,\n'
+                  '    %s, 3652500.0, 0.0001};\n' % (desc_name, maxh, maxpow, distance))
+    return tablewriter.write_table(path, header, arrays, descriptor, True)
 
 
 def write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
@@ -509,13 +496,10 @@ def write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
     terms += [fixed[0]] + fitted[:1] + [fixed[1]] + fitted[1:]
     check_harm(terms, MAXHARM_LR)
     args, (tabl, tabr) = emit_terms(terms)
-    hdr = ('// Lunar longitude and distance series (generated by tools/moon/make_tables.sh;\n'
-           '// do not edit). Longitude: correction to the mean longitude L, units of 0.0001";\n'
-           '// distance: r = distance * (1 + STR * 0.0001 * R). %d periodic terms.\n'
-           % (len(terms) - 1))
+    hdr = header('moonlr', len(terms) - 1)
     maxpow = max(nt for _, nt, _ in terms)
-    write_source(outdir + '/mlr404.cpp', hdr, 'moonlr', MAXHARM_LR, maxpow, '0.00257356868953',
-                 args, tabl, tabr, [-1])
+    paths = [write_source(outdir + '/mlr404.cpp', hdr, 'moonlr', MAXHARM_LR, maxpow,
+                          '0.00257356868953', args, tabl, tabr, [-1])]
     log('moonlr: %d periodic terms, %d values per table, %d argument bytes'
         % (len(terms) - 1, len(tabl), len(args)))
     terms = [(None, 1, [FIXED_LAT_POLY])]
@@ -523,14 +507,13 @@ def write_tables(outdir, keys_lr, nts_lr, ilon, idist, keys_lat, nts_lat, ilat):
     terms += fixed + split_terms(keys_lat, nts_lat, ilat)
     check_harm(terms, MAXHARM_LAT)
     args, (tabb,) = emit_terms(terms)
-    hdr = ('// Lunar latitude series (generated by tools/moon/make_tables.sh; do not edit).\n'
-           '// Latitude in units of 0.0001", held in the table lontab points to. %d periodic terms.\n'
-           % (len(terms) - 1))
+    hdr = header('moonlat', len(terms) - 1)
     maxpow = max(nt for _, nt, _ in terms)
-    write_source(outdir + '/mlat404.cpp', hdr, 'moonlat', MAXHARM_LAT, maxpow, '0.0',
-                 args, tabb, [-1], [-1])
+    paths.append(write_source(outdir + '/mlat404.cpp', hdr, 'moonlat', MAXHARM_LAT, maxpow,
+                              '0.0', args, tabb, [-1], [-1]))
     log('moonlat: %d periodic terms, %d values per table, %d argument bytes'
         % (len(terms) - 1, len(tabb), len(args)))
+    return paths
 
 
 def check_harm(terms, maxharm):

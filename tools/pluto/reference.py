@@ -20,6 +20,8 @@ from fractions import Fraction
 
 import numpy as np
 
+from tools.common.vsop87 import VSOP_TO_EQ, Vsop87
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 J2000 = 2451545.0
 GAUSS_K = 0.01720209895
@@ -34,14 +36,6 @@ PERTURBERS = ("jupiter", "saturn", "uranus", "neptune")
 # Sun plus the inner planets plus Pluto: the central term of Pluto's relative motion.
 MU_CENTRAL = MU_SUN * (1.0 + sum(1.0 / INV_MASS[p] for p in ("mercury", "venus", "emb", "mars", "pluto")))
 MU_PLANET = {p: MU_SUN / INV_MASS[p] for p in PERTURBERS}
-
-# VSOP87 dynamical ecliptic J2000 -> equator J2000 (FK5), from the VSOP87 documentation.
-VSOP_TO_EQ = np.array([
-    [1.0, 0.000000440360, -0.000000190919],
-    [-0.000000479966, 0.917482137087, -0.397776982902],
-    [0.0, 0.397776982902, 0.917482137087],
-])
-
 
 def node(args, dates=None):
     """Runs refdata.mjs and returns its standard output."""
@@ -65,33 +59,16 @@ def ecliptic_to_equatorial(v):
 
 
 class Vsop:
-    """Vectorised evaluation of one VSOP87B body (coefficients as packaged in astronomia)."""
+    """One VSOP87B body (coefficients as packaged in astronomia), summed by
+    tools.common.vsop87 with the dates first, as the committed orbit was integrated."""
 
     def __init__(self, name):
-        data = json.loads(node(["vsop", name]))
         self.name = name
-        self.coords = []
-        for c in ("L", "B", "R"):
-            powers = []
-            for p in sorted(data[c], key=int):
-                a = np.array(data[c][p], dtype=float).reshape(-1, 3)
-                powers.append(a)
-            self.coords.append(powers)
+        self.series = Vsop87(json.loads(node(["vsop", name])))
 
-    def spherical(self, jd, chunk=1024):
-        jd = np.asarray(jd, dtype=float)
-        tau = (jd - J2000) / 365250.0
-        out = np.zeros((3, jd.size))
-        for lo in range(0, jd.size, chunk):
-            t = tau[lo:lo + chunk]
-            for ci, powers in enumerate(self.coords):
-                acc = np.zeros(t.size)
-                for p in range(len(powers) - 1, -1, -1):
-                    a = powers[p]
-                    s = np.cos(a[:, 1][None, :] + np.outer(t, a[:, 2])) @ a[:, 0]
-                    acc = acc * t + s
-                out[ci, lo:lo + chunk] = acc
-        return out
+    def spherical(self, jd):
+        tau = (np.asarray(jd, dtype=float) - J2000) / 365250.0
+        return np.stack(self.series.lbr(tau, dates_first=True))
 
     def equatorial(self, jd):
         lon, lat, r = self.spherical(jd)

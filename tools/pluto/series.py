@@ -10,19 +10,13 @@ J2000 equator with its own obliquity at J2000.
 
 import numpy as np
 
-STR = 4.84813681109536e-06
-RTS = 206264.80624709636
-J2000 = 2451545.0
-TIMESCALE = 3652500.0
+from tools.common import evaluator
+from tools.common.evaluator import EPS_J2000, FREQS, RTS, STR, TIMESCALE, J2000  # noqa: F401
+
 DISTANCE = 39.54
 NARGS = 9
 MAXHARM = [0, 0, 0, 0, 2, 2, 9, 13, 13]
 MAXPOW = 7
-EPS_J2000 = 84381.406173 * STR
-FREQS = np.array([53810162868.8982, 21066413643.3548, 12959774228.3429, 6890507749.3988,
-                  1092566037.7991, 439960985.5372, 154248119.3933, 78655032.0744, 52272245.1795])
-PHASES = np.array([908103.259872, 655127.28306, 361679.244588, 1279558.798488,
-                   123665.467464, 180278.79948, 1130598.018396, 1095655.195728, 860492.1546])
 SLOTS = [4, 5, 6, 7, 8]  # 0-based slots of Jupiter .. Pluto
 LIMITS = [MAXHARM[s] for s in SLOTS]
 
@@ -52,13 +46,7 @@ def time_arg(jd):
 
 def arguments(T):
     """Mean-longitude arguments (radians) of slots 5..9 as the evaluator forms them, (N,5)."""
-    T = np.asarray(T, dtype=float)
-    out = np.empty((T.size, 5))
-    for k, s in enumerate(SLOTS):
-        v = FREQS[s] * T
-        v = v - 1296000.0 * np.floor(v / 1296000.0)
-        out[:, k] = STR * (v + PHASES[s])
-    return out
+    return evaluator.linear_args(T, [s + 1 for s in SLOTS]).T
 
 
 def frequency(combo):
@@ -246,70 +234,17 @@ def encode(terms, coefs):
     return args, tabs
 
 
-def gplan_emulate(jd, args, tabs):
-    """The program's series evaluator, step by step, vectorised over dates.
+def table(args, tabs):
+    """The table as the evaluator's emulation reads it (values as printed)."""
+    return dict(name='plu404', nargs=NARGS, maxharm=MAXHARM, maxpow=MAXPOW, args=args,
+                tabs=[[float(x) for x in t] for t in tabs], distance=DISTANCE,
+                timescale=TIMESCALE, scale=1.0)
 
-    Returns longitude, latitude (radians) and radius (au)."""
-    T = time_arg(jd)
-    T = np.atleast_1d(T)
-    ss = np.zeros((NARGS, 31, T.size))
-    cc = np.zeros((NARGS, 31, T.size))
-    for i in range(NARGS):
-        if MAXHARM[i] <= 0:
-            continue
-        v = FREQS[i] * T
-        a = STR * ((v - 1296000.0 * np.floor(v / 1296000.0)) + PHASES[i])
-        s1, c1 = np.sin(a), np.cos(a)
-        ss[i, 0], cc[i, 0] = s1, c1
-        sn, cn = 2.0 * s1 * c1, c1 * c1 - s1 * s1
-        ss[i, 1], cc[i, 1] = sn, cn
-        for h in range(2, MAXHARM[i]):
-            t = s1 * cn + c1 * sn
-            cn = c1 * cn - s1 * sn
-            sn = t
-            ss[i, h], cc[i, h] = sn, cn
-    vals = [[float(x) for x in t] for t in tabs]
-    ptr = [0, 0, 0]
-    sums = [np.zeros(T.size) for _ in range(3)]
-    p = 0
-    while True:
-        np_ = args[p]; p += 1
-        if np_ < 0:
-            break
-        if np_ == 0:
-            nt = args[p]; p += 1
-            for k in range(3):
-                v = vals[k][ptr[k]] + np.zeros(T.size); ptr[k] += 1
-                for _ in range(nt):
-                    v = v * T + vals[k][ptr[k]]; ptr[k] += 1
-                if k == 0:
-                    v = v - 1296000.0 * np.floor(v / 1296000.0)
-                sums[k] = sums[k] + v
-            continue
-        sv = cv = None
-        for _ in range(np_):
-            j, m = args[p], args[p + 1]; p += 2
-            if j == 0:
-                continue
-            h = abs(j)
-            su = ss[m - 1, h - 1] if j > 0 else -ss[m - 1, h - 1]
-            cu = cc[m - 1, h - 1]
-            if sv is None:
-                sv, cv = su, cu
-            else:
-                t = su * cv + cu * sv
-                cv = cu * cv - su * sv
-                sv = t
-        nt = args[p]; p += 1
-        for k in range(3):
-            a = vals[k][ptr[k]] + np.zeros(T.size); b = vals[k][ptr[k] + 1]; ptr[k] += 2
-            for _ in range(nt):
-                a = a * T + vals[k][ptr[k]]
-                b = b * T + vals[k][ptr[k] + 1]
-                ptr[k] += 2
-            if sv is not None:
-                sums[k] = sums[k] + (a * cv + b * sv)
-    return STR * sums[0], STR * sums[1], STR * DISTANCE * sums[2] + DISTANCE
+
+def gplan_emulate(jd, args, tabs):
+    """The program's series evaluator (tools.common.evaluator): longitude, latitude
+    (radians) and radius (au)."""
+    return evaluator.gplan(table(args, tabs), jd)
 
 
 def polar_to_equatorial(lon, lat, r):

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Generator of the planetary series tables and of the planets reference fixture.
 
 Reads the reference theories written by dump.mjs (full VSOP87 version B and
@@ -9,11 +8,12 @@ harmonic limits, and re-fits every kept coefficient by linear least squares
 against the full reference, evaluated through an exact emulation of the
 program's evaluators (gplan, g3plan with mean_elements, kepler's rotation).
 
-usage:
-  python3 gen.py --ref REF.json --root REPO [--bodies mercury,venus,...]
+usage (from the repository root; tools/regenerate.sh series runs it):
+  python3 -m tools.series.gen --ref REF.json --root REPO [--bodies mercury,venus,...]
                  [--fixture] [--report FILE]
 
-Run with OPENBLAS_NUM_THREADS=1 so that a rerun gives the same digits.
+Run with OPENBLAS_NUM_THREADS=1 so that a rerun gives the same digits. The reference of
+the fit is pluggable: reference_eq() is the one place that says what the tables follow.
 """
 import argparse
 import json
@@ -23,46 +23,21 @@ import sys
 
 import numpy as np
 
-STR = 4.84813681109536e-06
-RTS = 206264.80624709636
-J2000 = 2451545.0
+from tools.common import evaluator, tablewriter
+from tools.common.elp import Elp
+from tools.common.evaluator import (FREQS, MEAN_ELEMENTS, PHASES, RTS, STR, J2000, TIMESCALE,
+                                    TURN, ecl_to_eq, eq_to_ecl, lbr_to_xyz)
+from tools.common.vsop87 import VSOP_TO_EQ, Vsop87, millennia
+
 EMRAT = 81.300585
 AU_KM = 149597870.691
-TURN = 1296000.0
 
-# The program's mean obliquity at J2000 (epsiln at T = 0).
-EPS0 = STR * 84381.406173
-CEPS, SEPS = math.cos(EPS0), math.sin(EPS0)
-
-# VSOP87 dynamical ecliptic and equinox J2000 -> FK5 equator (VSOP87 documentation).
-M_VSOP = np.array([
-    [1.000000000000, 0.000000440360, -0.000000190919],
-    [-0.000000479966, 0.917482137087, -0.397776982902],
-    [0.000000000000, 0.397776982902, 0.917482137087],
-])
-
-# gplan's linear mean longitudes: arcsec per 10000 Julian years, arcsec at J2000.
-FREQS = np.array([53810162868.8982, 21066413643.3548, 12959774228.3429, 6890507749.3988,
-                  1092566037.7991, 439960985.5372, 154248119.3933, 78655032.0744,
-                  52272245.1795])
-PHASES = np.array([908103.259872, 655127.28306, 361679.244588, 1279558.798488,
-                   123665.467464, 180278.79948, 1130598.018396, 1095655.195728,
-                   860492.1546])
 # Rates in rad per Julian millennium, as the evaluators use them ...
 NU_GIVEN = FREQS * STR / 10.0
 # ... and as VSOP87 itself uses them (Jupiter and Saturn differ); used to identify terms.
 NU_VSOP = NU_GIVEN.copy()
 NU_VSOP[4] = 529.6909650946
 NU_VSOP[5] = 213.2990954380
-
-# mean_elements' arguments, shared with the lunar generator: slot -> (constant ", rate "
-# per Julian century, bracket c0, c1, ...).
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
-import mean_elements as fundamental  # noqa: E402
-
-MEAN_ELEMENTS = fundamental.MEAN_ELEMENTS
-
-TIMESCALE = 3652500.0
 
 # Table descriptors: evaluator, slot limits, highest power, mean distance, coefficient scale,
 # number of periodic terms to keep, fixed rows.
@@ -117,38 +92,19 @@ def kronecker(n, lo, hi, offset):
 
 # ---------------------------------------------------------------- references
 
-def horner_hi(c, t):
-    """Polynomial with coefficients highest power first."""
-    v = np.zeros_like(t) + c[0]
-    for x in c[1:]:
-        v = v * t + x
-    return v
+_THEORIES = {}
 
 
-def vsop_series(series, t, chunk=3000):
-    """VSOP87 sum over powers of t (Julian millennia): sum_k t^k sum A cos(B + C t)."""
-    total = np.zeros_like(t)
-    for k in sorted(series, key=int, reverse=True):
-        rows = np.array(series[k], dtype=float).reshape(-1, 3)
-        s = np.zeros_like(t)
-        if len(rows):
-            A, B, C = rows[:, 0], rows[:, 1], rows[:, 2]
-            for i in range(0, len(t), chunk):
-                tt = t[i:i + chunk]
-                s[i:i + chunk] = A @ np.cos(B[:, None] + np.outer(C, tt))
-        total = total * t + s
-    return total
+def vsop(ref, body):
+    """The VSOP87 series of a body from the dump, evaluated by tools.common.vsop87."""
+    key = ('vsop', body)
+    if key not in _THEORIES:
+        _THEORIES[key] = Vsop87(ref['vsop87b'][body])
+    return _THEORIES[key]
 
 
 def vsop_lbr(ref, body, jd):
-    t = ((jd - J2000) / 36525.0) * 0.1
-    s = ref['vsop87b'][body]
-    return vsop_series(s['L'], t), vsop_series(s['B'], t), vsop_series(s['R'], t)
-
-
-def lbr_to_xyz(L, B, R):
-    cb = np.cos(B)
-    return np.stack([R * cb * np.cos(L), R * cb * np.sin(L), R * np.sin(B)])
+    return vsop(ref, body).lbr(millennia(jd))
 
 
 def xyz_to_lbr(v):
@@ -156,55 +112,11 @@ def xyz_to_lbr(v):
     return np.mod(np.arctan2(v[1], v[0]), 2 * np.pi), np.arcsin(v[2] / r), r
 
 
-def ecl_to_eq(v):
-    """The program's ecliptic J2000 -> equator J2000 (kepler's rotation)."""
-    return np.stack([v[0], CEPS * v[1] - SEPS * v[2], SEPS * v[1] + CEPS * v[2]])
-
-
-def eq_to_ecl(v):
-    return np.stack([v[0], CEPS * v[1] + SEPS * v[2], -SEPS * v[1] + CEPS * v[2]])
-
-
-def elp_series(series, T, chunk=2000):
-    """ELP/MPP02 as astronomia sums it: sum_k T^k sum A sin(phi0 + phi1 T + ...)."""
-    total = np.zeros_like(T)
-    keys = sorted(series, key=int, reverse=True)
-    for k in keys:
-        rows = series[k]
-        s = np.zeros_like(T)
-        if rows:
-            arr = np.array(rows, dtype=float)
-            A = arr[:, 0]
-            ph = arr[:, 1:]
-            for i in range(0, len(T), chunk):
-                tt = T[i:i + chunk]
-                arg = np.zeros((len(A), len(tt)))
-                for j in range(ph.shape[1] - 1, -1, -1):
-                    arg = arg * tt[None, :] + ph[:, j:j + 1]
-                s[i:i + chunk] = A @ np.sin(arg)
-        total = total * T + s
-    return total
-
-
 def elp_moon_xyz(ref, jd):
     """Geocentric Moon, km, inertial mean ecliptic and equinox J2000 (Laskar's P, Q)."""
-    e = ref['elp']
-    T = (jd - J2000) / 36525.0
-    W1 = e['W1']
-    sec = (1.0 / 3600.0) * math.pi / 180.0
-    L = horner_hi(W1[::-1], T) + elp_series(e['L'], T) * sec
-    B = elp_series(e['B'], T) * sec
-    R = elp_series(e['R'], T)
-    cb = np.cos(B)
-    x, y, z = R * cb * np.cos(L), R * cb * np.sin(L), R * np.sin(B)
-    P = horner_hi([0.463486e-14, -0.2507948e-11, -0.5417367e-9, 0.47020439e-6, 0.10180391e-4, 0.0], T)
-    Q = horner_hi([-0.320334e-14, -0.1371808e-11, 0.1265417e-8, 0.12372674e-6, -0.113469002e-3, 0.0], T)
-    sq = np.sqrt(1 - P * P - Q * Q)
-    return np.stack([
-        (1 - 2 * P * P) * x + 2 * P * Q * y + 2 * P * sq * z,
-        2 * P * Q * x + (1 - 2 * Q * Q) * y - 2 * Q * sq * z,
-        -2 * P * sq * x + 2 * Q * sq * y + (1 - 2 * P * P - 2 * Q * Q) * z,
-    ])
+    if 'elp' not in _THEORIES:
+        _THEORIES['elp'] = Elp(ref['elp'])
+    return _THEORIES['elp'].xyz(np.asarray(jd, dtype=float), dates_first=True).T
 
 
 CACHE_DIR = None
@@ -224,6 +136,11 @@ def reference_eq(ref, body, jd):
     return v
 
 
+# A replacement reference, 'module:function' taking (body, jd) and returning the heliocentric
+# equatorial J2000 positions (3, n) in au (--reference); None: VSOP87 and ELP/MPP02.
+REFERENCE_HOOK = None
+
+
 def reference_eq_full(ref, body, jd):
     """Heliocentric equatorial J2000 position (au) of a body from the references.
 
@@ -232,11 +149,13 @@ def reference_eq_full(ref, body, jd):
     turned to the equator with the program's J2000 obliquity (its frame offsets, about
     0.1 arcsec, change the barycentre by less than 1e-5 arcsec).
     """
+    if REFERENCE_HOOK is not None:
+        return REFERENCE_HOOK(body, jd)
     if body == 'emb':
         e = reference_eq(ref, 'earth', jd)
         m = ecl_to_eq(elp_moon_xyz(ref, jd) / AU_KM)
         return e + m / (1.0 + EMRAT)
-    return M_VSOP @ lbr_to_xyz(*vsop_lbr(ref, body, jd))
+    return VSOP_TO_EQ @ lbr_to_xyz(*vsop_lbr(ref, body, jd))
 
 
 def check_reference(ref):
@@ -258,24 +177,13 @@ def check_reference(ref):
 
 # ---------------------------------------------------------------- evaluators
 
-def gplan_args(jd):
-    """gplan's argument angles (radians) for slots 1..9, shape (9, n)."""
-    T = (jd - J2000) / TIMESCALE
-    ft = FREQS[:, None] * T[None, :]
-    return STR * ((ft - TURN * np.floor(ft / TURN)) + PHASES[:, None])
-
-
-def mean_elements(jd):
-    """mean_elements' Args (radians) of the slots the planetary tables use (1-8, 10-12),
-    dict slot -> array."""
-    return {slot: STR * v for slot, v in fundamental.mean_elements(jd).items() if slot <= 12}
-
-
 def slot_args(kind, jd):
+    """The arguments (radians) the fit's columns are built on: gplan's (kind 'g') or
+    mean_elements' slots 1-8, 10-12 (the barycentre's, kind 'g3')."""
     if kind == 'g':
-        a = gplan_args(jd)
+        a = evaluator.gplan_args(jd)
         return {s: a[s - 1] for s in range(1, 10)}
-    return mean_elements(jd)
+    return {slot: STR * v for slot, v in evaluator.mean_elements(jd).items() if slot <= 12}
 
 
 def term_angle(pairs, A):
@@ -285,39 +193,14 @@ def term_angle(pairs, A):
     return th
 
 
-def evaluate(tab, jd):
-    """Emulation of gplan / g3plan(.., 3) on a table; returns (lon, lat, r), radians, au."""
-    kind = 'g3' if 'scale' in tab else 'g'
-    A = slot_args(kind, jd)
-    T = (jd - J2000) / TIMESCALE
-    sums = {}
-    for c in 'LBR':
-        sums[c] = np.zeros_like(T)
-    for term in tab['terms']:
-        if term['pairs'] is None:
-            for c in 'LBR':
-                v = horner_hi(term[c], T)
-                if c == 'L' and kind == 'g':
-                    v = v - TURN * np.floor(v / TURN)
-                sums[c] = sums[c] + v
-        else:
-            th = term_angle(term['pairs'], A)
-            cs, sn = np.cos(th), np.sin(th)
-            for c in 'LBR':
-                co = term[c]
-                a = horner_hi(co[0::2], T)
-                b = horner_hi(co[1::2], T)
-                sums[c] = sums[c] + a * cs + b * sn
-    if kind == 'g':
-        d = tab['distance']
-        return STR * sums['L'], STR * sums['B'], STR * d * sums['R'] + d
-    sc = tab['scale']
-    return (STR * sc * sums['L'] + A[3], STR * sc * sums['B'],
-            tab['distance'] * (1 + STR * sc * sums['R']))
-
-
 def model_eq(tab, jd):
-    return ecl_to_eq(lbr_to_xyz(*evaluate(tab, jd)))
+    """The written table as the program evaluates it (kepler: gplan, or g3plan for the
+    barycentre, then the rotation to the equator)."""
+    if tab['name'] == 'ear404':
+        polar = evaluator.g3plan(tab, jd, 3)
+    else:
+        polar = evaluator.gplan(tab, jd)
+    return ecl_to_eq(lbr_to_xyz(*polar))
 
 
 # ---------------------------------------------------------------- identification
@@ -655,11 +538,9 @@ def build_table(ref, body, cfg, nterms, nfit=None, log=print):
         # Mercury's fixed polynomial differs from VSOP87's own secular part (mostly in T^2
         # and T^3): the periodic terms are fitted to the reference less VSOP87's secular
         # part, so that they do not chase that difference.
-        t = ((jd - J2000) / 36525.0) * 0.1
-        sec = {}
-        for c in 'LBR':
-            ser = {k: [r for r in v if r[2] == 0.0] for k, v in ref['vsop87b'][body][c].items()}
-            sec[c] = vsop_series(ser, t)
+        t = millennia(jd)
+        secular = vsop(ref, body).secular()
+        sec = {c: secular.coordinate(c, t) for c in 'LBR'}
         targets = {'L': yL - sec['L'] / STR, 'B': yB - sec['B'] / STR,
                    'R': yR - (sec['R'] / d - 1.0) / STR}
         for c in 'LBR':
@@ -737,6 +618,37 @@ def fmt_poly(x):
     return s
 
 
+ASTRONOMIA = 'npm astronomia 4.3.0'
+
+
+def header(tab):
+    """The stamp of a planetary table."""
+    nper = len(tab['terms']) - 1
+    if tab['body'] == 'emb':
+        what = ('Earth-Moon barycentre: heliocentric ecliptic longitude, latitude and radius '
+                'series for g3plan, %d periodic terms on the fundamental arguments of '
+                'mean_elements.' % nper)
+        units = ('longitude relative to the Earth\'s mean longitude (slot 3) and latitude in '
+                 'units of 0.0001", radius r = distance * (1 + STR * 0.0001 * R)')
+        reference = ('VSOP87 version B Earth (full) + ELP/MPP02 Moon (DE405 fit, full) / '
+                     '(1 + 81.300585), both from %s' % ASTRONOMIA)
+    else:
+        what = ('%s: heliocentric ecliptic longitude, latitude and radius series for gplan, '
+                '%d periodic terms on the linear mean longitudes of gplan.'
+                % (NAMES[tab['body']], nper))
+        units = 'longitude and latitude in arcseconds, radius r = distance * (1 + STR * R)'
+        reference = 'VSOP87 version B (full) from %s' % ASTRONOMIA
+    return tablewriter.stamp(
+        what,
+        'the ecliptic and equinox of J2000 that kepler turns to the equator by the obliquity '
+        '84381.406173" (VSOP87 reaches it through the FK5 equator); %s; time in 10000 Julian '
+        'years from J2000 (TDT taken as the theories\' TDB).' % units,
+        reference,
+        'years -3000 to +3000.',
+        'tools/series/README.md, section "Tables and accuracy".',
+        'tools/regenerate.sh series')
+
+
 def write_table(tab, root):
     name = tab['table']
     integer = 'scale' in tab
@@ -754,43 +666,15 @@ def write_table(tab, root):
             arr.append(', '.join(f(v) for v in t[c]) + ',')
     mh = list(tab['maxharm']) + [0] * (18 - len(tab['maxharm']))
     ctype = 'std::int32_t' if integer else 'double'
-    body = NAMES[tab['body']]
-    nper = len(tab['terms']) - 1
-    out = []
-    out.append('// %s: heliocentric ecliptic longitude, latitude and radius series, ecliptic and'
-               % body)
-    out.append('// equinox J2000, %d periodic terms. Generated by tools/series/gen.py from VSOP87'
-               % nper)
-    if tab['body'] == 'emb':
-        out.append('// and ELP/MPP02; regenerate rather than edit. Arguments are the fundamental')
-        out.append('// arguments of mean_elements; the longitude is relative to the Earth\'s mean')
-        out.append('// longitude; coefficients in units of 0.0001 arcsecond.')
-    else:
-        out.append('// (version B); regenerate rather than edit. Arguments are the linear mean')
-        out.append('// longitudes of gplan; coefficients in arcseconds.')
-    if integer:
-        out.append('#include <cstdint>')
-        out.append('')
-    out.append('#include "common/routines.h"')
-    out.append('')
-    out.append('namespace {')
-    out.append('const signed char args[] = {')
-    out.extend('    ' + a for a in args)
-    out.append('    -1};')
+    arrays = [tablewriter.array('signed char', 'args', args + ['-1'], close_on_last=True)]
     for nm, arr in (('tabl', lon), ('tabb', lat), ('tabr', rad)):
-        out.append('const %s %s[] = {' % (ctype, nm))
-        out.extend('    ' + a for a in arr)
-        out.append('};')
-    out.append('}  // namespace')
-    out.append('')
+        arrays.append(tablewriter.array(ctype, nm, arr))
     scale = tab.get('scale', 1.0)
-    out.append('const sertab %s = {%d, {%s}, %d, args, tabl, tabb, tabr, %s, %s, %s};' % (
+    descriptor = 'const sertab %s = {%d, {%s}, %d, args, tabl, tabb, tabr, %s, %s, %s};' % (
         name, tab['nargs'], ', '.join(str(x) for x in mh), tab['maxpow'],
-        repr(tab['distance']), repr(TIMESCALE), repr(scale)))
+        repr(tab['distance']), repr(TIMESCALE), repr(scale))
     path = os.path.join(root, 'src', 'orbits', name + '.cpp')
-    with open(path, 'w') as fh:
-        fh.write('\n'.join(out) + '\n')
-    return path
+    return tablewriter.write_table(path, header(tab), arrays, descriptor, integer)
 
 
 def reparse_check(tab):
@@ -864,8 +748,14 @@ def main():
     ap.add_argument('--report', help='write the accuracy table to this file')
     ap.add_argument('--nterms', type=int, help='override the number of periodic terms')
     ap.add_argument('--cache', help='directory that keeps reference evaluations between runs')
+    ap.add_argument('--reference', help="another reference theory: 'module:function' taking "
+                    "(body, jd) and returning heliocentric equatorial J2000 positions (3, n), au")
     args = ap.parse_args()
-    global CACHE_DIR
+    global CACHE_DIR, REFERENCE_HOOK
+    if args.reference:
+        import importlib
+        mod, fn = args.reference.split(':')
+        REFERENCE_HOOK = getattr(importlib.import_module(mod), fn)
     if args.cache:
         os.makedirs(args.cache, exist_ok=True)
         CACHE_DIR = args.cache
@@ -888,8 +778,10 @@ def main():
         tab = build_table(ref, body, cfg, n)
         check_invariant(tab)
         path = write_table(tab, args.root)
-        hn, gn = accuracy(ref, tab, body, chk_near, e_near)
-        hf, gf = accuracy(ref, tab, body, chk_far, e_far)
+        # accuracy of the table as written, through the evaluator's emulation
+        written = evaluator.parse_table(path)
+        hn, gn = accuracy(ref, written, body, chk_near, e_near)
+        hf, gf = accuracy(ref, written, body, chk_far, e_far)
         np_, nv, nb = reparse_check(tab)
         if body == 'emb':
             # heliocentric only: seen from the Earth the barycentre's error means nothing

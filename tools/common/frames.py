@@ -1,20 +1,13 @@
-"""The program's own fundamental arguments, obliquity and precession, in numpy.
+"""The program's own obliquity and precession in numpy, and the frame rotations of the
+reference theories.
 
-These follow the C++ routines mean_elements (orbits/gplan.cpp), epsiln and precess
-(apparent/) operation by operation, so that the tables fitted here reproduce the
-reference when they are evaluated by the program.  All functions accept arrays of
-Julian dates.
+obliquity and precess_to_date follow the C++ routines epsiln and precess (apparent/)
+operation by operation, so that the tables fitted here reproduce the reference when they
+are evaluated by the program.  All functions accept arrays of Julian dates.
 """
-import os
-import sys
-
 import numpy as np
 
-STR = 4.84813681109536e-06
-J2000 = 2451545.0
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
-from mean_elements import MEAN_ELEMENTS, mean_elements  # noqa: E402,F401
+from tools.common.evaluator import J2000, STR, mean_elements  # noqa: F401
 
 
 EPS_COF = [2.45e-10, 5.79e-9, 2.787e-7, 7.12e-7, -3.905e-5, -0.0024967, -0.005138,

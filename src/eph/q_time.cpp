@@ -1,4 +1,6 @@
-// Time-scale queries of kestu-eph.
+// Time queries of kestu-eph: Delta T and sidereal time.
+#include <vector>
+
 #include "common/routines.h"
 #include "common/state.h"
 #include "eph/query.h"
@@ -17,5 +19,14 @@ std::vector<double> q_deltat(const QueryArgs& a) {
 }
 
 QueryRegistrar r_deltat("deltat", "deltat YEAR", q_deltat);
+
+const char* const sidereal_usage = "sidereal JD_UT LONGITUDE_DEG JD_TDT";
+QueryRegistrar r_sidereal("sidereal", sidereal_usage, [](const QueryArgs& a) {
+    expect_args(a, 3, sidereal_usage);
+    const double jd_ut = number_arg(a, 0);
+    const double longitude = number_arg(a, 1);
+    TDT = number_arg(a, 2);
+    return std::vector<double>{sidrlt(jd_ut, longitude)};
+});
 
 }  // namespace

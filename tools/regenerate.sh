@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Regenerates the generated tables from their references, cross-checks every series table
+# against the program's own evaluator (through kestu-eph), and checks with git that the
+# committed files came out byte for byte.
+#
+#   tools/regenerate.sh series|moon|pluto|deltat|all
+#
+# Needs Node.js with npm (npm astronomia and astronomy-engine, pinned by
+# tools/package-lock.json, installed by `npm ci`) and Debian's python3-numpy; one BLAS
+# thread, so that a rerun gives the same digits. Environment: PYTHON (default
+# /usr/bin/python3), KESTU_BUILD (the build folder whose kestu-eph is used, default
+# build; configured without the tests if it does not exist), KESTU_REGEN_WORK (folder for
+# the intermediate files, default a new temporary folder), KESTU_PLUTO_WORK (the cache of
+# the integrated Pluto orbit, default /tmp/kestu-pluto-work).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PYTHON=${PYTHON:-/usr/bin/python3}
+BUILD=${KESTU_BUILD:-build}
+WORK=${KESTU_REGEN_WORK:-$(mktemp -d)}
+mkdir -p "$WORK"
+export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
+
+usage() { echo "usage: tools/regenerate.sh series|moon|pluto|deltat|all" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+
+npm_refs() {
+  [ -d tools/node_modules ] || (cd tools && npm ci --no-audit --no-fund --silent)
+}
+
+# kestu-eph built from the tables as they are now in the work tree.
+eph() {
+  [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DKESTU_TESTS=OFF >/dev/null
+  cmake --build "$BUILD" --target kestu-eph >/dev/null
+  echo "$BUILD/kestu-eph"
+}
+
+# The files a part wrote must be the committed ones.
+unchanged() {
+  if git diff --exit-code --stat -- "$@"; then
+    echo "unchanged: $*"
+  else
+    echo "regenerated files differ from the committed ones (above)" >&2
+    return 1
+  fi
+}
+
+series() {
+  npm_refs
+  node tools/series/dump.mjs "$WORK/series-ref.json"
+  "$PYTHON" -m tools.series.gen --ref "$WORK/series-ref.json" --root . --fixture \
+    --report "$WORK/series-report.md"
+  "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" \
+    --tables ear404,mer404,ven404,mar404,jup404,sat404,ura404,nep404
+  unchanged src/orbits/{ear,mer,ven,mar,jup,sat,ura,nep}404.cpp tests/fixtures/planets_reference.txt
+}
+
+moon() {
+  npm_refs
+  node tools/moon/elp_dump.mjs "$WORK/elp.json"
+  MOONFIT_FIXTURE=tests/fixtures/moon_reference.txt "$PYTHON" -m tools.moon.moonfit \
+    "$WORK/elp.json" src/orbits
+  node tools/moon/fixture.mjs tests/fixtures
+  "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" --tables mlr404,mlat404
+  unchanged src/orbits/mlr404.cpp src/orbits/mlat404.cpp \
+    tests/fixtures/moon_reference.txt tests/fixtures/moon_earth_vsop87.txt
+}
+
+pluto() {
+  npm_refs
+  "$PYTHON" -m tools.pluto.generate --work "${KESTU_PLUTO_WORK:-/tmp/kestu-pluto-work}"
+  "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" --tables plu404
+  unchanged src/orbits/plu404.cpp tests/fixtures/pluto_astronomia.txt \
+    tests/fixtures/pluto_integrated.txt
+}
+
+deltat() {
+  # The generator prints the table; the check compares it with the one compiled in.
+  "$PYTHON" -m tools.deltat.check src/time/deltat.cpp
+}
+
+timed() {
+  local start=$SECONDS
+  echo "== $1"
+  "$1"
+  echo "== $1: $((SECONDS - start)) s"
+}
+
+case "$1" in
+  series|moon|pluto|deltat) timed "$1" ;;
+  all) status=0
+       # each part in its own shell, so that a failing step stops that part
+       for part in deltat series moon pluto; do
+         KESTU_REGEN_WORK="$WORK" bash "$0" "$part" || status=1
+       done
+       exit $status ;;
+  *) usage ;;
+esac
