@@ -194,8 +194,9 @@ def table(path):
     return values, start, last, rows[-1][2]
 
 
-def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else default_eop_file()
+def main(eop_path=None):
+    """Prints the table's rows; eop_path names the EOP C04 file (default: astropy's)."""
+    path = eop_path or default_eop_file()
     values, start, last, end_date = table(path)
     for row in range(0, len(values), 10):
         vals = ", ".join("%6d" % v for v in values[row:row + 10])
@@ -205,4 +206,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else None)
