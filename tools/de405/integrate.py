@@ -33,8 +33,8 @@ sys.path.insert(0, HERE)
 import de405  # noqa: E402
 
 EPOCH = 2451545.0
-FIT_STEP = 1.0
-STEP = 0.5
+FIT_STEP = 0.5
+STEP = 0.25
 SAMPLE = 8.0  # days between fitted epochs
 PLANETS = ['mercury', 'venus', 'emb', 'mars', 'jupiter', 'saturn', 'uranus', 'neptune', 'pluto']
 GM_KEYS = {'sun': 'GMS', 'mercury': 'GM1', 'venus': 'GM2', 'emb': 'GMB', 'mars': 'GM4',
@@ -51,11 +51,17 @@ ASTEROIDS = {
     'vesta': (2.3616, 0.0900, 7.134, 103.95, 149.59, 341.9),
 }
 OBLIQUITY = 84381.406 / 206264.80624709636
+ECLIPTIC = np.array([[1.0, 0.0, 0.0], [0.0, math.cos(OBLIQUITY), math.sin(OBLIQUITY)],
+                     [0.0, -math.sin(OBLIQUITY), math.cos(OBLIQUITY)]])
+# The Moon's mean node on the ecliptic and equinox J2000 (degrees, T in Julian centuries
+# from J2000): the mean node of date less the general precession in longitude.
+LUNAR_NODE = (125.0445479, -1934.1362891 - 1.3969713, 0.0020754 - 0.0003086)
+LUNAR_INCLINATION = 5.145396
 # The Sun's pole (IAU rotation elements: right ascension 286.13, declination 63.87 degrees).
 SUN_POLE = (286.13, 63.87)
 # Output grids of the long integration: every so many steps of STEP.
-LONG_EVERY = {'sun': 4, 'mercury': 2, 'venus': 4, 'emb': 4, 'mars': 8, 'jupiter': 16,
-              'saturn': 32, 'uranus': 32, 'neptune': 32, 'pluto': 32}
+LONG_EVERY = {'sun': 8, 'mercury': 4, 'venus': 8, 'emb': 8, 'mars': 16, 'jupiter': 32,
+              'saturn': 64, 'uranus': 64, 'neptune': 64, 'pluto': 64}
 YEAR = 365.25
 SPAN = (625307.5 - 400.0, 2817152.5 + 400.0)  # -3000 Jan 1 .. 3001 Jan 1, with margins
 
@@ -105,7 +111,21 @@ def tide_tensor(eph):
     n /= np.linalg.norm(n, axis=1)[:, None]
     t = np.cross(n, u)
     local = np.stack([(rho * u).sum(1), (rho * t).sum(1), (rho * n).sum(1)], axis=1)
-    return local.T @ local / len(jd)
+    # The part that follows the Moon's node: a circular orbit of the mean rho^2 inclined
+    # LUNAR_INCLINATION to the barycentre's orbit. The rest, chiefly the lunar orbit's
+    # elongation by the Sun's tide (the variation), grows as the Sun's tide, as 1 / r^3:
+    # it is kept as its mean times r^3 (au).
+    rho2 = float((rho * rho).sum(1).mean())
+    T = (jd - EPOCH) / 36525.0
+    se = s @ ECLIPTIC.T
+    phi = np.radians(LUNAR_NODE[0] + T * (LUNAR_NODE[1] + T * LUNAR_NODE[2])) - np.arctan2(se[:, 1], se[:, 0])
+    inc = math.radians(LUNAR_INCLINATION)
+    p = np.stack([math.sin(inc) * np.sin(phi), -math.sin(inc) * np.cos(phi),
+                  math.cos(inc) * np.ones_like(phi)], axis=1)
+    circ = 0.5 * rho2 * (np.eye(3)[None] - p[:, :, None] * p[:, None, :])
+    r3 = np.linalg.norm(s, axis=1) ** 3
+    rest = ((local[:, :, None] * local[:, None, :] - circ) * r3[:, None, None]).mean(0)
+    return rho2, rest
 
 
 class Model:
@@ -126,12 +146,13 @@ class Model:
         self.tide = tide_tensor(eph)
 
     def header(self, epoch):
-        q = self.tide
         lines = ['c %.17g' % self.c,
                  'sunj2 %.17g %.17g %.17g %.17g %.17g' % ((self.j2, self.rsun) + self.pole),
                  'epoch %.10f' % epoch]
-        tide = 'tide emb %.17g %.17g %.17g %.17g %.17g %.17g %.17g' % (
-            self.tide_q, q[0, 0], q[0, 1], q[0, 2], q[1, 1], q[1, 2], q[2, 2])
+        rho2, q = self.tide
+        tide = 'tide emb %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g' % (
+            (self.tide_q, rho2, math.radians(LUNAR_INCLINATION)) + LUNAR_NODE + (OBLIQUITY,)
+            + (q[0, 0], q[0, 1], q[0, 2], q[1, 1], q[1, 2], q[2, 2]))
         return lines, tide
 
     def write_input(self, path, epoch, state, particles=()):

@@ -13,12 +13,15 @@
 // Input (text, one item per line, '#' comments):
 //   c SPEED                       speed of light, au/day
 //   sunj2 J2 RADIUS PX PY PZ      the Sun's J2, radius (au) and pole (unit vector)
-//   tide BODY Q QRR QRT QRN QTT QTN QNN
+//   tide BODY Q RHO2 INCL NODE0 NODE1 NODE2 OBLIQUITY DRR DRT DRN DTT DTN DNN
 //                                 the Sun's tide on BODY (the Earth-Moon barycentre):
-//                                 Q = m_E m_M / (m_E + m_M)^2, Qij = mean of rho_i rho_j
-//                                 of the Earth-Moon vector (au^2) on the axes radial,
-//                                 transverse and normal to BODY's heliocentric orbit (so that
-//                                 the lunar orbit's shape relative to the Sun is kept)
+//                                 Q = m_E m_M / (m_E + m_M)^2; the mean second moment of
+//                                 the Earth-Moon vector rho on the axes radial, transverse
+//                                 and normal to BODY's heliocentric orbit is taken as
+//                                 RHO2 / 2 (1 - p p) for the lunar orbit's pole p (inclination
+//                                 INCL rad to the orbit, mean node NODE0 + NODE1 T + NODE2 T^2
+//                                 degrees on the ecliptic J2000 of obliquity OBLIQUITY rad)
+//                                 plus the departures D / r^3 (D in au^5)
 //   epoch JD
 //   body NAME GM X Y Z VX VY VZ   barycentric state at the epoch (au, au/day); the Sun first.
 //                                 A body of GM 0 is a test particle: it feels the others
@@ -57,11 +60,12 @@ struct System {
     double j2 = 0, rsun = 0, pole[3] = {0, 0, 1};
     int tide_body = -1;
     double tide_q = 0, tide[3][3] = {};
+    double rho2 = 0, incl = 0, node0 = 0, node1 = 0, node2 = 0, obliquity = 0, epoch = 0;
     int n() const { return static_cast<int>(bodies.size()); }
 };
 
 // Accelerations (au/day^2) of every body at positions x and velocities v (3n each).
-void accelerations(const System& s, const ld* x, const ld* v, double* a) {
+void accelerations(const System& s, double t, const ld* x, const ld* v, double* a) {
     const int n = s.n();
     static thread_local std::vector<double> an, pot, d, rinv, vd;
     an.assign(3 * n, 0.0);
@@ -157,13 +161,28 @@ void accelerations(const System& s, const ld* x, const ld* v, double* a) {
             e[1][0] = e[2][1] * e[0][2] - e[2][2] * e[0][1];
             e[1][1] = e[2][2] * e[0][0] - e[2][0] * e[0][2];
             e[1][2] = e[2][0] * e[0][1] - e[2][1] * e[0][0];
+            // The lunar orbit's pole on these axes, from the Moon's mean node (degrees:
+            // node0 + node1 T + node2 T^2 on the ecliptic and equinox J2000, T in Julian
+            // centuries from the epoch) and the barycentre's longitude on that ecliptic.
+            double T = (t - s.epoch) / 36525.0;
+            double node = (s.node0 + T * (s.node1 + T * s.node2)) * (M_PI / 180.0);
+            double ce = std::cos(s.obliquity), se = std::sin(s.obliquity);
+            double lam = std::atan2(ce * sv[1] + se * sv[2], sv[0]);
+            double phi = node - lam;
+            double p[3] = {std::sin(s.incl) * std::sin(phi), -std::sin(s.incl) * std::cos(phi), std::cos(s.incl)};
+            // Mean moment: a circular orbit's 0.5 rho^2 (1 - p p) plus the departures (the
+            // orbit's shape relative to the Sun), which follow the Sun's tide, as 1 / r^3.
+            double q[3][3];
+            const double ir3 = ir2 * ir;
+            for (int a = 0; a < 3; a++)
+                for (int b = 0; b < 3; b++) q[a][b] = 0.5 * s.rho2 * ((a == b) - p[a] * p[b]) + s.tide[a][b] * ir3;
             // Q x = r Q e0 with Q = sum q_ab e_a e_b; x.Q x = r^2 q_00.
             double r = 1.0 / ir;
             double qx[3];
             for (int c = 0; c < 3; c++)
-                qx[c] = r * (s.tide[0][0] * e[0][c] + s.tide[1][0] * e[1][c] + s.tide[2][0] * e[2][c]);
-            double tr = s.tide[0][0] + s.tide[1][1] + s.tide[2][2];
-            double xqx = r * r * s.tide[0][0];
+                qx[c] = r * (q[0][0] * e[0][c] + q[1][0] * e[1][c] + q[2][0] * e[2][c]);
+            double tr = q[0][0] + q[1][1] + q[2][2];
+            double xqx = r * r * q[0][0];
             double k = 0.5 * s.tide_q * s.bodies[0].gm;
             double back = s.bodies[i].gm / s.bodies[0].gm;
             for (int c = 0; c < 3; c++) {
@@ -281,17 +300,17 @@ Method make_method(int K) {
     return m;
 }
 
-void rk4(const System& s, std::vector<ld>& x, std::vector<ld>& v, ld h) {
+void rk4(const System& s, double t, std::vector<ld>& x, std::vector<ld>& v, ld h) {
     const int m = 3 * s.n();
     std::vector<double> a1(m), a2(m), a3(m), a4(m);
     std::vector<ld> xt(m), vt(m), k1v(m), k2v(m), k3v(m);
-    accelerations(s, x.data(), v.data(), a1.data());
+    accelerations(s, t, x.data(), v.data(), a1.data());
     for (int k = 0; k < m; k++) { xt[k] = x[k] + h / 2 * v[k]; vt[k] = v[k] + h / 2 * a1[k]; k1v[k] = v[k]; }
-    accelerations(s, xt.data(), vt.data(), a2.data());
+    accelerations(s, t + static_cast<double>(h / 2), xt.data(), vt.data(), a2.data());
     for (int k = 0; k < m; k++) { k2v[k] = vt[k]; xt[k] = x[k] + h / 2 * vt[k]; vt[k] = v[k] + h / 2 * a2[k]; }
-    accelerations(s, xt.data(), vt.data(), a3.data());
+    accelerations(s, t + static_cast<double>(h / 2), xt.data(), vt.data(), a3.data());
     for (int k = 0; k < m; k++) { k3v[k] = vt[k]; xt[k] = x[k] + h * vt[k]; vt[k] = v[k] + h * a3[k]; }
-    accelerations(s, xt.data(), vt.data(), a4.data());
+    accelerations(s, t + static_cast<double>(h), xt.data(), vt.data(), a4.data());
     for (int k = 0; k < m; k++) {
         x[k] += h / 6 * (k1v[k] + 2 * k2v[k] + 2 * k3v[k] + vt[k]);
         v[k] += h / 6 * ((ld)a1[k] + 2 * (ld)a2[k] + 2 * (ld)a3[k] + (ld)a4[k]);
@@ -326,7 +345,8 @@ int main(int argc, char** argv) {
                 ls >> s.j2 >> s.rsun >> s.pole[0] >> s.pole[1] >> s.pole[2];
             } else if (key == "tide") {
                 std::string name;
-                ls >> name >> s.tide_q >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >> s.tide[2][2];
+                ls >> name >> s.tide_q >> s.rho2 >> s.incl >> s.node0 >> s.node1 >> s.node2 >> s.obliquity >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >> s.tide[2][2];
+                if (!ls) fail("bad tide line: " + line);
                 s.tide[1][0] = s.tide[0][1];
                 s.tide[2][0] = s.tide[0][2];
                 s.tide[2][1] = s.tide[1][2];
@@ -335,6 +355,7 @@ int main(int argc, char** argv) {
                 if (s.tide_body < 0) fail("tide: unknown body " + name);
             } else if (key == "epoch") {
                 ls >> epoch;
+                s.epoch = epoch;
             } else if (key == "body") {
                 Body b;
                 ld st[6];
@@ -402,11 +423,11 @@ int main(int argc, char** argv) {
     {
         std::vector<ld> xb = x, vb = v;
         const int sub = 64;
-        accelerations(s, xb.data(), vb.data(), hist[0].data());
+        accelerations(s, epoch, xb.data(), vb.data(), hist[0].data());
         for (int k = 1; k < K; k++) {
-            for (int j = 0; j < sub; j++) rk4(s, xb, vb, -h / sub);
+            for (int j = 0; j < sub; j++) rk4(s, static_cast<double>(epoch - (k - 1) * h - j * h / sub), xb, vb, -h / sub);
             if (k == 1) xprev = xb;
-            accelerations(s, xb.data(), vb.data(), hist[k].data());
+            accelerations(s, static_cast<double>(epoch - k * h), xb.data(), vb.data(), hist[k].data());
         }
     }
     write(0, x);
@@ -424,7 +445,8 @@ int main(int argc, char** argv) {
             xn[k] = 2 * x[k] - xprev[k] + h2 * sx;
             vn[k] = v[k] + h * sv;
         }
-        accelerations(s, xn.data(), vn.data(), fnew.data());
+        const double tn = static_cast<double>(epoch + step * h);
+        accelerations(s, tn, xn.data(), vn.data(), fnew.data());
         // Correct.
         for (int k = 0; k < m; k++) {
             ld sx = meth.cowell[0] * fnew[k], sv = meth.moulton[0] * fnew[k];
@@ -435,7 +457,7 @@ int main(int argc, char** argv) {
             xn[k] = 2 * x[k] - xprev[k] + h2 * sx;
             vn[k] = v[k] + h * sv;
         }
-        accelerations(s, xn.data(), vn.data(), fnew.data());
+        accelerations(s, tn, xn.data(), vn.data(), fnew.data());
         std::rotate(hist.rbegin(), hist.rbegin() + 1, hist.rend());
         hist[0] = fnew;
         xprev.swap(x);
