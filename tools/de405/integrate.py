@@ -299,6 +299,7 @@ def main():
     ap.add_argument('--work', default='/tmp/kestu-de405')
     ap.add_argument('--iterations', type=int, default=3)
     ap.add_argument('--fit-only', action='store_true')
+    ap.add_argument('--checks', action='store_true', help='also step doubling and forward-back runs')
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     eph = de405.DE405()
@@ -314,10 +315,86 @@ def main():
             json.dump({k: list(map(float, v)) for k, v in state.items()}, f)
     if args.fit_only:
         return
-    # Step halving over the records' span: the fitted state integrated with STEP and 2 STEP.
-    for step in (STEP, 2 * STEP):
-        jd, pos = model.sampled(state, step)
-        report_residuals(eph, jd, pos, reference(eph, jd), 'step %.2f d' % step)
+    long_run(model, eph, state, args.work, args.checks)
+
+
+def long_run(model, eph, state, work, checks):
+    """Integrates the fitted state to both ends of SPAN and stores the grids; with checks,
+    also with twice the step, and back from the +3000 end to the epoch."""
+    def run(step, tag):
+        parts = {}
+        finals = {}
+        energy = []
+        for end, sign in ((SPAN[0], -1), (SPAN[1], 1)):
+            every = {b: LONG_EVERY[b] * int(round(STEP / step)) for b in FITTED}
+            t0 = time.time()
+            res, final, en = model.run('%s%+d' % (tag, sign), EPOCH, state, end, sign * step, every)
+            print('%s: integrated %.0f days in %.0f s, energy change at most %.2e (relative)' % (
+                tag, abs(end - EPOCH), time.time() - t0, np.abs(en[:, 1]).max()))
+            parts[sign] = res
+            finals[sign] = final
+            energy.append(en)
+        grids, nback = {}, {}
+        for b in FITTED:
+            back, fwd = parts[-1][b], parts[1][b]
+            grids[b] = np.concatenate([back[::-1], fwd[1:]])
+            nback[b] = len(back) - 1
+        return grids, nback, finals
+
+    grids, nback, finals = run(STEP, 'long')
+    meta = {'epoch': EPOCH, 'step': STEP, 'every': LONG_EVERY, 'first': {}}
+    for b in FITTED:
+        meta['first'][b] = EPOCH - STEP * LONG_EVERY[b] * nback[b]
+        np.save(os.path.join(work, 'long.%s.npy' % b), grids[b])
+    with open(os.path.join(work, 'long.json'), 'w') as f:
+        json.dump(meta, f)
+    if not checks:
+        return
+    # Step doubled.
+    half, hback, _ = run(2 * STEP, 'double')
+    for b in FITTED:
+        if b == 'sun':
+            continue
+        lo = min(hback[b], nback[b])
+        hi = min(len(half[b]) - hback[b], len(grids[b]) - nback[b])
+        a = half[b][hback[b] - lo:hback[b] + hi]
+        c = grids[b][nback[b] - lo:nback[b] + hi]
+        d = np.linalg.norm(a - c, axis=1) / np.linalg.norm(c, axis=1) * 206264.806
+        print('step %.2f against %.2f: %-8s largest difference %.2e"' % (2 * STEP, STEP, b, d.max()))
+    # Forward then back: the +3000 end state integrated back to the epoch.
+    end_state = {b: finals[1][b] for b in FITTED}
+    t_end = EPOCH + round((SPAN[1] - EPOCH) / STEP) * STEP
+    _, back, _ = model.run('return', t_end, end_state, EPOCH, -STEP, {'sun': 1000000})
+    for b in FITTED:
+        d = np.abs(back[b][:3] - state[b][:3]).max()
+        print('forward and back: %-8s position returns within %.2e au' % (b, d))
+
+
+class LongIntegration:
+    """The stored grids, interpolated (Lagrange, 12 points)."""
+    def __init__(self, work):
+        with open(os.path.join(work, 'long.json')) as f:
+            self.meta = json.load(f)
+        self.grids = {b: np.load(os.path.join(work, 'long.%s.npy' % b), mmap_mode='r') for b in self.meta['first']}
+
+    def position(self, body, jd, points=12):
+        """Heliocentric position (the Sun: barycentric), au, ICRF-aligned axes."""
+        jd = np.atleast_1d(np.asarray(jd, dtype=float))
+        g = self.grids[body]
+        h = self.meta['step'] * self.meta['every'][body]
+        x = (jd - self.meta['first'][body]) / h
+        i0 = np.floor(x).astype(int) - points // 2 + 1
+        if np.any(i0 < 0) or np.any(i0 + points > len(g)):
+            raise ValueError('date outside the integration')
+        u = x - i0
+        out = np.zeros((len(jd), 3))
+        for k in range(points):
+            w = np.ones(len(jd))
+            for j in range(points):
+                if j != k:
+                    w *= (u - j) / (k - j)
+            out += w[:, None] * g[i0 + k]
+        return out
 
 
 if __name__ == '__main__':
