@@ -326,7 +326,7 @@ def long_run(model, eph, state, work, checks):
         finals = {}
         energy = []
         for end, sign in ((SPAN[0], -1), (SPAN[1], 1)):
-            every = {b: LONG_EVERY[b] * int(round(STEP / step)) for b in FITTED}
+            every = {b: int(round(LONG_EVERY[b] * STEP / step)) for b in FITTED}
             t0 = time.time()
             res, final, en = model.run('%s%+d' % (tag, sign), EPOCH, state, end, sign * step, every)
             print('%s: integrated %.0f days in %.0f s, energy change at most %.2e (relative)' % (
@@ -341,13 +341,23 @@ def long_run(model, eph, state, work, checks):
             nback[b] = len(back) - 1
         return grids, nback, finals
 
-    grids, nback, finals = run(STEP, 'long')
-    meta = {'epoch': EPOCH, 'step': STEP, 'every': LONG_EVERY, 'first': {}}
-    for b in FITTED:
-        meta['first'][b] = EPOCH - STEP * LONG_EVERY[b] * nback[b]
-        np.save(os.path.join(work, 'long.%s.npy' % b), grids[b])
-    with open(os.path.join(work, 'long.json'), 'w') as f:
-        json.dump(meta, f)
+    meta_file = os.path.join(work, 'long.json')
+    if os.path.exists(meta_file):
+        # Kept from an earlier run with the same fitted state.
+        print('long integration read from', work)
+        with open(meta_file) as f:
+            meta = json.load(f)
+        grids = {b: np.load(os.path.join(work, 'long.%s.npy' % b)) for b in FITTED}
+        nback = {b: int(round((EPOCH - meta['first'][b]) / (STEP * LONG_EVERY[b]))) for b in FITTED}
+        finals = None
+    else:
+        grids, nback, finals = run(STEP, 'long')
+        meta = {'epoch': EPOCH, 'step': STEP, 'every': LONG_EVERY, 'first': {}}
+        for b in FITTED:
+            meta['first'][b] = EPOCH - STEP * LONG_EVERY[b] * nback[b]
+            np.save(os.path.join(work, 'long.%s.npy' % b), grids[b])
+        with open(meta_file, 'w') as f:
+            json.dump(meta, f)
     if not checks:
         return
     # Step doubled.
@@ -362,7 +372,11 @@ def long_run(model, eph, state, work, checks):
         d = np.linalg.norm(a - c, axis=1) / np.linalg.norm(c, axis=1) * 206264.806
         print('step %.2f against %.2f: %-8s largest difference %.2e"' % (2 * STEP, STEP, b, d.max()))
     # Forward then back: the +3000 end state integrated back to the epoch.
-    end_state = {b: finals[1][b] for b in FITTED}
+    if finals is None:
+        _, final, _ = model.run('out', EPOCH, state, SPAN[1], STEP, {'sun': 1000000})
+    else:
+        final = finals[1]
+    end_state = {b: final[b] for b in FITTED}
     t_end = EPOCH + round((SPAN[1] - EPOCH) / STEP) * STEP
     _, back, _ = model.run('return', t_end, end_state, EPOCH, -STEP, {'sun': 1000000})
     for b in FITTED:
