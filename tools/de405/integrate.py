@@ -150,18 +150,19 @@ class Model:
                  'sunj2 %.17g %.17g %.17g %.17g %.17g' % ((self.j2, self.rsun) + self.pole),
                  'epoch %.10f' % epoch]
         rho2, q = self.tide
-        tide = 'tide emb %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g' % (
-            (self.tide_q, rho2, math.radians(LUNAR_INCLINATION)) + LUNAR_NODE + (OBLIQUITY,)
+        tide = 'tide emb %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g' % (
+            (self.tide_q, rho2, math.radians(LUNAR_INCLINATION), EPOCH) + LUNAR_NODE + (OBLIQUITY,)
             + (q[0, 0], q[0, 1], q[0, 2], q[1, 1], q[1, 2], q[2, 2]))
         return lines, tide
 
     def write_input(self, path, epoch, state, particles=()):
-        """state: dict body -> (6,) barycentric; asteroids added from their elements;
+        """state: dict body -> (6,) barycentric; asteroids missing from it are added from
+        their elements;
         particles: (name, state) of test particles."""
         lines, tide = self.header(epoch)
         sun = state['sun']
         for b in FITTED + list(ASTEROIDS):
-            if b in ASTEROIDS:
+            if b in ASTEROIDS and b not in state:
                 p, v = elements_state(self.gm['sun'], ASTEROIDS[b])
                 s = np.concatenate([p + sun[:3], v + sun[3:]])
             else:
@@ -300,6 +301,7 @@ def main():
     ap.add_argument('--iterations', type=int, default=3)
     ap.add_argument('--fit-only', action='store_true')
     ap.add_argument('--checks', action='store_true', help='also step doubling and forward-back runs')
+    ap.add_argument('--return-trip', action='store_true', help='the forward-back run alone')
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     eph = de405.DE405()
@@ -315,7 +317,7 @@ def main():
             json.dump({k: list(map(float, v)) for k, v in state.items()}, f)
     if args.fit_only:
         return
-    long_run(model, eph, state, args.work, args.checks)
+    long_run(model, eph, state, args.work, 'return' if args.return_trip else args.checks)
 
 
 def long_run(model, eph, state, work, checks):
@@ -361,9 +363,9 @@ def long_run(model, eph, state, work, checks):
     if not checks:
         return
     # Step doubled.
-    half, hback, _ = run(2 * STEP, 'double')
+    half, hback, _ = run(2 * STEP, 'double') if checks != 'return' else ({}, {}, None)
     for b in FITTED:
-        if b == 'sun':
+        if b == 'sun' or b not in half:
             continue
         lo = min(hback[b], nback[b])
         hi = min(len(half[b]) - hback[b], len(grids[b]) - nback[b])
@@ -376,7 +378,7 @@ def long_run(model, eph, state, work, checks):
         _, final, _ = model.run('out', EPOCH, state, SPAN[1], STEP, {'sun': 1000000})
     else:
         final = finals[1]
-    end_state = {b: final[b] for b in FITTED}
+    end_state = dict(final)  # the asteroids' integrated states too
     t_end = EPOCH + round((SPAN[1] - EPOCH) / STEP) * STEP
     _, back, _ = model.run('return', t_end, end_state, EPOCH, -STEP, {'sun': 1000000})
     for b in FITTED:

@@ -13,14 +13,15 @@
 // Input (text, one item per line, '#' comments):
 //   c SPEED                       speed of light, au/day
 //   sunj2 J2 RADIUS PX PY PZ      the Sun's J2, radius (au) and pole (unit vector)
-//   tide BODY Q RHO2 INCL NODE0 NODE1 NODE2 OBLIQUITY DRR DRT DRN DTT DTN DNN
+//   tide BODY Q RHO2 INCL T0 NODE0 NODE1 NODE2 OBLIQUITY DRR DRT DRN DTT DTN DNN
 //                                 the Sun's tide on BODY (the Earth-Moon barycentre):
 //                                 Q = m_E m_M / (m_E + m_M)^2; the mean second moment of
 //                                 the Earth-Moon vector rho on the axes radial, transverse
 //                                 and normal to BODY's heliocentric orbit is taken as
 //                                 RHO2 / 2 (1 - p p) for the lunar orbit's pole p (inclination
 //                                 INCL rad to the orbit, mean node NODE0 + NODE1 T + NODE2 T^2
-//                                 degrees on the ecliptic J2000 of obliquity OBLIQUITY rad)
+//                                 degrees, T in Julian centuries from JD T0, on the ecliptic
+//                                 J2000 of obliquity OBLIQUITY rad)
 //                                 plus the departures D / r^3 (D in au^5)
 //   epoch JD
 //   body NAME GM X Y Z VX VY VZ   barycentric state at the epoch (au, au/day); the Sun first.
@@ -60,7 +61,7 @@ struct System {
     double j2 = 0, rsun = 0, pole[3] = {0, 0, 1};
     int tide_body = -1;
     double tide_q = 0, tide[3][3] = {};
-    double rho2 = 0, incl = 0, node0 = 0, node1 = 0, node2 = 0, obliquity = 0, epoch = 0;
+    double rho2 = 0, incl = 0, node_epoch = 0, node0 = 0, node1 = 0, node2 = 0, obliquity = 0;
     int n() const { return static_cast<int>(bodies.size()); }
 };
 
@@ -163,8 +164,8 @@ void accelerations(const System& s, double t, const ld* x, const ld* v, double* 
             e[1][2] = e[2][0] * e[0][1] - e[2][1] * e[0][0];
             // The lunar orbit's pole on these axes, from the Moon's mean node (degrees:
             // node0 + node1 T + node2 T^2 on the ecliptic and equinox J2000, T in Julian
-            // centuries from the epoch) and the barycentre's longitude on that ecliptic.
-            double T = (t - s.epoch) / 36525.0;
+            // centuries from node_epoch) and the barycentre's longitude on that ecliptic.
+            double T = (t - s.node_epoch) / 36525.0;
             double node = (s.node0 + T * (s.node1 + T * s.node2)) * (M_PI / 180.0);
             double ce = std::cos(s.obliquity), se = std::sin(s.obliquity);
             double lam = std::atan2(ce * sv[1] + se * sv[2], sv[0]);
@@ -345,7 +346,7 @@ int main(int argc, char** argv) {
                 ls >> s.j2 >> s.rsun >> s.pole[0] >> s.pole[1] >> s.pole[2];
             } else if (key == "tide") {
                 std::string name;
-                ls >> name >> s.tide_q >> s.rho2 >> s.incl >> s.node0 >> s.node1 >> s.node2 >> s.obliquity >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >> s.tide[2][2];
+                ls >> name >> s.tide_q >> s.rho2 >> s.incl >> s.node_epoch >> s.node0 >> s.node1 >> s.node2 >> s.obliquity >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >> s.tide[2][2];
                 if (!ls) fail("bad tide line: " + line);
                 s.tide[1][0] = s.tide[0][1];
                 s.tide[2][0] = s.tide[0][2];
@@ -355,7 +356,6 @@ int main(int argc, char** argv) {
                 if (s.tide_body < 0) fail("tide: unknown body " + name);
             } else if (key == "epoch") {
                 ls >> epoch;
-                s.epoch = epoch;
             } else if (key == "body") {
                 Body b;
                 ld st[6];

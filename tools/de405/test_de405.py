@@ -79,6 +79,11 @@ class Integrator(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix='kestu-de405-test-')
         cls.exe = integrate.build(cls.work)
 
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+        shutil.rmtree(cls.work, ignore_errors=True)
+
     def run_nbody(self, lines, end, step, outputs, tag='t'):
         import subprocess
         inp = os.path.join(self.work, tag + '.in')
