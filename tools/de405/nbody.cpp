@@ -385,15 +385,15 @@ int main(int argc, char** argv) {
     };
     std::vector<Out> outs;
     for (int k = 5; k < argc; k++) {
-        std::string spec = argv[k];
-        size_t colon = spec.find(':');
-        if (colon == std::string::npos) fail("output spec NAME:EVERY expected: " + spec);
-        std::string name = spec.substr(0, colon);
-        int every = std::atoi(spec.c_str() + colon + 1);
+        std::string request = argv[k];
+        size_t colon = request.find(':');
+        if (colon == std::string::npos) fail("output request NAME:EVERY expected: " + request);
+        std::string name = request.substr(0, colon);
+        int every = std::atoi(request.c_str() + colon + 1);
         int idx = -1;
         for (int i = 0; i < s.n(); i++)
             if (s.bodies[i].name == name) idx = i;
-        if (idx < 0 || every < 1) fail("bad output spec " + spec);
+        if (idx < 0 || every < 1) fail("bad output request " + request);
         FILE* f = std::fopen((prefix + "." + name + ".bin").c_str(), "wb");
         if (!f) fail("cannot write " + prefix + "." + name + ".bin");
         outs.push_back({idx, every, f});
