@@ -195,4 +195,52 @@ TEST(SeriesTables, FixedRowsOfMercuryAndTheBarycentreAreKept) {
     }
 }
 
+// The tables against JPL's DE405 itself: positions read from its records at 450 dates of
+// 1960-2060 (tests/fixtures/planets_de405.txt, written by tools/de405/fixture.py), each
+// planet through kepler and judged by the angle its error subtends at the records' Earth.
+// The tables are fitted to VSOP87 (Pluto to astronomia's series): the limits lie just above
+// what those theories themselves are off from DE405, largest for Uranus and Neptune
+// (measured: Mercury 0.058", Venus 0.140", Mars 0.370", Jupiter 0.399", Saturn 0.549",
+// Uranus 1.815", Neptune 3.299", Pluto 0.158"). A table, an argument or a frame gone wrong
+// moves them by far more.
+enum De405Column { kDeMercury, kDeVenus, kDeEarth, kDeEmb, kDeMars, kDeJupiter, kDeSaturn, kDeUranus,
+                   kDeNeptune, kDePluto, kDeColumns };
+
+struct De405Case {
+    const char* name;
+    orbelem* record;
+    De405Column column;
+    double limit;  // arcsec
+};
+
+class PlanetAgainstDe405 : public ::testing::TestWithParam<De405Case> {};
+
+TEST_P(PlanetAgainstDe405, SeenFromTheEarthWithinLimit) {
+    const De405Case& c = GetParam();
+    std::vector<std::vector<double>> rows = fixture_rows("planets_de405.txt", 1 + 3 * kDeColumns);
+    ASSERT_GE(rows.size(), 400u);
+    double worst = 0, worst_jd = 0;
+    for (const std::vector<double>& v : rows) {
+        double got[3], pol[3];
+        kepler(v[0], c.record, got, pol);
+        const double* want = &v[1 + 3 * c.column];
+        const double* earth = &v[1 + 3 * kDeEarth];
+        double err = dist(got, want) / dist(want, earth) * kRts;
+        if (!(err <= worst)) {
+            worst = std::isnan(err) ? INFINITY : err;
+            worst_jd = v[0];
+        }
+    }
+    EXPECT_LE(worst, c.limit) << c.name << ", worst at JD " << worst_jd;
+    std::printf("%-8s against DE405 1960-2060: max error %.3f\"\n", c.name, worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PlanetAgainstDe405,
+    ::testing::Values(De405Case{"mercury", &mercury, kDeMercury, 0.08}, De405Case{"venus", &venus, kDeVenus, 0.16},
+                      De405Case{"mars", &mars, kDeMars, 0.40}, De405Case{"jupiter", &jupiter, kDeJupiter, 0.43},
+                      De405Case{"saturn", &saturn, kDeSaturn, 0.60}, De405Case{"uranus", &uranus, kDeUranus, 1.9},
+                      De405Case{"neptune", &neptune, kDeNeptune, 3.4}, De405Case{"pluto", &pluto, kDePluto, 0.18}),
+    [](const ::testing::TestParamInfo<De405Case>& info) { return std::string(info.param.name); });
+
 }  // namespace
