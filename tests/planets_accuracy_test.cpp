@@ -219,20 +219,16 @@ TEST_P(PlanetAgainstDe405, SeenFromTheEarthWithinLimit) {
     const De405Case& c = GetParam();
     std::vector<std::vector<double>> rows = fixture_rows("planets_de405.txt", 1 + 3 * kDeColumns);
     ASSERT_GE(rows.size(), 400u);
-    double worst = 0, worst_jd = 0;
+    MaxDiff worst(std::string(c.name) + " against DE405, arcsec");
     for (const std::vector<double>& v : rows) {
         double got[3], pol[3];
         kepler(v[0], c.record, got, pol);
         const double* want = &v[1 + 3 * c.column];
         const double* earth = &v[1 + 3 * kDeEarth];
-        double err = dist(got, want) / dist(want, earth) * kRts;
-        if (!(err <= worst)) {
-            worst = std::isnan(err) ? INFINITY : err;
-            worst_jd = v[0];
-        }
+        worst.add(dist(got, want) / dist(want, earth) * kRts, v[0]);
     }
-    EXPECT_LE(worst, c.limit) << c.name << ", worst at JD " << worst_jd;
-    std::printf("%-8s against DE405 1960-2060: max error %.3f\"\n", c.name, worst);
+    EXPECT_LE(worst.max(), c.limit) << c.name << ", worst at JD " << worst.at();
+    std::printf("%-8s against DE405 1960-2060: max error %.3f\"\n", c.name, worst.max());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,6 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
                       De405Case{"mars", &mars, kDeMars, 0.40}, De405Case{"jupiter", &jupiter, kDeJupiter, 0.43},
                       De405Case{"saturn", &saturn, kDeSaturn, 0.60}, De405Case{"uranus", &uranus, kDeUranus, 1.9},
                       De405Case{"neptune", &neptune, kDeNeptune, 3.4}, De405Case{"pluto", &pluto, kDePluto, 0.18}),
-    [](const ::testing::TestParamInfo<De405Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<De405Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
