@@ -45,11 +45,16 @@ void forget(OpenCatalogue& c) {
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
     std::fputs("closecommport:\n\n", stdout);
-    for (auto& [name, c] : catalogues()) forget(c);
+    close_catalogues();
     std::exit(0);
 }
 
 }  // namespace
+
+void close_catalogues() {
+    for (auto& [name, c] : catalogues()) forget(c);
+    catalogues().clear();
+}
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
     OpenCatalogue& c = catalogues()[name];
