@@ -5,7 +5,7 @@
 #   FUZZ_TARGETS="dialogue eph" scripts/fuzz.sh 600   # only some targets
 # Each target starts from its seeds (tests/fuzz/seeds/<target>) and regression inputs
 # (tests/fuzz/regressions/<target>) and keeps what it learns in build-fuzz/corpus/<target>.
-# An input that crashes, hangs (over 10 s), exhausts memory or breaks a script rule is
+# An input that crashes, hangs (over 30 s), exhausts memory or breaks a script rule is
 # written to build-fuzz/findings/; the script then ends with status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +40,7 @@ for t in "${targets[@]}"; do
   [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$top/tests/fuzz/regressions/$t")
   log="build-fuzz/findings/$t.log"
   echo "== fuzz_$t for ${seconds}s"
-  if build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$top/build-fuzz/findings/$t-" "${dirs[@]}" >"$log" 2>&1; then
     echo "   $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)"
   else

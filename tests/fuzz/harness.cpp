@@ -182,7 +182,10 @@ const std::map<std::string, std::string>& example_files() {
 Outcome run_dialogue(const Session& s, long steps) {
     place_files(s.files);
     reset_module_state();
-    return run_captured(s.replies, steps, [] () -> int { kestu_main(); });
+    return run_captured(s.replies, steps, []() -> int {
+        kestu_main();
+        return 0;
+    });
 }
 
 Outcome run_eph(const std::string& queries) {
@@ -244,35 +247,49 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
 }
 
 void check_eph(const std::string& out, const std::string& queries) {
-    // The query lines that get an answer: as std::getline splits them, less the blank
-    // ones and the comments.
-    std::size_t expected = 0;
+    // The query lines that get an answer, by the name of the query: as std::getline
+    // splits them, less the blank ones and the comments.
+    std::vector<std::string> asked;
     std::istringstream in(queries);
     std::string q;
     while (std::getline(in, q)) {
         std::size_t first = q.find_first_not_of(" \t\r");
-        if (first != std::string::npos && q[first] != '#') ++expected;
+        if (first == std::string::npos || q[first] == '#') continue;
+        std::istringstream words(q);
+        std::string name;
+        words >> name;
+        asked.push_back(name);
     }
     if (!out.empty() && out.back() != '\n') fail("answer without a line end", out.substr(out.rfind('\n') + 1));
     const std::vector<std::string> lines = split_lines(out);
-    if (lines.size() != expected)
+    if (lines.size() != asked.size())
         fail("answers do not match the queries", std::to_string(lines.size()) + " answers to " +
-                                                     std::to_string(expected) + " queries");
-    for (const std::string& line : lines) {
+                                                     std::to_string(asked.size()) + " queries");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         for (const char* name : {"deltat", "obliquity", "nutation", "precess", "nutate", "sidereal", "refraction",
                                  "helio", "elements", "moon", "moonpolar", "apparent", "star", "altaz", "site"})
             if (line == std::string("error: unknown query '") + name + "'") fail("a query went missing", line);
         if (line.rfind("error: ", 0) == 0) continue;
+        std::vector<double> numbers;
         std::size_t start = 0;
         while (true) {
             std::size_t blank = line.find(' ', start);
             const std::string word = line.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
             char* end = nullptr;
-            std::strtod(word.c_str(), &end);
+            numbers.push_back(std::strtod(word.c_str(), &end));
             if (word.empty() || *end != '\0') fail("answer that is not a line of numbers", line);
             if (blank == std::string::npos) break;
             start = blank + 1;
         }
+        // Answers with a stated range (a value that is not a number is not held to it).
+        auto outside = [](double v, double lo, double hi) { return std::isfinite(v) && (v < lo || v > hi); };
+        if (asked[i] == "sidereal" && (numbers.size() != 1 || outside(numbers[0], 0.0, 86400.0) ||
+                                       numbers[0] == 86400.0))
+            fail("sidereal time outside [0, 86400)", line);
+        if (asked[i] == "altaz" && (numbers.size() != 2 || outside(numbers[0], -90.0, 91.0) ||
+                                    outside(numbers[1], 0.0, 360.0)))
+            fail("altitude or azimuth out of range", line);
     }
 }
 

@@ -76,7 +76,7 @@ const std::string& last_output();
 namespace fuzz {
 
 // The step budget of one session: enough for the example sessions several times over.
-constexpr long kSessionSteps = 3000;
+constexpr long kSessionSteps = 1500;
 
 // Runs a session under the budget, unless it reaches a fault being mended elsewhere
 // (pending.h), and checks its script.
