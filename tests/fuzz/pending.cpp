@@ -44,6 +44,7 @@ bool skip_session(const Session& s) {
         if (leading_number(line_of(f, 0), v) && too_big(v, 360.0)) return true;
         if (leading_number(line_of(f, 1), v) && too_big(v, 90.0)) return true;
         if (leading_number(line_of(f, 2), v) && (too_big(v, 100000.0) || v < -1000.0)) return true;
+        if (leading_number(line_of(f, 6), v) && too_big(v, 1e6)) return true;  // Delta T, seconds
     }
     if (auto it = s.files.find("limits.ini"); it != s.files.end())
         if (leading_number(line_of(it->second, 7), v) && v > 100000.0) return true;

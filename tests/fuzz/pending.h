@@ -12,7 +12,7 @@
 namespace fuzz::pending {
 
 // An input that would hang or exhaust memory through a known fault: a site that cannot be
-// a site in kestu.ini (the hour-angle folding loops for ever), a reply whose number is
+// a site in kestu.ini, or a Delta T beyond 1e6 s (the angle folding loops for ever), a reply whose number is
 // beyond 1e6 in size (the same loops, reached through the date, the time or the
 // interval), or a range count in limits.ini beyond 100,000 (allocated before the lines
 // are read).
