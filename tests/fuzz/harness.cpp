@@ -203,6 +203,14 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
     std::string input = s.replies;
     for (const auto& [name, bytes] : s.files) input += name + '\n' + bytes;
 
+    // The last lines of the templates that have no line end, when output running into
+    // them is not held against the program (see ScriptCheck).
+    std::vector<std::string> open_tails;
+    if (!opt.line_starts)
+        for (const char* name : {"camera.ini", "exposure.ini"})
+            if (auto it = s.files.find(name); it != s.files.end() && !it->second.empty() && it->second.back() != '\n')
+                open_tails.push_back(it->second.substr(it->second.rfind('\n') + 1));
+
     const std::vector<std::string> lines = split_lines(out);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -210,6 +218,9 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
         if (!complete) break;
         // A line that the input holds whole may be an echo of it (a template line).
         if (input.find(line) != std::string::npos) continue;
+        bool runs_on = false;
+        for (const std::string& tail : open_tails) runs_on = runs_on || line.rfind(tail, 0) == 0;
+        if (runs_on) continue;
         if (line.rfind("goto:", 0) == 0) check_goto(line);
         if (line.rfind("closecommport:", 0) == 0 && line != "closecommport:")
             fail("closecommport: not alone on its line", line);

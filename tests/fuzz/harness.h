@@ -41,8 +41,9 @@ Outcome run_eph(const std::string& queries);
 
 // Options of the script checks.
 struct ScriptCheck {
-    // Whether commands must start at the beginning of a line. Switched off only for the
-    // template faults that are being mended elsewhere (see pending.h).
+    // Whether commands must start at the beginning of a line, and lines that begin with
+    // the unterminated last line of a template are checked. Switched off only for the
+    // template fault that is being mended elsewhere (see pending.h).
     bool line_starts = true;
 };
 
