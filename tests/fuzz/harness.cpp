@@ -39,6 +39,15 @@ void count_step() {
     if (step_budget > 0 && ++steps_taken > step_budget) throw BudgetSpent{};
 }
 
+const fs::path& sandbox();
+
+// Removes the working directory and the standard input file when the process ends.
+void remove_sandbox() {
+    std::error_code ignored;
+    fs::remove_all(sandbox(), ignored);
+    fs::remove(sandbox().string() + ".stdin", ignored);
+}
+
 // The private working directory, entered once; it holds the files of the current run.
 const fs::path& sandbox() {
     static const fs::path dir = [] {
@@ -52,6 +61,9 @@ const fs::path& sandbox() {
         fs::current_path(tmpl);
         return fs::path(tmpl);
     }();
+    // Registered after dir is built, so that it runs before dir is destroyed.
+    static const bool cleanup = std::atexit(remove_sandbox) == 0;
+    (void)cleanup;
     return dir;
 }
 
@@ -278,9 +290,11 @@ void check_eph(const std::string& out, const std::string& queries) {
                                                      std::to_string(asked.size()) + " queries");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        // A query of the tool's own must be known (the name may hold a NUL, which the
+        // message does not show: compare the name asked).
         for (const char* name : {"deltat", "obliquity", "nutation", "precess", "nutate", "sidereal", "refraction",
                                  "helio", "elements", "moon", "moonpolar", "apparent", "star", "altaz", "site"})
-            if (line == std::string("error: unknown query '") + name + "'") fail("a query went missing", line);
+            if (asked[i] == name && line.rfind("error: unknown query", 0) == 0) fail("a query went missing", line);
         if (line.rfind("error: ", 0) == 0) continue;
         std::vector<double> numbers;
         std::size_t start = 0;

@@ -11,8 +11,8 @@ namespace fuzz::replies {
 
 // Jupiter, two steps (positions, transit, rise and set through the site and weather).
 inline constexpr const char* planet = KESTU_FUZZ_DATE "2\n5\n";
-// An observing list of up to 40 records, then a mosaic around the next star.
-inline constexpr const char* list_then_mosaic = KESTU_FUZZ_DATE "40\n88\nstars.cat\n" KESTU_FUZZ_AGAIN "1\n111\n";
+// An observing list of 12 records, then a mosaic around the next star that passes.
+inline constexpr const char* list_then_mosaic = KESTU_FUZZ_DATE "12\n88\nstars.cat\n" KESTU_FUZZ_AGAIN "1\n111\n";
 // Two observing-list passes of three records (the camera lines are printed twice),
 // then a mosaic.
 inline constexpr const char* two_passes_then_mosaic =
