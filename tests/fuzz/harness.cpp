@@ -219,9 +219,18 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
     // them is not held against the program (see ScriptCheck).
     std::vector<std::string> open_tails;
     if (!opt.line_starts)
-        for (const char* name : {"camera.ini", "exposure.ini"})
-            if (auto it = s.files.find(name); it != s.files.end() && !it->second.empty() && it->second.back() != '\n')
-                open_tails.push_back(it->second.substr(it->second.rfind('\n') + 1));
+        for (const char* name : {"camera.ini", "exposure.ini"}) {
+            auto it = s.files.find(name);
+            if (it == s.files.end()) continue;
+            const std::string& t = it->second;
+            if (!t.empty() && t.back() != '\n') open_tails.push_back(t.substr(t.rfind('\n') + 1));
+            // A line cut at a NUL: its text up to the NUL.
+            for (std::size_t nul = t.find('\0'); nul != std::string::npos; nul = t.find('\0', nul + 1)) {
+                const std::size_t from = t.rfind('\n', nul);
+                open_tails.push_back(t.substr(from == std::string::npos ? 0 : from + 1,
+                                              nul - (from == std::string::npos ? 0 : from + 1)));
+            }
+        }
 
     const std::vector<std::string> lines = split_lines(out);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -231,7 +240,7 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
         // A line that the input holds whole may be an echo of it (a template line).
         if (input.find(line) != std::string::npos) continue;
         bool runs_on = false;
-        for (const std::string& tail : open_tails) runs_on = runs_on || line.rfind(tail, 0) == 0;
+        for (const std::string& tail : open_tails) runs_on = runs_on || (!tail.empty() && line.rfind(tail, 0) == 0);
         if (runs_on) continue;
         if (line.rfind("goto:", 0) == 0) check_goto(line);
         if (line.rfind("closecommport:", 0) == 0 && line != "closecommport:")

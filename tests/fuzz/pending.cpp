@@ -59,7 +59,10 @@ bool template_runs_on(const Session& s) {
     if (!guards_on()) return false;
     for (const char* name : {"camera.ini", "exposure.ini"}) {
         auto it = s.files.find(name);
-        if (it != s.files.end() && !it->second.empty() && it->second.back() != '\n') return true;
+        if (it == s.files.end()) continue;
+        if (!it->second.empty() && it->second.back() != '\n') return true;
+        // A NUL ends the entry there, and its line end is lost.
+        if (it->second.find('\0') != std::string::npos) return true;
     }
     return false;
 }

@@ -18,7 +18,8 @@ namespace fuzz::pending {
 // are read).
 bool skip_session(const Session& s);
 
-// A template file whose last line has no line end: the next output runs into it.
+// A template file whose last line has no line end, or that holds a NUL (the entry ends
+// at the NUL without its line end): the next output runs into it.
 bool template_runs_on(const Session& s);
 
 // A command at pos in out that follows a prompt on the same line: the program's own
