@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing, builds, runs every test,
 # then builds and runs the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and runs every fuzz target for about 20 s
+# (KESTU_FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,4 +38,8 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DKESTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-echo "All tests passed (plain and sanitized builds)."
+
+# Every fuzz target for a short, bounded time (scripts/fuzz.sh installs clang when it is
+# missing).
+./scripts/fuzz.sh "${KESTU_FUZZ_SECONDS:-20}"
+echo "All tests passed (plain and sanitized builds, fuzz targets)."

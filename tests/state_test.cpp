@@ -101,11 +101,13 @@ TEST(ModuleState, ResetRestoresEveryStartValue) {
 
 // The records start as the built-in ones: each with its series except the test orbit.
 TEST(ModuleState, StartRecordsAreTheBuiltInOnes) {
+    earth.name = "Earth from a catalogue";  // as a catalogue record named Earth leaves it
+    earth.series = nullptr;
     reset_module_state();
     EXPECT_EQ(earth.series, &ear404);
     EXPECT_EQ(mars.series, &mar404);
     EXPECT_EQ(test.series, nullptr);
-    EXPECT_EQ(start_records[2].name, earth.name);
+    EXPECT_EQ(earth.name, "Earth          ");
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ int kepler_pair(double Ja, double Jb, orbelem* e, double rect_a[3], double polar
                 double polar_b[3]);
 int embofs(double J, double ea[3], double* r);
 double modtp(double x);
+// orbits/records.cpp: puts the built-in orbit records back to their start values.
+void reset_orbit_records();
 // orbits/gplan.cpp: series evaluators, fundamental arguments, lunar theory.
 int gplan(double J, const sertab* plan, double polar[3]);
 int g3plan(double J, const sertab* plan, double polar[3], int slot);
@@ -119,6 +121,8 @@ void print_template_line(const std::string& entry);
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2);
 int getstar(catstar* record);
 int getorbit(orbelem* record);
+// Closes every catalogue file held open between records; the next read starts afresh.
+void close_catalogues();
 // observe/mosaic.cpp
 int rstar1(catstar* record);
 int dostar_mosaic();

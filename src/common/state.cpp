@@ -3,24 +3,48 @@
 #include <limits>
 
 #include "common/constants.h"
+#include "common/routines.h"
+#include "horizon/altaz_hook.h"
+#include "observe/gate_quiet.h"
 #include "observe/pass_summary.h"
+
+// Start-of-run values of the variables whose start is not zero or empty. Each is written
+// once here and serves both the definition and reset_module_state.
+namespace start {
+constexpr double tlong = -71.13;
+constexpr double glat = 42.17;
+constexpr double tlat = 42.38;
+constexpr double trho = 0.9985;
+constexpr double attemp = 20.0;
+constexpr double atpress = 1013.0;
+constexpr double djd = 0.0013889;
+constexpr int ntab = 1;
+constexpr int objnum = 88;
+constexpr long cyear = 2002;
+constexpr int month = 1;
+constexpr double day = 1.0;
+constexpr double jdeps = -1.0;  // no obliquity computed yet
+constexpr double jdnut = -1.0;  // no nutation computed yet
+constexpr double jvearth = -1.0;  // no Earth velocity computed yet
+constexpr const char* orbnam = "orbit.cat";
+}  // namespace start
 
 double JD = 0.0, TDT = 0.0, UT = 0.0;
 
-double tlong = -71.13;
-double glat = 42.17;
+double tlong = start::tlong;
+double glat = start::glat;
 double height = 0.0;
-double tlat = 42.38;
-double trho = 0.9985;
-double attemp = 20.0;
-double atpress = 1013.0;
+double tlat = start::tlat;
+double trho = start::trho;
+double attemp = start::attemp;
+double atpress = start::atpress;
 int jdflag = 0;
 double dtgiven = 0.0;
 double Clightaud = Clight * 86400.0 / au;
 
-double djd = 0.0013889;
-int ntab = 1;
-int objnum = 88;
+double djd = start::djd;
+int ntab = start::ntab;
+int objnum = start::objnum;
 void* elobject = nullptr;
 
 double rearth[3] = {0.0, 0.0, 0.0};
@@ -28,19 +52,19 @@ double eapolar[3] = {0.0, 0.0, 0.0};
 double robject[3] = {0.0, 0.0, 0.0};
 double obpolar[3] = {0.0, 0.0, 0.0};
 
-long cyear = 2002;
-int month = 1;
-double day = 1.0;
+long cyear = start::cyear;
+int month = start::month;
+double day = start::day;
 int hours = 0;
 int minutes = 0;
 double seconds = 0.0;
 
-double jdeps = -1.0, eps = 0.0, coseps = 0.0, sineps = 0.0;
-double jdnut = -1.0, nutl = 0.0, nuto = 0.0;
+double jdeps = start::jdeps, eps = 0.0, coseps = 0.0, sineps = 0.0;
+double jdnut = start::jdnut, nutl = 0.0, nuto = 0.0;
 
 double EO = 0.0, SE = 0.0, SO = 0.0, pq = 0.0, ep = 0.0, qe = 0.0;
 
-double jvearth = -1.0;
+double jvearth = start::jvearth;
 double vearth[3] = {0.0, 0.0, 0.0};
 
 double dradt = 0.0, ddecdt = 0.0;
@@ -65,7 +89,7 @@ double mosaic_ra = 0.0, mosaic_dec = 0.0;
 int mosaic_ranum = 0, mosaic_decnum = 0;
 
 std::string starnam;
-std::string orbnam = "orbit.cat";
+std::string orbnam = start::orbnam;
 int linenum = 0;
 int eskip = 0;
 int rejectalt = 0;
@@ -75,49 +99,51 @@ catstar fstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 orbelem forbit{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};
 
 void reset_module_state() {
-    JD = 0.0, TDT = 0.0, UT = 0.0;
+    JD = TDT = UT = 0.0;
 
-    tlong = -71.13;
-    glat = 42.17;
+    tlong = start::tlong;
+    glat = start::glat;
     height = 0.0;
-    tlat = 42.38;
-    trho = 0.9985;
-    attemp = 20.0;
-    atpress = 1013.0;
+    tlat = start::tlat;
+    trho = start::trho;
+    attemp = start::attemp;
+    atpress = start::atpress;
     jdflag = 0;
     dtgiven = 0.0;
     Clightaud = Clight * 86400.0 / au;
 
-    djd = 0.0013889;
-    ntab = 1;
-    objnum = 88;
+    djd = start::djd;
+    ntab = start::ntab;
+    objnum = start::objnum;
     elobject = nullptr;
 
-    for (int i = 0; i < 3; ++i) rearth[i] = eapolar[i] = robject[i] = obpolar[i] = 0.0;
+    for (double* v : {rearth, eapolar, robject, obpolar, vearth})
+        for (int k = 0; k < 3; ++k) v[k] = 0.0;
 
-    cyear = 2002;
-    month = 1;
-    day = 1.0;
+    cyear = start::cyear;
+    month = start::month;
+    day = start::day;
     hours = 0;
     minutes = 0;
     seconds = 0.0;
 
-    jdeps = -1.0, eps = 0.0, coseps = 0.0, sineps = 0.0;
-    jdnut = -1.0, nutl = 0.0, nuto = 0.0;
+    jdeps = start::jdeps;
+    eps = coseps = sineps = 0.0;
+    jdnut = start::jdnut;
+    nutl = nuto = 0.0;
 
-    EO = 0.0, SE = 0.0, SO = 0.0, pq = 0.0, ep = 0.0, qe = 0.0;
+    EO = SE = SO = pq = ep = qe = 0.0;
 
-    jvearth = -1.0;
-    for (double& v : vearth) v = 0.0;
+    jvearth = start::jvearth;
 
-    dradt = 0.0, ddecdt = 0.0;
+    dradt = ddecdt = 0.0;
 
-    r_trnsit = 0.0, r_rise = 0.0, r_set = 0.0;
+    r_trnsit = r_rise = r_set = 0.0;
     f_trnsit = 0;
-    t_trnsit = 0.0, t_rise = 0.0, t_set = 0.0;
+    t_trnsit = t_rise = t_set = 0.0;
 
-    eminra = 0.0, emaxra = 0.0, emindec = 0.0, emaxdec = 0.0, eminmag = 0.0;
-    emaxalt = std::numeric_limits<double>::infinity();
+    eminra = emaxra = emindec = emaxdec = eminmag = 0.0;
+    emaxalt = std::numeric_limits<double>::infinity();  // no maximum altitude
     eclass.clear();
     erangecnt = 0;
     eminalt.clear();
@@ -129,11 +155,11 @@ void reset_module_state() {
     exposure.clear();
     expinicnt = 0;
 
-    mosaic_ra = 0.0, mosaic_dec = 0.0;
-    mosaic_ranum = 0, mosaic_decnum = 0;
+    mosaic_ra = mosaic_dec = 0.0;
+    mosaic_ranum = mosaic_decnum = 0;
 
     starnam.clear();
-    orbnam = "orbit.cat";
+    orbnam = start::orbnam;
     linenum = 0;
     eskip = 0;
     rejectalt = 0;
@@ -143,6 +169,9 @@ void reset_module_state() {
     fstar = catstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     forbit = orbelem{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};
 
-    orbelem* const records[10] = {&mercury, &venus, &earth, &mars, &jupiter, &saturn, &uranus, &neptune, &pluto, &test};
-    for (int i = 0; i < 10; ++i) *records[i] = start_records[i];
+    // State held by the subsystems themselves.
+    reset_orbit_records();
+    close_catalogues();
+    gate_quiet = false;
+    altaz_observer = nullptr;
 }

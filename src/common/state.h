@@ -1,5 +1,7 @@
 // Module-level state shared between the subsystems. Every variable is defined once in
 // common/state.cpp with its start-of-run value; the comment names the code that writes it.
+// reset_module_state puts the whole program back to its start, so that one process can
+// run several sessions one after the other (the fuzz targets do).
 #pragma once
 
 #include <string>
@@ -92,8 +94,8 @@ extern orbelem forbit;
 
 // Built-in orbit records (orbits/records.cpp), and their start values in that order.
 extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test;
-extern const orbelem start_records[10];
 
-// Puts every variable above back to its start-of-run value (common/state.cpp), as a run
-// begins: the tests call it between cases.
+// Restores every module variable to its start-of-run value: the variables above, the
+// built-in orbit records (a catalogue record named Earth replaces the Earth's), the open
+// catalogue files, the quiet observing gate and the altaz observer.
 void reset_module_state();

@@ -80,7 +80,7 @@ bool prompt_open = false;
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
-    for (auto& [name, c] : catalogues()) forget(c);
+    close_catalogues();
     finish(0);
 }
 
@@ -93,11 +93,16 @@ bool prompt_open = false;
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
-    for (auto& [n, c] : catalogues()) forget(c);
+    close_catalogues();
     finish(exit_input);
 }
 
 }  // namespace
+
+void close_catalogues() {
+    for (auto& [name, c] : catalogues()) forget(c);
+    catalogues().clear();
+}
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
     OpenCatalogue& c = catalogues()[name];

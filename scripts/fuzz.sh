@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs each for SECONDS seconds (default 60), one after the other.
+#   scripts/fuzz.sh [SECONDS]
+#   FUZZ_TARGETS="dialogue eph" scripts/fuzz.sh 600   # only some targets
+# Each target starts from its seeds (tests/fuzz/seeds/<target>) and regression inputs
+# (tests/fuzz/regressions/<target>) and keeps what it learns in build-fuzz/corpus/<target>.
+# An input that crashes, hangs (over 30 s), exhausts memory or breaks a script rule is
+# written to build-fuzz/findings/; the script then ends with status 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+targets=(${FUZZ_TARGETS:-site limits templates mosaic star orbit dialogue eph})
+
+# clang with its libFuzzer and sanitizer runtimes.
+if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "Installing: clang libclang-rt-dev"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang || true
+  if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    version="$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "libclang-rt-${version}-dev"
+  fi
+fi
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKESTU_TESTS=OFF -DKESTU_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/#/fuzz_}"
+
+# Absolute paths: the targets run in a private working directory of their own.
+top="$PWD"
+mkdir -p build-fuzz/findings
+failed=()
+for t in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus/$t"
+  dirs=("$top/build-fuzz/corpus/$t" "$top/tests/fuzz/seeds/$t")
+  [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$top/tests/fuzz/regressions/$t")
+  log="build-fuzz/findings/$t.log"
+  echo "== fuzz_$t for ${seconds}s"
+  if build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$top/build-fuzz/findings/$t-" "${dirs[@]}" >"$log" 2>&1; then
+    echo "   $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)"
+  else
+    echo "   FINDING (see $log):"
+    grep -E 'kestu fuzz finding|ERROR: |SUMMARY: |Test unit written' "$log" | head -5 | sed 's/^/   /'
+    failed+=("$t")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing found inputs that fail: ${failed[*]} (build-fuzz/findings/)."
+  echo "Once mended, add each input to tests/fuzz/regressions/<target>/."
+  exit 1
+fi
+echo "Fuzzing found nothing (${#targets[@]} targets, ${seconds}s each)."

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Rewrites the seed inputs of the fuzz targets (tests/fuzz/seeds/<target>/) from the
+# example files, the checked golden sessions and a few queries of each kind.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+seeds="$root/tests/fuzz/seeds"
+rm -rf "$seeds"
+for t in site limits templates mosaic star orbit dialogue eph; do mkdir -p "$seeds/$t"; done
+
+sources=("$root/examples")
+for d in "$root"/tests/golden/*/; do sources+=("${d%/}"); done
+
+for dir in "${sources[@]}"; do
+  tag="$(basename "$dir")"
+  copy() {  # copy TARGET FILE...
+    local target="$1"; shift
+    for f in "$@"; do [ -f "$dir/$f" ] && cp "$dir/$f" "$seeds/$target/$tag-$f"; done
+    return 0
+  }
+  copy site kestu.ini
+  copy limits limits.ini
+  copy templates camera.ini exposure.ini
+  copy mosaic mosaic.ini
+  copy star stars.cat south.cat
+  copy orbit orbit.cat comets.cat
+  # A dialogue bundle: the replies, then each file after a line "@@ NAME".
+  if [ -f "$dir/replies.txt" ]; then
+    {
+      cat "$dir/replies.txt"
+      for f in "$dir"/*; do
+        name="$(basename "$f")"
+        case "$name" in replies.txt|expected.txt) continue ;; esac
+        printf '\n@@ %s\n' "$name"
+        cat "$f"
+      done
+    } > "$seeds/dialogue/$tag"
+  fi
+done
+
+# The example session of the README (Jupiter) and an observing list, on the examples.
+for name in jupiter:"2026\n12\n16.0\n21\n30\n0\n0.0104167\n1\n5\n" \
+            list:"2026\n12\n16\n21\n30\n0\n0.0104167\n30\n88\nstars.cat\n" \
+            mosaic:"2026\n12\n16\n21\n30\n0\n0.0104167\n1\n111\nstars.cat\n" \
+            sun-moon:"2000\n1\n1\n0\n0\n0\n1\n3\n0\n\n\n\n\n\n\n\n2\n3\n"; do
+  {
+    printf "${name#*:}"
+    for f in "$root"/examples/*; do
+      printf '\n@@ %s\n' "$(basename "$f")"
+      cat "$f"
+    done
+  } > "$seeds/dialogue/examples-${name%%:*}"
+done
+
+printf 'deltat 2000\nobliquity 2451545\nnutation 2451545.0\nprecess 1 0 0 2469807.5 -1\n' > "$seeds/eph/foundation"
+printf 'nutate 0.5 0.5 0.7 2451545\nsidereal 2451545 -71.13 2451545\nrefraction 0 10 1010\nrefraction 45\n' > "$seeds/eph/time"
+printf 'helio mars 2451545\nhelio emb 2400000\nelements 2447947.6 11.94 334.75 186.24 2.2091404 0 0.8502196 0 2451545 9 0 2448000\n' > "$seeds/eph/orbits"
+printf 'moon 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
+printf 'star 1.77 -0.29 2451545\naltaz 1.77 -0.29 1 2451545\nsite 5.7133 43.93 650 10 935\napparent sun 2460385.4\n' > "$seeds/eph/place"
+printf '# a comment\n\nbogus\nhelio\nhelio pluto x\n' > "$seeds/eph/errors"
+echo "seeds written to $seeds"

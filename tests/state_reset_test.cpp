@@ -1,0 +1,150 @@
+// reset_module_state: after a session has changed the module state through the program's
+// own routines (site file, observing configuration, catalogues, an orbit record named
+// Earth, the reductions), one call puts every variable back to its start-of-run value,
+// and the next session reads its catalogue from the first record again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/routines.h"
+#include "common/state.h"
+#include "horizon/altaz_hook.h"
+#include "observe/gate_quiet.h"
+#include "observe_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Every module variable, by name.
+#define KESTU_SCALARS(X)                                                                                      \
+    X(JD) X(TDT) X(UT) X(tlong) X(glat) X(height) X(tlat) X(trho) X(attemp) X(atpress) X(jdflag) X(dtgiven)   \
+    X(Clightaud) X(djd) X(ntab) X(objnum) X(elobject) X(cyear) X(month) X(day) X(hours) X(minutes) X(seconds) \
+    X(jdeps) X(eps) X(coseps) X(sineps) X(jdnut) X(nutl) X(nuto) X(EO) X(SE) X(SO) X(pq) X(ep) X(qe)          \
+    X(jvearth) X(dradt) X(ddecdt) X(r_trnsit) X(r_rise) X(r_set) X(f_trnsit) X(t_trnsit) X(t_rise) X(t_set)   \
+    X(eminra) X(emaxra) X(emindec) X(emaxdec) X(eminmag) X(emaxalt) X(eclass) X(erangecnt) X(eminalt)         \
+    X(eazstart) X(eazend) X(cameraini) X(caminicnt) X(exposure) X(expinicnt) X(mosaic_ra) X(mosaic_dec)       \
+    X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip) X(rejectalt) X(gate_quiet)      \
+    X(altaz_observer)
+#define KESTU_VECTORS(X) X(rearth) X(eapolar) X(robject) X(obpolar) X(vearth)
+#define KESTU_RECORDS(X) X(mercury) X(venus) X(earth) X(mars) X(jupiter) X(saturn) X(uranus) X(neptune) X(pluto) X(test) X(forbit)
+
+std::string describe(const orbelem& e) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%s %a %a %a %a %a %a %a %a %a %a %a %p %a %a %a", e.name.c_str(), e.epoch, e.incl,
+                  e.node, e.peri, e.axis, e.dmotion, e.ecc, e.anomaly, e.equinox, e.mag, e.semidiam,
+                  static_cast<const void*>(e.series), e.hlon, e.hrad, e.spare);
+    return buf;
+}
+
+std::string describe(const catstar& s) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%s %a %a %a %a %a %a %a %a", s.objname.c_str(), s.epoch_jd, s.ra_rad, s.dec_rad,
+                  s.parallax, s.pm_ra, s.pm_dec, s.rad_vel, s.vmag);
+    return buf;
+}
+
+template <class T>
+std::string describe(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return "<" + v + ">";
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        std::string s;
+        for (const auto& x : v) s += "<" + x + ">";
+        return s;
+    } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+        std::string s;
+        for (double x : v) s += std::to_string(x) + " ";
+        return s;
+    } else if constexpr (std::is_pointer_v<T>) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%p", reinterpret_cast<const void*>(v));
+        return buf;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%a", static_cast<double>(v));
+        return buf;
+    } else {
+        return std::to_string(v);
+    }
+}
+
+// name -> value of every module variable.
+std::vector<std::pair<std::string, std::string>> snapshot() {
+    std::vector<std::pair<std::string, std::string>> s;
+#define KESTU_TAKE(v) s.emplace_back(#v, describe(v));
+#define KESTU_TAKE3(v) s.emplace_back(#v, describe(v[0]) + " " + describe(v[1]) + " " + describe(v[2]));
+    KESTU_SCALARS(KESTU_TAKE)
+    KESTU_VECTORS(KESTU_TAKE3)
+    KESTU_RECORDS(KESTU_TAKE)
+    KESTU_TAKE(fstar)
+#undef KESTU_TAKE
+#undef KESTU_TAKE3
+    return s;
+}
+
+void observer(const double*, double, double) {}
+
+// Runs a session's worth of the program's routines in dir; returns what they printed.
+std::string dirty_session(const std::string& dir) {
+    write_file(dir + "/kestu.ini", "5.7133\n43.93\n650\n10\n935\n2\n69.2\n");
+    write_file(dir + "/limits.ini", "0\n24\n-35\n90\n9\n85\n\n2\n25 0 180\n15 180 360\n");
+    write_file(dir + "/camera.ini", "opencommport:\nsetcooler:-20\n");
+    write_file(dir + "/exposure.ini", "expose:120\n");
+    write_file(dir + "/mosaic.ini", "40\n30\n1\n1\n");
+    write_file(dir + "/stars.cat",
+               "Canopus HR2326 SF0 06 23 57.11 -52 41 44.4 Car -0.74\n"
+               "Sirius HR2491 SA1 06 45 08.92 -16 42 58.0 CMa -1.46\n"
+               "Procyon HR2943 SF5 07 39 18.12 +05 13 30.0 CMi 0.34\n");
+    write_file(dir + "/orbit.cat",
+               "2446800.5 0.0 0.0 102.9 1.0000001 0.9856 \n0.0167 1.18 2446800.5 -3.86 0.0 Earth\n");
+    InDir in(dir);
+    return capture_stdout([] {
+        kinit();
+        kinit1();
+        kinit_mosaic();
+        // One record counter serves both catalogues: the orbit file's first record, then
+        // the star file's second and third.
+        with_stdin("\n", [] { getorbit(&forbit); });
+        starnam = "stars.cat";
+        getstar(&fstar);
+        getstar(&fstar);
+        JD = 2460385.4;
+        update();
+        kepler(TDT, &earth, rearth, eapolar);
+        elobject = &jupiter;
+        objnum = 5;
+        doplanet();
+        iter_trnsit(doplanet);
+        gate_quiet = true;
+        altaz_observer = observer;
+    });
+}
+
+TEST(StateReset, EveryVariableGoesBackToItsStartValue) {
+    const auto start = snapshot();
+    dirty_session(make_temp_dir("reset"));
+    const auto dirty = snapshot();
+    // The session must have changed the state for the check to mean anything.
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < start.size(); ++i) changed += start[i].second != dirty[i].second;
+    EXPECT_GT(changed, start.size() * 3 / 4) << "the session left most of the state as it was";
+    EXPECT_EQ(earth.name, "Earth") << "the orbit record named Earth should have replaced the Earth's";
+
+    reset_module_state();
+    const auto after = snapshot();
+    ASSERT_EQ(after.size(), start.size());
+    for (std::size_t i = 0; i < start.size(); ++i)
+        EXPECT_EQ(after[i].second, start[i].second) << after[i].first << " was not put back";
+}
+
+TEST(StateReset, TheNextSessionGivesTheSameOutput) {
+    const std::string first = dirty_session(make_temp_dir("reset1"));
+    reset_module_state();
+    const std::string second = dirty_session(make_temp_dir("reset2"));
+    EXPECT_NE(first.find("setfilename:Sirius"), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+}
+
+}  // namespace
