@@ -18,7 +18,7 @@ set(KESTU_FUZZ_WRAP "-Wl,--wrap=_Z6updatev,--wrap=_Z5rstarP7catstar")
 # (an archive would leave them out).
 function(kestu_fuzz_library name)
   add_library(${name} OBJECT ${KESTU_LIB_SOURCES} ${KESTU_EPH_QUERY_SOURCES}
-              ${KESTU_FUZZ_DIR}/harness.cpp ${KESTU_FUZZ_DIR}/pending.cpp)
+              ${KESTU_FUZZ_DIR}/harness.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -include ${KESTU_FUZZ_DIR}/exit_hook.h ${ARGN})
   target_compile_definitions(${name} PRIVATE main=kestu_eph_main KESTU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "fuzz/pending.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string queries(reinterpret_cast<const char*>(data), size);
-    if (fuzz::pending::skip_queries(queries)) return 0;
     fuzz::check_eph(fuzz::run_eph(queries).out, queries);
     return 0;
 }

@@ -15,7 +15,6 @@
 
 #include "common/routines.h"
 #include "common/state.h"
-#include "fuzz/pending.h"
 
 namespace fs = std::filesystem;
 
@@ -256,7 +255,7 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
     for (const char* keyword : {"goto:", "setfilename:", "closecommport:"}) {
         if (input.find(keyword) != std::string::npos) continue;  // may come back in an echo
         for (std::size_t pos = out.find(keyword); pos != std::string::npos; pos = out.find(keyword, pos + 1)) {
-            if (!has_line_end_before(out, pos) && !pending::after_prompt(out, pos)) {
+            if (!has_line_end_before(out, pos)) {
                 std::size_t from = out.rfind('\n', pos);
                 from = from == std::string::npos ? 0 : from + 1;
                 fail(std::string(keyword) + " in the middle of a line", out.substr(from, pos - from + 20));
@@ -357,10 +356,9 @@ Session parse_bundle(const std::string& bytes) {
 }
 
 void run_and_check(const Session& s) {
-    if (pending::skip_session(s)) return;
     const Outcome o = run_dialogue(s, kSessionSteps);
     ScriptCheck opt;
-    opt.line_starts = !pending::template_runs_on(s);
+    opt.line_starts = true;
     check_script(o.out, s, opt);
 }
 

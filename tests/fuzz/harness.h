@@ -42,8 +42,7 @@ Outcome run_eph(const std::string& queries);
 // Options of the script checks.
 struct ScriptCheck {
     // Whether commands must start at the beginning of a line, and lines that begin with
-    // the unterminated last line of a template are checked. Switched off only for the
-    // template fault that is being mended elsewhere (see pending.h).
+    // the unterminated last line of a template are checked.
     bool line_starts = true;
 };
 
@@ -79,8 +78,7 @@ namespace fuzz {
 // The step budget of one session: enough for the example sessions several times over.
 constexpr long kSessionSteps = 1500;
 
-// Runs a session under the budget, unless it reaches a fault being mended elsewhere
-// (pending.h), and checks its script.
+// Runs a session under the budget and checks its script.
 void run_and_check(const Session& s);
 
 // A session made of the example files and the given replies, with one file replaced.
