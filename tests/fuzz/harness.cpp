@@ -278,10 +278,22 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
 }
 
 void check_eph(const std::string& out, const std::string& queries) {
-    // The query lines that get an answer, by the name of the query: as std::getline
-    // splits them, less the blank ones and the comments.
+    // The query lines that get an answer, by the name of the query: lines as kestu-eph
+    // reads them (LF, CRLF or a lone CR ends a line; a leading byte-order mark is no part
+    // of the first), less the blank ones and the comments.
+    std::string text = queries;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::string unified;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r') {
+            unified += '\n';
+            if (k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        } else {
+            unified += text[k];
+        }
+    }
     std::vector<std::string> asked;
-    std::istringstream in(queries);
+    std::istringstream in(unified);
     std::string q;
     while (std::getline(in, q)) {
         std::size_t first = q.find_first_not_of(" \t\r");
