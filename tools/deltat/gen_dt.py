@@ -111,9 +111,9 @@ DEBIAN_EOP_FILE = "/usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04
 
 
 def default_eop_file():
-    spec = importlib.util.find_spec("astropy")
-    if spec is not None and spec.submodule_search_locations:
-        base = list(spec.submodule_search_locations)[0]
+    found = importlib.util.find_spec("astropy")
+    if found is not None and found.submodule_search_locations:
+        base = list(found.submodule_search_locations)[0]
         path = os.path.join(base, "utils", "iers", "data", "eopc04_IAU2000.62-now")
         if os.path.exists(path):
             return path
