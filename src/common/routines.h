@@ -38,6 +38,10 @@ double caltoj(long year, int month, double day);
 int jtocal(double J);
 // time/deltat.cpp
 int update();
+// The dynamical and universal times (Julian dates) of the entered date jd in the time scale
+// that jdflag names, as update sets TDT and UT, without printing anything; false for a
+// time-scale code that names none (tdt and ut are then left as they were).
+bool time_scales(double jd, double* tdt, double* ut);
 double deltat(double Y);
 // time/sidrlt.cpp: local apparent sidereal time, seconds of time in [0, 86400).
 double sidrlt(double J_ut, double longitude_deg);

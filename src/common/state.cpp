@@ -5,7 +5,9 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "horizon/altaz_hook.h"
+#include "observe/chart_file.h"
 #include "observe/gate_quiet.h"
+#include "observe/gate_verdict.h"
 #include "observe/pass_summary.h"
 
 // Start-of-run values of the variables whose start is not zero or empty. Each is written
@@ -173,5 +175,7 @@ void reset_module_state() {
     reset_orbit_records();
     close_catalogues();
     gate_quiet = false;
+    gate_verdict = GateVerdict{};
     altaz_observer = nullptr;
+    chart_files_reset();
 }

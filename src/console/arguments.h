@@ -9,6 +9,10 @@ extern const char* const kestu_version;
 // File named on the command line for the telescope script; empty when none is named.
 extern std::string script_path;
 
+// File named on the command line for the night chart of the first observing pass (later
+// passes add -2, -3, ... before the extension); empty when none is named.
+extern std::string chart_path;
+
 // Reads the arguments of main. Returns -1 when the dialogue is to run; otherwise the
 // program has done what the arguments asked (printed the usage or the version, or
 // reported a bad argument with the usage on standard error) and main returns the

@@ -10,6 +10,8 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/chart_file.h"
+#include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 
 namespace {
@@ -37,6 +39,7 @@ Choice star_start(bool mosaic) {
     std::printf("\n\n=============================\n\n");
     ScriptScope in_script;
     if (!mosaic) pass_tally_begin();
+    pass_record_begin(mosaic);
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
         print_template_line(cameraini[k]);
     int r = getstar(&fstar);
@@ -108,6 +111,7 @@ void object_work() {
     case 111:
         dostar_mosaic();
         emit("closecommport:\n\n");
+        chart_pass_end();
         finish(0);
     default:  // planets, the test orbit and orbit-catalogue bodies
         doplanet();
@@ -149,12 +153,14 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         computed = true;
         earth_step();
         compute();
+        pass_record_target(fstar);
         advance = rejectalt == 0;
         pass_tally_target(advance, UT);
         check_output();
     }
     pass_tally_report();
     emit("closecommport:\n\n");
+    chart_pass_end();
 }
 
 [[noreturn]] void kestu_main() {

@@ -24,6 +24,8 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/chart_file.h"
+#include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 #include "observe/textline.h"
 
@@ -80,6 +82,7 @@ bool prompt_open = false;
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
+    chart_pass_end();
     close_catalogues();
     finish(0);
 }
@@ -93,6 +96,7 @@ bool prompt_open = false;
         ScriptScope in_script;
         emit("closecommport:\n\n");
     }
+    chart_pass_end();
     close_catalogues();
     finish(exit_input);
 }
@@ -223,10 +227,16 @@ int getstar(catstar* record) {
     if (s.mag > eminmag) eskip = 1;
     if (s.cls.find(eclass) == std::string::npos) eskip = 1;
     const bool south = s.decd < 0.0 || s.decm < 0.0 || s.decs < 0.0 || (s.decd == 0.0 && s.dec_word_negative);
+    const double ra_rad = 2.0 * PI * (s.rah * 3600.0 + s.ram * 60.0 + s.ras) / 86400.0;
+    const double dec_abs = (std::abs(s.decd) * 3600.0 + std::abs(s.decm) * 60.0 + std::abs(s.decs)) / RTS;
     if (eskip) {
         if (pass_tally.active) ++pass_tally.filtered;
+        const std::string why = failed_filter(s, south);
+        if (pass_record.active)
+            pass_record_filtered(record->objname, ra_rad, south ? -dec_abs : dec_abs,
+                                 "FILTERED " + record->objname + ": " + why);
         ScriptScope in_script;
-        emit(";  FILTERED %s: %s\n", record->objname.c_str(), failed_filter(s, south).c_str());
+        emit(";  FILTERED %s: %s\n", record->objname.c_str(), why.c_str());
         return 0;
     }
 
@@ -237,9 +247,8 @@ int getstar(catstar* record) {
     }
 
     record->epoch_jd = J2000;
-    record->ra_rad = 2.0 * PI * (s.rah * 3600.0 + s.ram * 60.0 + s.ras) / 86400.0;
-    double dec = (std::abs(s.decd) * 3600.0 + std::abs(s.decm) * 60.0 + std::abs(s.decs)) / RTS;
-    record->dec_rad = south ? -dec : dec;
+    record->ra_rad = ra_rad;
+    record->dec_rad = south ? -dec_abs : dec_abs;
     return 0;
 }
 

@@ -9,8 +9,28 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate_quiet.h"
+#include "observe/gate_verdict.h"
 
 bool gate_quiet = false;
+GateVerdict gate_verdict;
+
+std::string gate_verdict_text(const GateVerdict& v) {
+    char text[160];
+    switch (v.kind) {
+    case GateVerdict::accepted:
+        return "OK ALT";
+    case GateVerdict::not_finite:
+        return "REJECTED: position not finite";
+    case GateVerdict::above_maximum:
+        std::snprintf(text, sizeof text, "REJECTED ALT > %lf Alt: %.3f deg Az: %.4f", v.limit_deg, v.alt_deg, v.az_deg);
+        return text;
+    case GateVerdict::below_range:
+    case GateVerdict::below_horizon:
+        break;
+    }
+    std::snprintf(text, sizeof text, "REJECTED ALT < %lf Alt: %.3f deg Az: %.4f", v.limit_deg, v.alt_deg, v.az_deg);
+    return text;
+}
 
 // alt_deg: refracted altitude; az_deg: azimuth from north through east; place: the
 // topocentric apparent place that altaz computed (its right ascension and declination
@@ -18,10 +38,12 @@ bool gate_quiet = false;
 // has opened a ScriptScope.
 int gate(double alt_deg, double az_deg, const double place[3]) {
     rejectalt = 0;
+    gate_verdict = GateVerdict{GateVerdict::accepted, 0.0, alt_deg, az_deg};
 
     // A pointing command built from a non-finite angle would send the telescope anywhere.
     if (!std::isfinite(alt_deg) || !std::isfinite(az_deg) || !std::isfinite(place[0]) ||
         !std::isfinite(place[1])) {
+        gate_verdict.kind = GateVerdict::not_finite;
         if (!gate_quiet) emit(";  REJECTED: position not finite\n");
         rejectalt = 1;
         return 0;
@@ -31,6 +53,8 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
         {eminalt.size(), eazstart.size(), eazend.size()})));
     for (int i = 0; i < nranges; ++i) {
         if (eazstart[i] <= az_deg && az_deg <= eazend[i] && alt_deg < eminalt[i]) {
+            gate_verdict.kind = GateVerdict::below_range;
+            gate_verdict.limit_deg = eminalt[i];
             if (!gate_quiet)
                 emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", eminalt[i], alt_deg,
                             az_deg);
@@ -42,12 +66,15 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     // The telescope never points below the horizon in a script, wherever the ranges leave
     // a gap.
     if (ehorizon && alt_deg < 0.0) {
+        gate_verdict.kind = GateVerdict::below_horizon;
         if (!gate_quiet) emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", 0.0, alt_deg, az_deg);
         rejectalt = 1;
         return 0;
     }
 
     if (alt_deg > emaxalt) {  // too high for the mount
+        gate_verdict.kind = GateVerdict::above_maximum;
+        gate_verdict.limit_deg = emaxalt;
         if (!gate_quiet) emit(";  REJECTED ALT > %lf Alt: %.3f deg Az: %.4f\n", emaxalt, alt_deg, az_deg);
         rejectalt = 1;
         return 0;

@@ -8,11 +8,13 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/pass_record.h"
 
 int rstar1(catstar* record) {
     ScriptScope in_script;
     emit("; ranum= %d, decnum=%d, ra = %lf, dec = %lf\n", mosaic_ranum, mosaic_decnum, record->ra_rad,
                 record->dec_rad);
+    pass_record_centre(*record);
     const double ra0 = record->ra_rad;
     const double dec0 = record->dec_rad;
     // The counters are wide so that twice the largest grid half-width cannot overflow.
@@ -23,6 +25,7 @@ int rstar1(catstar* record) {
             record->dec_rad = dec0 + static_cast<double>(j - decnum) * mosaic_dec;
             emit(";        i= %lld j = %lld ra = %lf, dec = %lf\n", i, j, record->ra_rad, record->dec_rad);
             rstar(record);
+            pass_record_target(*record);
         }
     }
     return 0;

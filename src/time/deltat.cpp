@@ -164,25 +164,30 @@ double deltat(double Y) {
     return ans;
 }
 
-int update() {
-    const double Y = 2000.0 + (JD - J2000) / 365.25;
+bool time_scales(double jd, double* tdt, double* ut) {
+    const double Y = 2000.0 + (jd - J2000) / 365.25;
     switch (jdflag) {
     case 0:
-        TDT = JD;
-        UT = JD;
-        break;
+        *tdt = jd;
+        *ut = jd;
+        return true;
     case 1:
-        TDT = JD;
-        UT = TDT - deltat(Y) / 86400.0;
-        jtocal(UT);
-        break;
+        *tdt = jd;
+        *ut = *tdt - deltat(Y) / 86400.0;
+        return true;
     case 2:
-        UT = JD;
-        TDT = UT + deltat(Y) / 86400.0;
-        jtocal(TDT);
-        break;
+        *ut = jd;
+        *tdt = *ut + deltat(Y) / 86400.0;
+        return true;
     default:
-        break;
+        return false;
+    }
+}
+
+int update() {
+    if (time_scales(JD, &TDT, &UT)) {
+        if (jdflag == 1) jtocal(UT);
+        if (jdflag == 2) jtocal(TDT);
     }
     jtocal(JD);
     return 0;

@@ -1,0 +1,40 @@
+// A small writer of SVG documents: elements with attributes and text, every text and
+// attribute value escaped for XML (&, <, >, double and single quotes), numbers written
+// with a fixed number of decimals in the C locale's notation.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using SvgAttrs = std::vector<std::pair<std::string, std::string>>;
+
+// Text escaped for use in XML content or in a quoted attribute value.
+std::string xml_escape(const std::string& text);
+
+// A number with the given decimals ("12.35"); never in exponent form.
+std::string svg_num(double value, int decimals = 2);
+
+class SvgWriter {
+public:
+    // A document of the given size in pixels (user units).
+    SvgWriter(double width_px, double height_px, const std::string& title);
+
+    // <tag attrs...> ... </tag>: open, then close with end().
+    void begin(const std::string& tag, const SvgAttrs& attrs = {});
+    void end();
+
+    // <tag attrs.../> or <tag attrs...>text</tag>.
+    void element(const std::string& tag, const SvgAttrs& attrs, const std::string& text = "");
+
+    // A comment (its text must not hold "--"; such a pair is broken apart).
+    void comment(const std::string& text);
+
+    // The document, its open elements closed.
+    std::string str();
+
+private:
+    std::string out_;
+    std::vector<std::string> open_;
+    void indent();
+};

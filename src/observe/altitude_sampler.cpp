@@ -1,0 +1,49 @@
+#include "observe/altitude_sampler.h"
+
+#include "common/reduction_state.h"
+#include "common/routines.h"
+#include "common/state.h"
+#include "horizon/altaz_hook.h"
+#include "observe/gate_quiet.h"
+
+namespace {
+
+SkyPosition seen;
+
+void observe(const double[3], double alt_deg, double az_deg) {
+    seen.alt_deg = alt_deg;
+    seen.az_deg = az_deg;
+}
+
+// Sets the instant and the object as a tabulation step would, then runs the reduction
+// with the gate silent; the first place that reaches altaz is the answer.
+template <class Reduce>
+SkyPosition reduce_at(double jd, int object, Reduce reduce) {
+    ReductionState keep;
+    JD = jd;
+    time_scales(JD, &TDT, &UT);
+    objnum = object;
+    eskip = 0;
+    gate_quiet = true;
+    seen = SkyPosition{};
+    seen.ut_jd = UT;
+    altaz_observer = observe;
+    earth_step();
+    reduce();
+    return seen;
+}
+
+}  // namespace
+
+SkyPosition star_position(const catstar& star, double jd) {
+    catstar s = star;
+    return reduce_at(jd, 88, [&] { rstar(&s); });
+}
+
+SkyPosition sun_position(double jd) {
+    return reduce_at(jd, 0, [] { dosun(); });
+}
+
+SkyPosition moon_position(double jd) {
+    return reduce_at(jd, 3, [] { domoon(); });
+}

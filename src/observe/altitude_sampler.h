@@ -1,0 +1,18 @@
+// Altitudes and azimuths for the night chart, from the program's own reductions: the
+// same apparent place, topocentric place and refraction as the script's lines, run with
+// the gate silent (nothing reaches the dialogue or the script) and with the pass's state
+// put back afterwards (common/reduction_state.h).
+#pragma once
+
+#include "common/types.h"
+
+struct SkyPosition {
+    double ut_jd = 0.0;   // universal time of the instant (Julian date)
+    double alt_deg = 0.0; // refracted altitude, degrees
+    double az_deg = 0.0;  // azimuth from north through east, degrees
+};
+
+// jd is an instant in the time scale of the entered dates (jdflag), as the main loop's JD.
+SkyPosition star_position(const catstar& star, double jd);
+SkyPosition sun_position(double jd);
+SkyPosition moon_position(double jd);
