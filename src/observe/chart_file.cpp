@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/output.h"
+#include "common/script_file.h"
 #include "common/state.h"
 #include "observe/night_chart.h"
 #include "observe/pass_record.h"
@@ -20,8 +21,11 @@ std::FILE* first_file = nullptr;  // opened at the start, written by the first p
 int passes = 0;                   // charts written or attempted
 bool failed = false;
 
+// A failed chart ends the run with status 1, but only after the script file, whose own
+// closing would otherwise be skipped, has been written out.
 void close_at_exit() {
     if (!chart_files_close()) {
+        script_file_close();
         std::fflush(stdout);
         std::_Exit(exit_input);
     }

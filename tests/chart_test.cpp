@@ -1,0 +1,495 @@
+// The night chart (kestu --chart FILE.svg): the document is XML; every observed target
+// is drawn with a curve whose samples and highest point agree with the script's own
+// altitude lines and with an independent ERFA computation of the same instants; the
+// twilight boundaries lie where the Sun (ERFA, and the query tool for the horizon itself)
+// stands at their altitudes; the forbidden region of the sky map is that of limits.ini,
+// read back from its geometry; a chart that cannot be written fails the run with status
+// 1; and the dialogue and the script are the same with the option as without it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/svg_writer.h"
+#include "observe/chart_file.h"
+#include "support/test_support.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- reading the chart back ---------------------------------------------------------
+// The writer puts every element on a line of its own, its attributes double-quoted.
+struct Element {
+    std::string tag;
+    std::map<std::string, std::string> attr;
+    std::string text;  // of a one-line element with content
+    double num(const std::string& name) const {
+        auto it = attr.find(name);
+        if (it == attr.end()) throw std::runtime_error("no attribute " + name + " on <" + tag + ">");
+        return std::stod(it->second);
+    }
+    bool has_class(const std::string& c) const {
+        auto it = attr.find("class");
+        if (it == attr.end()) return false;
+        std::istringstream words(it->second);
+        for (std::string w; words >> w;)
+            if (w == c) return true;
+        return false;
+    }
+};
+
+std::string unescape(std::string s) {
+    const std::pair<const char*, const char*> ents[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : ents)
+        for (std::size_t k; (k = s.find(from)) != std::string::npos;) s.replace(k, std::string(from).size(), to);
+    return s;
+}
+
+std::vector<Element> elements(const std::string& svg) {
+    static const std::regex open_tag(R"re(^\s*<([A-Za-z][\w-]*)((?:\s+[\w:-]+="[^"]*")*)\s*/?>(.*)$)re");
+    static const std::regex attr(R"re(([\w:-]+)="([^"]*)")re");
+    std::vector<Element> out;
+    for (const std::string& line : lines_of(svg)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, open_tag)) continue;
+        Element e;
+        e.tag = m[1];
+        const std::string attrs = m[2];
+        for (auto it = std::sregex_iterator(attrs.begin(), attrs.end(), attr); it != std::sregex_iterator(); ++it)
+            e.attr[(*it)[1]] = unescape((*it)[2]);
+        std::string rest = m[3];
+        const std::size_t close = rest.find("</");
+        if (close != std::string::npos) e.text = unescape(rest.substr(0, close));
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The elements that follow `from` up to its closing </g> (one level of <g> groups).
+std::vector<Element> children(const std::string& svg, const std::string& marker) {
+    const std::size_t at = svg.find(marker);
+    if (at == std::string::npos) return {};
+    const std::size_t end = svg.find("</g>", at);
+    return elements(svg.substr(at, end - at));
+}
+
+// Whether python3's XML parser takes the file.
+bool parses_as_xml(const std::string& path) {
+    const ShellResult r =
+        run_shell("python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + path + "'", "");
+    if (r.status != 0) ADD_FAILURE() << path << ": " << r.err;
+    return r.status == 0;
+}
+
+std::vector<std::pair<double, double>> points_of(const std::string& s) {
+    std::vector<std::pair<double, double>> p;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) {
+        const std::size_t c = w.find(',');
+        p.push_back({std::stod(w.substr(0, c)), std::stod(w.substr(c + 1))});
+    }
+    return p;
+}
+
+// ---- a run in a copy of examples/ ---------------------------------------------------
+struct Night {
+    std::string dir, svg, script, out, err;
+    int status = -1;
+};
+
+Night run_night(const std::string& tag, const std::string& replies, const std::string& limits = "") {
+    Night n;
+    n.dir = make_temp_dir(tag);
+    for (const auto& f : fs::directory_iterator(source_path("examples")))
+        if (f.is_regular_file()) fs::copy_file(f.path(), n.dir + "/" + f.path().filename().string());
+    if (!limits.empty()) write_file(n.dir + "/limits.ini", limits);
+    const ArgsRun r = run_kestu_args({"--script", "night.script", "--chart", "night.svg"}, replies, n.dir);
+    n.out = r.out;
+    n.err = r.err;
+    n.status = r.status;
+    if (fs::exists(n.dir + "/night.svg")) n.svg = read_file(n.dir + "/night.svg");
+    if (fs::exists(n.dir + "/night.script")) n.script = read_file(n.dir + "/night.script");
+    return n;
+}
+
+// ---- ERFA ---------------------------------------------------------------------------
+struct Site {
+    double elong, phi, height, temp, press, delta_t;  // radians, metres, C, mb, seconds
+};
+
+Site read_site(const std::string& path) {
+    const std::vector<std::string> v = lines_of(read_file(path));
+    return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
+            std::atof(v.at(2).c_str()),              std::atof(v.at(3).c_str()),
+            std::atof(v.at(4).c_str()),              std::atof(v.at(6).c_str())};
+}
+
+// Altitude and azimuth (radians) of an apparent geocentric direction of date u (unit
+// vector, or a vector of length dist au for parallax) seen from the site at UT ut.
+void erfa_horizon(const double p[3], double dist, double ut, const Site& s, double& az, double& el) {
+    double g[3];
+    eraGd2gc(ERFA_WGS84, 0.0, s.phi, s.height, g);
+    const double last = eraGst94(2400000.5, ut - 2400000.5) + s.elong;
+    const double rxy = std::hypot(g[0], g[1]);
+    const double site[3] = {rxy * std::cos(last), rxy * std::sin(last), g[2]};
+    double q[3], r, u[3];
+    for (int i = 0; i < 3; ++i) q[i] = std::isfinite(dist) ? p[i] * dist * ERFA_DAU - site[i] : p[i];
+    eraPn(q, &r, u);
+    // Diurnal aberration of the site's motion with the Earth's rotation.
+    const double omega = 7.292115855e-5;
+    double v[3] = {-omega * site[1] / ERFA_CMPS, omega * site[0] / ERFA_CMPS, 0.0};
+    const double uv = eraPdp(u, v);
+    double w[3];
+    for (int i = 0; i < 3; ++i) w[i] = u[i] + v[i] - uv * u[i];
+    double ra, dec;
+    eraC2s(w, &ra, &dec);
+    eraHd2ae(last - ra, dec, s.phi, &az, &el);
+}
+
+// Refracted altitude (degrees) of a J2000 catalogue direction: light deflection by the
+// Sun, annual aberration, IAU 1976/1980 precession and nutation, the site's diurnal
+// aberration, ERFA's refraction constants above 6 degrees.
+double erfa_star_alt(double ra0, double dec0, double ut, const Site& s) {
+    const double tt = ut + s.delta_t / 86400.0;
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    double q[3], em, eh[3], p1[3], p2[3], p3[3], v[3];
+    eraS2c(ra0, dec0, q);
+    eraPn(pvh[0], &em, eh);
+    eraLdsun(q, eh, em, p1);
+    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
+    eraAb(p1, v, em, std::sqrt(1.0 - eraPm(v) * eraPm(v)), p2);
+    double rnpb[3][3];
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, p2, p3);
+    double az, el;
+    erfa_horizon(p3, INFINITY, ut, s, az, el);
+    double A, B;
+    eraRefco(s.press, s.temp, 0.0, 0.55, &A, &B);
+    const double tz = std::tan(M_PI / 2 - el);
+    return (el + (el > 0.1 ? A * tz + B * tz * tz * tz : 0.0)) * 180 / M_PI;
+}
+
+// Topocentric altitude (degrees, no refraction) of the Sun's centre: the Earth's
+// heliocentric place reversed, as the light left the Sun, then precession, nutation and
+// the site's parallax.
+double erfa_sun_alt(double ut, const Site& s) {
+    const double tt = ut + s.delta_t / 86400.0;
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    const double tau = eraPm(pvh[0]) * ERFA_DAU / ERFA_CMPS / 86400.0;
+    eraEpv00(2400000.5, tt - tau - 2400000.5, pvh, pvb);
+    double p[3], dist, u[3], w[3];
+    for (int i = 0; i < 3; ++i) p[i] = -pvh[0][i];
+    eraPn(p, &dist, u);
+    double rnpb[3][3];
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, u, w);
+    double az, el;
+    erfa_horizon(w, dist, ut, s, az, el);
+    return el * 180 / M_PI;
+}
+
+// ---- the script ---------------------------------------------------------------------
+// The observed targets of a script in order, with the altitude printed for each.
+std::vector<std::pair<std::string, double>> observed_in_script(const std::string& script) {
+    std::vector<std::pair<std::string, double>> out;
+    std::string name;
+    for (const std::string& line : lines_of(script)) {
+        if (line.rfind("setfilename:", 0) == 0) name = line.substr(12);
+        double alt;
+        if (std::sscanf(line.c_str(), ";          Topocentric:  Altitude %lf", &alt) == 1) out.push_back({name, alt});
+    }
+    return out;
+}
+
+const std::string kNightReplies = read_file(source_path("examples/night-replies.txt"));
+
+TEST(ChartTest, ExampleNightIsXmlAndScriptIsUnchanged) {
+    const Night n = run_night("chart-night", kNightReplies);
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_EQ(n.err, "");
+    EXPECT_TRUE(parses_as_xml(n.dir + "/night.svg"));
+    EXPECT_NE(n.svg.find("width=\"1200\""), std::string::npos);
+
+    const ArgsRun plain = run_kestu_args({"--script", "plain.script"}, kNightReplies, n.dir);
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, n.out);
+    EXPECT_EQ(read_file(n.dir + "/plain.script"), n.script);
+    // The committed example is what this build writes.
+    EXPECT_EQ(read_file(source_path("examples/night.script")), n.script);
+}
+
+TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
+    const Night n = run_night("chart-targets", kNightReplies);
+    ASSERT_EQ(n.status, 0) << n.err;
+    const Site site = read_site(n.dir + "/kestu.ini");
+    const auto script = observed_in_script(n.script);
+    ASSERT_GE(script.size(), 5u);
+
+    const std::vector<Element> all = elements(n.svg);
+    Element panel;
+    for (const Element& e : all)
+        if (e.has_class("altitude-panel")) panel = e;
+    const double top = panel.num("data-top"), bottom = panel.num("data-bottom");
+
+    std::vector<Element> observed;
+    for (const Element& e : all)
+        if (e.tag == "g" && e.has_class("target") && e.has_class("observed")) observed.push_back(e);
+    ASSERT_EQ(observed.size(), script.size());
+
+    MaxDiff script_diff("slot altitude against the script"), erfa_diff("highest sample against ERFA"),
+        drawn_diff("highest point drawn against the data");
+    for (std::size_t i = 0; i < observed.size(); ++i) {
+        const Element& t = observed[i];
+        SCOPED_TRACE(t.attr.at("data-name"));
+        EXPECT_EQ(t.attr.at("data-name"), script[i].first);
+        EXPECT_EQ(t.num("data-order"), static_cast<double>(i + 1));
+        // The script prints three decimals.
+        script_diff.add(t.num("data-slot-alt") - script[i].second);
+        script_diff.add(t.num("data-gate-alt") - script[i].second);
+
+        // The same 5-minute instants, independently.
+        const int samples = static_cast<int>(t.num("data-samples"));
+        const double jd0 = t.num("data-jd-first"), jd1 = t.num("data-jd-last");
+        double best = -1e9;
+        for (int k = 0; k < samples; ++k) {
+            const double jd = k == samples - 1 ? jd1 : jd0 + k * (5.0 / 1440.0);
+            best = std::max(best, erfa_star_alt(t.num("data-ra"), t.num("data-dec"), jd, site));  // input in UT
+        }
+        erfa_diff.add(best - t.num("data-alt-max"), i);
+
+        // The curve drawn reaches that height.
+        const std::vector<Element> parts = children(n.svg, "data-name=\"" + t.attr.at("data-name") + "\" data-order");
+        double min_y = 1e9;
+        int curves = 0, points = 0;
+        for (const Element& p : parts)
+            if (p.tag == "polyline" && p.has_class("curve")) {
+                ++curves;
+                for (const auto& [x, y] : points_of(p.attr.at("points"))) {
+                    min_y = std::min(min_y, y);
+                    ++points;
+                }
+            }
+        EXPECT_EQ(curves, 1);
+        EXPECT_EQ(points, samples);
+        drawn_diff.add((bottom - min_y) / (bottom - top) * 90.0 - t.num("data-alt-max"));
+    }
+    std::printf("largest differences: slot %.5f deg, highest sample %.5f deg, drawn %.5f deg\n", script_diff.max(),
+                erfa_diff.max(), drawn_diff.max());
+    EXPECT_LE(script_diff.max(), 0.00056);
+    EXPECT_LT(erfa_diff.max(), 0.002);
+    EXPECT_LT(drawn_diff.max(), 0.005);
+
+    // Every target the gate turned away is drawn faint with its reason.
+    int rejected = 0;
+    for (const Element& e : all)
+        if (e.tag == "g" && e.has_class("target") && e.has_class("rejected")) {
+            ++rejected;
+            EXPECT_NE(n.script.find(";  " + e.attr.at("data-reason") + "\n"), std::string::npos)
+                << e.attr.at("data-reason");
+        }
+    int rejected_in_script = 0;
+    for (const std::string& line : lines_of(n.script)) rejected_in_script += line.rfind(";  REJECTED", 0) == 0;
+    EXPECT_EQ(rejected, rejected_in_script);
+    EXPECT_GT(rejected, 0);
+}
+
+TEST(ChartTest, TwilightBoundariesStandAtTheirSunAltitudes) {
+    // One target an hour from 14h UT: the span runs from before sunset to after sunrise.
+    const Night n = run_night("chart-twilight", "2026\n12\n16\n14\n0\n0\n0.0416667\n27\n88\nstars.cat\n");
+    ASSERT_EQ(n.status, 0) << n.err;
+    const Site site = read_site(n.dir + "/kestu.ini");
+    std::map<std::string, int> seen;
+    MaxDiff erfa("Sun against ERFA"), eph("Sun against kestu-eph at the horizon");
+    for (const Element& e : elements(n.svg)) {
+        if (!e.has_class("twilight-boundary")) continue;
+        ++seen[e.attr.at("data-event")];
+        const double level = e.num("data-alt"), ut = e.num("data-ut");
+        if (level < -2.0) {  // where there is no refraction
+            erfa.add(erfa_sun_alt(ut, site) - level, ut);
+        } else {
+            // The horizon itself: the program's refracted altitude, through the query tool
+            // (which takes TDT equal to UT: 69 s move the Sun by 0.0008 degree).
+            char q[256];
+            std::snprintf(q, sizeof q, "site %.10f %.10f %.3f %.3f %.3f\napparent sun %.10f\n",
+                          site.elong * 180 / M_PI, site.phi * 180 / M_PI, site.height, site.temp, site.press, ut);
+            const RunResult r = run_eph(q);
+            ASSERT_EQ(r.status, 0) << r.out;
+            const std::vector<std::string> l = lines_of(r.out);
+            double ra, dec, dist, alt, az;
+            ASSERT_EQ(std::sscanf(l.at(1).c_str(), "%lf %lf %lf", &ra, &dec, &dist), 3);
+            std::snprintf(q, sizeof q, "site %.10f %.10f %.3f %.3f %.3f\naltaz %.17g %.17g %.17g %.10f\n",
+                          site.elong * 180 / M_PI, site.phi * 180 / M_PI, site.height, site.temp, site.press, ra, dec,
+                          dist, ut);
+            const RunResult a = run_eph(q);
+            ASSERT_EQ(std::sscanf(lines_of(a.out).at(1).c_str(), "%lf %lf", &alt, &az), 2);
+            eph.add(alt - level, ut);
+        }
+    }
+    for (const char* event : {"sunset", "civil dusk", "nautical dusk", "astronomical dusk", "astronomical dawn",
+                              "nautical dawn", "civil dawn", "sunrise"})
+        EXPECT_EQ(seen[event], 1) << event;
+    std::printf("largest differences: twilight %.5f deg (ERFA), horizon %.5f deg (kestu-eph)\n", erfa.max(), eph.max());
+    EXPECT_LT(erfa.max(), 0.002);
+    EXPECT_LT(eph.max(), 0.002);
+}
+
+// The ranges and the maximum altitude read back from the sky map's geometry.
+TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
+    struct Case {
+        const char* name;
+        std::string limits;  // empty: examples/limits.ini
+        double max_alt;
+        std::vector<std::vector<double>> ranges;  // min altitude, first and last azimuth
+    };
+    const Case cases[] = {
+        {"examples", "", 85, {{25, 0, 120}, {15, 120, 240}, {30, 240, 360}}},
+        {"uneven", "0\n24\n-90\n90\n20\n70\n\n4\n10 0 45\n40 45 90\n0 150 200\n20 300 359.5\n", 70,
+         {{10, 0, 45}, {40, 45, 90}, {0, 150, 200}, {20, 300, 359.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Night n = run_night(std::string("chart-limits-") + c.name, kNightReplies, c.limits);
+        ASSERT_EQ(n.status, 0) << n.err;
+        const std::vector<Element> all = elements(n.svg);
+        Element map;
+        std::vector<Element> drawn;
+        const Element* zenith = nullptr;
+        for (const Element& e : all) {
+            if (e.has_class("sky-map")) map = e;
+            if (e.has_class("forbidden-range")) drawn.push_back(e);
+            if (e.has_class("forbidden-zenith")) zenith = &e;
+        }
+        const double cx = map.num("data-cx"), cy = map.num("data-cy"), R = map.num("data-r");
+        ASSERT_NE(zenith, nullptr);
+        EXPECT_EQ(zenith->num("data-max-alt"), c.max_alt);
+        EXPECT_NEAR(zenith->num("r"), R * (90 - c.max_alt) / 90, 0.002);
+        ASSERT_EQ(drawn.size(), c.ranges.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Element& e = drawn[i];
+            const double lo = c.ranges[i][1], hi = c.ranges[i][2], min_alt = c.ranges[i][0];
+            EXPECT_EQ(e.num("data-min-alt"), min_alt);
+            EXPECT_EQ(e.num("data-az-start"), lo);
+            EXPECT_EQ(e.num("data-az-end"), hi);
+            // Every vertex lies on the range's minimum-altitude circle or on the horizon,
+            // within its azimuths, and both edges run the whole range.
+            std::string d = e.attr.at("d");
+            for (char& ch : d)
+                if (ch == 'M' || ch == 'L' || ch == 'Z') ch = ' ';
+            double az_min_inner = 1e9, az_max_inner = -1e9, az_min_outer = 1e9, az_max_outer = -1e9;
+            for (const auto& [x, y] : points_of(d)) {
+                const double r = std::hypot(x - cx, y - cy);
+                double az = std::atan2(-(x - cx), -(y - cy)) * 180 / M_PI;
+                if (az < -0.01) az += 360;
+                if (std::fabs(az - 360) < 0.01 && hi >= 359.99) az = 360;  // the north point of a range ending at 360
+                if (az < 0.01 && lo > 0.0) az += 360;
+                const bool inner = std::fabs(r - R * (90 - min_alt) / 90) < 0.01;
+                const bool outer = std::fabs(r - R) < 0.01;
+                EXPECT_TRUE(inner || outer) << "radius " << r;
+                EXPECT_GE(az, lo - 0.01);
+                EXPECT_LE(az, hi + 0.01);
+                if (inner) az_min_inner = std::min(az_min_inner, az), az_max_inner = std::max(az_max_inner, az);
+                if (outer) az_min_outer = std::min(az_min_outer, az), az_max_outer = std::max(az_max_outer, az);
+            }
+            for (double a : {az_min_inner, az_min_outer}) EXPECT_NEAR(a, lo, 0.01);
+            for (double a : {az_max_inner, az_max_outer}) EXPECT_NEAR(a, hi, 0.01);
+        }
+    }
+}
+
+TEST(ChartTest, ChartThatCannotBeWrittenFailsTheRun) {
+    const std::string dir = make_temp_dir("chart-unwritable");
+    for (const auto& f : fs::directory_iterator(source_path("examples")))
+        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    // Two observing-list passes: the second pass's chart is night-2.svg.
+    const std::string two_passes = kNightReplies + "\n\n\n\n\n\n\n4\n88\n";
+    fs::create_directory(dir + "/blocked-2.svg");
+    struct Case {
+        const char* chart;
+        const std::string& replies;
+        bool dialogue_runs;  // false: refused at the start, before any work
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no-such-folder/night.svg", two_passes, false, "kestu: cannot open the chart file no-such-folder/night.svg: "},
+        {"/dev/full", kNightReplies, true, "kestu: the chart file /dev/full was not written completely: "},
+        {"blocked.svg", two_passes, true, "kestu: cannot open the chart file blocked-2.svg: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const ArgsRun r = run_kestu_args({"--script", "s.script", "--chart", c.chart}, c.replies, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_EQ(!r.out.empty(), c.dialogue_runs);
+        if (c.dialogue_runs) {  // the script itself is complete
+            const ArgsRun plain = run_kestu_args({"--script", "p.script"}, c.replies, dir);
+            EXPECT_EQ(r.out, plain.out);
+            EXPECT_EQ(read_file(dir + "/s.script"), read_file(dir + "/p.script"));
+        }
+    }
+    EXPECT_TRUE(parses_as_xml(dir + "/blocked.svg"));
+}
+
+TEST(ChartTest, GoldenSessionsAreUnchangedAndChartEveryPass) {
+    for (const char* session : {"ohp-spring", "lasilla-winter"}) {
+        SCOPED_TRACE(session);
+        const std::string dir = make_temp_dir(std::string("chart-golden-") + session);
+        const std::string src = source_path(std::string("tests/golden/") + session);
+        for (const auto& f : fs::directory_iterator(src)) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+        const ArgsRun r = run_kestu_args({"--chart", "c.svg"}, read_file(src + "/replies.txt"), dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, read_file(src + "/expected.txt"));
+        // Two observing-list passes and a mosaic.
+        for (const char* f : {"c.svg", "c-2.svg", "c-3.svg"}) EXPECT_TRUE(parses_as_xml(dir + "/" + f)) << f;
+        EXPECT_FALSE(fs::exists(dir + "/c-4.svg"));
+        // The mosaic's tiles: one mark for each pointing of its script part.
+        const std::string expected = read_file(src + "/expected.txt");
+        const std::size_t mosaic = expected.find("; ranum=");
+        ASSERT_NE(mosaic, std::string::npos);
+        int gotos = 0;
+        for (const std::string& line : lines_of(expected.substr(mosaic))) gotos += line.rfind("goto:", 0) == 0;
+        int tiles = 0;
+        for (const Element& e : elements(read_file(dir + "/c-3.svg"))) tiles += e.has_class("tile");
+        EXPECT_EQ(tiles, gotos);
+        EXPECT_GT(tiles, 0);
+    }
+}
+
+TEST(ChartTest, NoPassNoChart) {
+    const std::string dir = make_temp_dir("chart-none");
+    for (const auto& f : fs::directory_iterator(source_path("examples")))
+        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    // Jupiter, one step: a tabulation, not an observing pass.
+    const ArgsRun r = run_kestu_args({"--chart", "none.svg"}, "2026\n12\n16\n21\n30\n0\n0.0104167\n1\n5\n", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/none.svg"));
+}
+
+TEST(ChartTest, FileNamesAndEscapes) {
+    const std::pair<std::pair<const char*, int>, const char*> names[] = {
+        {{"night.svg", 1}, "night.svg"},     {{"night.svg", 2}, "night-2.svg"},
+        {{"a.b/night", 3}, "a.b/night-3"},   {{"dir/.svg", 2}, "dir/.svg-2"},
+        {{"x.tar.svg", 12}, "x.tar-12.svg"},
+    };
+    for (const auto& [in, out] : names) EXPECT_EQ(chart_file_name(in.first, in.second), out) << in.first;
+    EXPECT_EQ(xml_escape("M&M <b> \"q\" 'a'"), "M&amp;M &lt;b&gt; &quot;q&quot; &apos;a&apos;");
+    EXPECT_EQ(xml_escape(std::string("a\x01z")), "a z");
+    EXPECT_EQ(svg_num(-0.0001, 2), "0.00");
+    EXPECT_EQ(svg_num(12.345, 1), "12.3");
+}
+
+}  // namespace
