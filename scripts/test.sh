@@ -16,6 +16,8 @@ command -v g++ >/dev/null 2>&1 || need+=(g++)
 [ -f /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now ] || need+=(python3-astropy)
 command -v node >/dev/null 2>&1 || need+=(nodejs)
 command -v npm >/dev/null 2>&1 || need+=(npm)
+# The renderer that must draw the example night chart.
+command -v rsvg-convert >/dev/null 2>&1 || need+=(librsvg2-bin)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -34,6 +36,18 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The example night chart, written afresh and drawn by a renderer: a chart that no
+# renderer draws fails here.
+chart_dir="$(mktemp -d)"
+trap 'rm -rf "$chart_dir"' EXIT
+cp examples/*.ini examples/*.cat examples/night-replies.txt "$chart_dir"/
+(kestu="$(pwd)/build/kestu" && cd "$chart_dir" && "$kestu" --script night.script --chart night.svg < night-replies.txt > /dev/null)
+rsvg-convert --width 1200 "$chart_dir/night.svg" -o "$chart_dir/night.png"
+[ -s "$chart_dir/night.png" ] || { echo "the example night chart did not render" >&2; exit 1; }
+cmp -s "$chart_dir/night.script" examples/night.script ||
+  { echo "examples/night.script is not what this build writes" >&2; exit 1; }
+echo "Example night chart rendered: $(wc -c < "$chart_dir/night.png") bytes of PNG"
 
 cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DKESTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j "$jobs"

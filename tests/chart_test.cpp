@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -17,8 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "common/routines.h"
+#include "common/state.h"
 #include "common/svg_writer.h"
+#include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
+#include "observe/gate_quiet.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
@@ -477,6 +482,51 @@ TEST(ChartTest, NoPassNoChart) {
     const ArgsRun r = run_kestu_args({"--chart", "none.svg"}, "2026\n12\n16\n21\n30\n0\n0.0104167\n1\n5\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(dir + "/none.svg"));
+}
+
+// The chart's reductions print nothing and leave every variable of the running pass as
+// they found it, bit for bit, while giving the same altitude as the pass's own step.
+TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
+    reset_module_state();
+    objnum = 88;
+    ehorizon = 1;
+    JD = 2461391.25;
+    catstar star{"Capella", 2451545.0, 1.3818, 0.8028, 0.0, 0.0, 0.0, 0.0, 0.08};
+    elobject = &star;
+    std::string printed = capture_stdout([] {
+        update();
+        earth_step();
+        dostar();
+    });
+    ASSERT_NE(printed.find("OK ALT"), std::string::npos) << printed;
+    const std::size_t line = printed.find("Altitude ");
+    const double step_alt = std::atof(printed.c_str() + line + 9);
+
+    auto snapshot = [] {
+        std::vector<double> v{JD, TDT, UT, jdeps, eps, coseps, sineps, jdnut, nutl, nuto, EO, SE, SO, pq, ep, qe,
+                              jvearth, dradt, ddecdt, r_trnsit, r_rise, r_set, t_trnsit, t_rise, t_set, day, seconds,
+                              static_cast<double>(objnum), static_cast<double>(eskip), static_cast<double>(rejectalt),
+                              static_cast<double>(f_trnsit), static_cast<double>(cyear), static_cast<double>(gate_quiet)};
+        for (const double* a : {rearth, eapolar, robject, obpolar, vearth}) v.insert(v.end(), a, a + 3);
+        return v;
+    };
+    const std::vector<double> before = snapshot();
+    const void* object_before = elobject;
+    SkyPosition at_step, sun, moon;
+    printed = capture_stdout([&] {
+        at_step = star_position(star, JD);
+        sun = sun_position(JD + 0.3);
+        moon = moon_position(JD - 0.2);
+        star_position(star, JD + 0.1);
+    });
+    EXPECT_EQ(printed, "");
+    const std::vector<double> after = snapshot();
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(std::memcmp(&before[i], &after[i], sizeof(double)), 0) << i;
+    EXPECT_EQ(elobject, object_before);
+    EXPECT_NEAR(at_step.alt_deg, step_alt, 0.0005);
+    EXPECT_TRUE(std::isfinite(sun.alt_deg) && std::isfinite(moon.alt_deg));
+    reset_module_state();
 }
 
 TEST(ChartTest, FileNamesAndEscapes) {

@@ -97,5 +97,6 @@ extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pl
 
 // Restores every module variable to its start-of-run value: the variables above, the
 // built-in orbit records (a catalogue record named Earth replaces the Earth's), the open
-// catalogue files, the quiet observing gate and the altaz observer.
+// catalogue files, the quiet observing gate and its last decision, the altaz observer and
+// the night chart's record of the pass (no chart file is named any more).
 void reset_module_state();

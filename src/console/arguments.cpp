@@ -27,7 +27,7 @@ struct Option {
 const Option options[] = {
     {"--script", "-o", "FILE", "write the telescope script alone to FILE as well", &script_path,
      Action::none},
-    {"--chart", nullptr, "FILE.svg", "draw each observing pass as an SVG chart: FILE.svg, FILE-2.svg, ...",
+    {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...",
      &chart_path, Action::none},
     {"--help", nullptr, nullptr, "print this help and exit", nullptr, Action::help},
     {"--version", nullptr, nullptr, "print the version and exit", nullptr, Action::version},

@@ -299,7 +299,7 @@ struct Style {
 constexpr Style kObserved{"#111111", "1.6", nullptr, "1"};
 constexpr Style kSlot{"#000000", "4.5", nullptr, "1"};
 constexpr Style kRejected{"#555555", "1.2", "2 3", "0.55"};
-constexpr Style kFiltered{"#777777", "1", "1 4", "0.45"};
+constexpr Style kFiltered{"#666666", "1", "1 3", "0.6"};
 constexpr Style kSun{"#7a3e00", "2.2", "9 4", "1"};
 constexpr Style kMoon{"#1d3f7a", "2", "2 2.5", "1"};
 constexpr Style kMaxAlt{"#a0001c", "1.6", "12 4 2 4", "1"};
