@@ -476,6 +476,9 @@ def unwrap_to(x, near):
     """x (radians) shifted by whole turns to lie within half a turn of near."""
     return near + np.remainder(x - near + np.pi, 2 * np.pi) - np.pi
 
+# Mercury's periodic terms fitted beside a secular part of the reference's own rather than
+# to the reference less VSOP87's secular part (--own-secular).
+OWN_SECULAR = False
 # Rounds of term swapping and the most terms swapped in a round (--swap); (0, 0): the terms
 # are the largest of the reference theory's, as select_terms ranks them.
 SWAP = (0, 0)
@@ -514,15 +517,16 @@ def design(chosen, T, A, poly_nt, sw):
     return X, colinfo
 
 
-def solve(X, colinfo, targets, body, first, poly_nt):
+def solve(X, colinfo, targets, body, first, poly_nt, free_poly=False):
     """Least squares of every coordinate; returns the coefficients and, per set of free
-    columns, (free mask, Q, R, column norms, coordinates) for swap_terms."""
+    columns, (free mask, Q, R, column norms, coordinates) for swap_terms. Mercury's and the
+    barycentre's polynomial term is held at its given value unless free_poly."""
     kind = 'g3' if body == 'emb' else 'g'
     masks = {}
     for c in 'LBR':
         fixed = np.zeros(X.shape[1], dtype=bool)
         fixed_val = np.zeros(X.shape[1])
-        if body in ('mercury', 'emb'):
+        if body in ('mercury', 'emb') and not free_poly:
             src = MER_POLY if body == 'mercury' else EMB_POLY
             fixed[:poly_nt + 1] = True
             fixed_val[:poly_nt + 1] = src[c]
@@ -607,9 +611,16 @@ def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A,
             owner.extend([i] * len(cc))
         Z = np.stack(cols, axis=1) * sw[:, None]
         del cols
+        before = np.sqrt((Z * Z).sum(0))
         Z -= Q @ (Q.T @ Z)
         owner = np.array(owner)
+        # a candidate the fit's columns nearly reproduce would only trade huge opposite
+        # amplitudes with them
+        apart = np.sqrt((Z * Z).sum(0)) / before
         for i in range(len(part)):
+            if apart[owner == i].min() < 0.05:
+                gain[k0 + i] = -np.inf
+                continue
             Zi = Z[:, owner == i]
             G = Zi.T @ Zi
             for c in 'LBR':
@@ -619,6 +630,13 @@ def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A,
                 except np.linalg.LinAlgError:
                     pass
         del Z
+    # Any column lowers the sum of squares by about the residual's variance even where it
+    # fits nothing but noise: worth and gain are counted net of that, so that a term of many
+    # time powers does not win by its powers alone.
+    var = sum(float(resid[c] @ resid[c]) for c in 'LBR') / (X.shape[0] - X.shape[1])
+    size = lambda t: 2 * (t['nt'] + 1)
+    worth = worth - var * np.array([size(t) for t in chosen])
+    gain = gain - var * np.array([size(t) for t in cands])
     weak = [ti for ti in np.argsort(worth, kind='stable') if ti >= nfixed]
     strong = list(np.argsort(-gain, kind='stable'))
     out = list(chosen)
@@ -636,6 +654,44 @@ def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A,
         added.append(f)
         swapped += 1
     return out, swapped
+
+
+def fit_targets(ref, body, cfg, kind, jd, poly_nt, own_secular):
+    """The fit's times, arguments and targets (in coefficient units) at the dates."""
+    T = (jd - J2000) / TIMESCALE
+    A = slot_args(kind, jd)
+    L, B, R = reference_lbr_program(ref, body, jd)
+    d = cfg['distance']
+    sc = cfg.get('scale', 1.0)
+    # targets in coefficient units
+    if kind == 'g':
+        # unwrapped longitude following the planet's mean longitude
+        slot = {'mercury': 1, 'venus': 2, 'mars': 4, 'jupiter': 5, 'saturn': 6,
+                'uranus': 7, 'neptune': 8}[body]
+        lmean = STR * (FREQS[slot - 1] * T + PHASES[slot - 1])
+        yL = unwrap_to(L, lmean) / STR
+        yB = B / STR
+        yR = (R / d - 1.0) / STR
+    else:
+        yL = np.remainder(L - A[3] + np.pi, 2 * np.pi) - np.pi
+        yL = yL / (STR * sc)
+        yB = B / (STR * sc)
+        yR = (R / d - 1.0) / (STR * sc)
+    targets = {'L': yL, 'B': yB, 'R': yR}
+    if body == 'mercury' and not own_secular:
+        # Mercury's fixed polynomial differs from VSOP87's own secular part (mostly in T^2
+        # and T^3): the periodic terms are fitted to the reference less VSOP87's secular
+        # part, so that they do not chase that difference.
+        t = millennia(jd)
+        secular = vsop(ref, body).secular()
+        sec = {c: secular.coordinate(c, t) for c in 'LBR'}
+        poly_cols = np.stack([T ** p for p in range(poly_nt, -1, -1)], axis=1)
+        targets = {'L': yL - sec['L'] / STR, 'B': yB - sec['B'] / STR,
+                   'R': yR - (sec['R'] / d - 1.0) / STR}
+        for c in 'LBR':
+            # the fixed polynomial is replaced by VSOP87's secular part in these targets
+            targets[c] = targets[c] + poly_cols @ np.array(MER_POLY[c])
+    return T, A, targets
 
 
 def build_table(ref, body, cfg, nterms, nfit=None, log=print):
@@ -664,47 +720,34 @@ def build_table(ref, body, cfg, nterms, nfit=None, log=print):
     if nfit is None:
         nfit = max(12000, 5 * ncols)
     jd, weight = fit_epochs(nfit, 20000101)
-    T = (jd - J2000) / TIMESCALE
-    A = slot_args(kind, jd)
-    L, B, R = reference_lbr_program(ref, body, jd)
-    d = cfg['distance']
-    sc = cfg.get('scale', 1.0)
-    # targets in coefficient units
-    if kind == 'g':
-        # unwrapped longitude following the planet's mean longitude
-        slot = {'mercury': 1, 'venus': 2, 'mars': 4, 'jupiter': 5, 'saturn': 6,
-                'uranus': 7, 'neptune': 8}[body]
-        lmean = STR * (FREQS[slot - 1] * T + PHASES[slot - 1])
-        yL = unwrap_to(L, lmean) / STR
-        yB = B / STR
-        yR = (R / d - 1.0) / STR
-    else:
-        yL = np.remainder(L - A[3] + np.pi, 2 * np.pi) - np.pi
-        yL = yL / (STR * sc)
-        yB = B / (STR * sc)
-        yR = (R / d - 1.0) / (STR * sc)
-    targets = {'L': yL, 'B': yB, 'R': yR}
-    if body == 'mercury':
-        # Mercury's fixed polynomial differs from VSOP87's own secular part (mostly in T^2
-        # and T^3): the periodic terms are fitted to the reference less VSOP87's secular
-        # part, so that they do not chase that difference.
-        t = millennia(jd)
-        secular = vsop(ref, body).secular()
-        sec = {c: secular.coordinate(c, t) for c in 'LBR'}
-        poly_cols = np.stack([T ** p for p in range(poly_nt, -1, -1)], axis=1)
-        targets = {'L': yL - sec['L'] / STR, 'B': yB - sec['B'] / STR,
-                   'R': yR - (sec['R'] / d - 1.0) / STR}
-        for c in 'LBR':
-            # the fixed polynomial is replaced by VSOP87's secular part in these targets
-            targets[c] = targets[c] + poly_cols @ np.array(MER_POLY[c])
+    own_secular = body == 'mercury' and OWN_SECULAR
+    T, A, targets = fit_targets(ref, body, cfg, kind, jd, poly_nt, own_secular)
     # weighted least squares: rows scaled by the square roots of the weights
     sw = np.sqrt(weight)
     targets = {c: targets[c] * sw for c in 'LBR'}
     nfixed = 1 if first is not None else 0
+    if SWAP[0]:
+        # dates the fit does not see: a round of swaps stands only if it lowers the
+        # residual there too
+        jd_h = np.random.RandomState(20000102).uniform(year_to_jd(-3000.0), year_to_jd(3000.0), 4000)
+        T_h, A_h, targets_h = fit_targets(ref, body, cfg, kind, jd_h, poly_nt, own_secular)
+
+        def held_out(chosen, results):
+            Xh, _ = design(chosen, T_h, A_h, poly_nt, np.ones(len(jd_h)))
+            return sum(float(((targets_h[c] - Xh @ results[c]) ** 2).sum()) for c in 'LBR')
     rnd = 0
+    best = None
     while True:
         X, colinfo = design(chosen, T, A, poly_nt, sw)
-        results, fits = solve(X, colinfo, targets, body, first, poly_nt)
+        results, fits = solve(X, colinfo, targets, body, first, poly_nt, own_secular)
+        if SWAP[0]:
+            score = held_out(chosen, results)
+            if best is not None and score >= best[0]:
+                log('%s: round %d undone (held-out sum of squares %.6g, before %.6g)'
+                    % (body, rnd, score, best[0]), flush=True)
+                chosen, results = best[1], best[2]
+                break
+            best = (score, chosen, results)
         if rnd == SWAP[0]:
             break
         rnd += 1
@@ -715,6 +758,11 @@ def build_table(ref, body, cfg, nterms, nfit=None, log=print):
             break
         del X, fits
     del X, fits
+    if own_secular:
+        # the periodic terms were fitted beside a secular part of the reference's own; the
+        # table keeps the given one
+        for c in 'LBR':
+            results[c][:poly_nt + 1] = MER_POLY[c]
     # assemble the table
     terms = []
     poly = dict(pairs=None, nt=poly_nt)
@@ -905,12 +953,15 @@ def main():
                     "(body, jd) and returning heliocentric equatorial J2000 positions (3, n), au")
     ap.add_argument('--swap', help='ROUNDS:COUNT: rounds of swapping at most COUNT terms judged '
                     'on the residual of the fit to the reference')
+    ap.add_argument('--own-secular', action='store_true', help="fit Mercury's periodic terms "
+                    "beside a secular part of the reference's own (the table keeps the given one)")
     ap.add_argument('--era', help='FIRST:LAST:N:WEIGHT: N more fit dates over the years FIRST..LAST, '
                     'each of that weight')
     ap.add_argument('--integration', help='work directory of tools.de405.integrate: fit to '
                     'that integration instead of VSOP87 (the terms are still chosen from VSOP87)')
     args = ap.parse_args()
-    global CACHE_DIR, REFERENCE_HOOK, INTEGRATION, ERA, SWAP
+    global CACHE_DIR, REFERENCE_HOOK, INTEGRATION, ERA, SWAP, OWN_SECULAR
+    OWN_SECULAR = args.own_secular
     if args.swap:
         rounds, count = args.swap.split(':')
         SWAP = (int(rounds), int(count))
