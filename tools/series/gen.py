@@ -564,7 +564,8 @@ def solve(X, colinfo, targets, body, first, poly_nt, free_poly=False):
     return results, fits
 
 
-def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A, sw, cfg, slots):
+def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A, sw, cfg, slots,
+               count=None):
     """Swaps the terms that the fit needs least for the candidates that would lower its
     residual most, judged on the reference itself (the fit's weighted residual), not on
     the reference theory's term sizes. A term's worth is the rise of the residual's sum of
@@ -643,7 +644,7 @@ def swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets, T, A,
     swapped = 0
     added = []
     for ti, ci in zip(weak, strong):
-        if swapped == SWAP[1] or gain[ci] <= worth[ti]:
+        if swapped == (SWAP[1] if count is None else count) or gain[ci] <= worth[ti]:
             break
         f = cands[ci]['freq']
         if any(abs(g - f) < MERGE_DF for g in added):
@@ -737,27 +738,31 @@ def build_table(ref, body, cfg, nterms, nfit=None, log=print):
             return sum(float(((targets_h[c] - Xh @ results[c]) ** 2).sum()) for c in 'LBR')
     rnd = 0
     best = None
+    count = SWAP[1]
     while True:
         X, colinfo = design(chosen, T, A, poly_nt, sw)
         results, fits = solve(X, colinfo, targets, body, first, poly_nt, own_secular)
         if SWAP[0]:
             score = held_out(chosen, results)
             if best is not None and score >= best[0]:
+                # undone; tried again with half as many swaps
                 log('%s: round %d undone (held-out sum of squares %.6g, before %.6g)'
                     % (body, rnd, score, best[0]), flush=True)
-                chosen, results = best[1], best[2]
-                break
-            best = (score, chosen, results)
+                chosen, results, X, colinfo, fits = best[1:]
+                count //= 2
+                if not count:
+                    break
+            else:
+                best = (score, chosen, results, X, colinfo, fits)
         if rnd == SWAP[0]:
             break
         rnd += 1
         chosen, swapped = swap_terms(chosen, nfixed, groups, X, colinfo, results, fits, targets,
-                                     T, A, sw, cfg, slots)
+                                     T, A, sw, cfg, slots, count)
         log('%s: round %d, %d terms swapped' % (body, rnd, swapped), flush=True)
         if not swapped:
             break
-        del X, fits
-    del X, fits
+    del X, fits, best
     if own_secular:
         # the periodic terms were fitted beside a secular part of the reference's own; the
         # table keeps the given one
