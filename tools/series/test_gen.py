@@ -91,6 +91,32 @@ class TermSwap(unittest.TestCase):
         self.assertEqual(n, 0)
         self.assertEqual([t['pairs'] for t in out], [a, b])
 
+    def test_a_candidate_the_polynomial_nearly_reproduces_is_not_taken(self):
+        # a combination of period about 14000 years: over the span the polynomial term
+        # follows it to 3e-5 of its size, and the least squares would trade huge opposite
+        # amplitudes between the two to gain that remainder
+        rs = np.random.RandomState(5)
+        jd = rs.uniform(gen.year_to_jd(-3000.0), gen.year_to_jd(3000.0), 3000)
+        T = (jd - J2000) / TIMESCALE
+        A = gen.slot_args('g', jd)
+        a, idle = ((1, 4),), ((1, 6),)
+        slow = ((1, 2), (-2, 3), (1, 4), (-3, 5), (3, 6), (-1, 8))
+        freq = abs(sum(j * gen.NU_GIVEN[m - 1] for j, m in slow))
+        self.assertGreater(freq, gen.MERGE_DF)
+        self.assertLess(freq, 0.5)
+        y = 3.0 * np.cos(gen.term_angle(a, A)) + 5.0 * np.cos(gen.term_angle(slow, A))
+        targets = {'L': y, 'B': 0.0 * y, 'R': 0.0 * y}
+        chosen = [dict(pairs=p, nt=0, importance=1.0) for p in (a, idle)]
+        groups = {self.key(p): [1.0, 0] for p in (a, idle, slow)}
+        sw = np.ones(len(jd))
+        X, colinfo = gen.design(chosen, T, A, 6, sw)
+        results, fits = gen.solve(X, colinfo, targets, 'mars', None, 6)
+        self.assertLess(np.abs(targets['L'] - X @ results['L']).max(), 1e-3)
+        out, n = gen.swap_terms(chosen, 0, groups, X, colinfo, results, fits, targets, T, A, sw,
+                                dict(maxpow=5), self.SLOTS)
+        self.assertEqual(n, 0)
+        self.assertEqual([t['pairs'] for t in out], [a, idle])
+
 
 if __name__ == '__main__':
     unittest.main()
