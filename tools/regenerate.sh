@@ -7,11 +7,13 @@
 #
 # Needs Node.js with npm (npm astronomia and astronomy-engine, pinned by
 # tools/package-lock.json, installed by `npm ci`) and Debian's python3-numpy; one BLAS
-# thread, so that a rerun gives the same digits. Environment: PYTHON (default
+# thread, and numpy's AVX-512 loops switched off, so that a rerun gives the same digits on
+# any x86-64 machine (see tools/README.md, "Reproducing the committed bytes"). Environment: PYTHON (default
 # /usr/bin/python3), KESTU_BUILD (the build folder whose kestu-eph is used, default
 # build; configured without the tests if it does not exist), KESTU_REGEN_WORK (folder for
 # the intermediate files, default a new temporary folder), KESTU_PLUTO_WORK (the cache of
-# the integrated Pluto orbit, default /tmp/kestu-pluto-work).
+# the integrated Pluto orbit, default a folder in KESTU_REGEN_WORK, so that the orbit is
+# integrated anew).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PYTHON=${PYTHON:-/usr/bin/python3}
@@ -19,6 +21,11 @@ BUILD=${KESTU_BUILD:-build}
 WORK=${KESTU_REGEN_WORK:-$(mktemp -d)}
 mkdir -p "$WORK"
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
+# numpy dispatches its float64 sine, cosine, exponential and logarithm to AVX-512 code
+# (SVML) where the processor has it; those results differ from the C library's in the last
+# bit for about 60 % of arguments, and the fits carry such bits into printed coefficients.
+# Without them numpy calls the C library, as on a machine without AVX-512.
+export NPY_DISABLE_CPU_FEATURES="AVX512F AVX512CD AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL"
 
 usage() { echo "usage: tools/regenerate.sh series|moon|pluto|deltat|all" >&2; exit 2; }
 [ $# -eq 1 ] || usage
@@ -67,7 +74,7 @@ moon() {
 
 pluto() {
   npm_refs
-  "$PYTHON" -m tools.pluto.generate --work "${KESTU_PLUTO_WORK:-/tmp/kestu-pluto-work}"
+  "$PYTHON" -m tools.pluto.generate --work "${KESTU_PLUTO_WORK:-$WORK/pluto-work}"
   "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" --tables plu404
   unchanged src/orbits/plu404.cpp tests/fixtures/pluto_astronomia.txt \
     tests/fixtures/pluto_integrated.txt
