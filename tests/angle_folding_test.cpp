@@ -90,12 +90,28 @@ TEST(AngleFolding, LargeAnglesFromEveryInputEndPromptly) {
 
 TEST(AngleFolding, ImpossibleSitesAreRefusedByTheQueryTool) {
     RunResult r = run_eph("site 1e30 42 0 10 1000\nsite 5 95 0 10 1000\nsite 5 42 -2000 10 1000\n"
-                          "site 5 42 0 10 1000\nsite 400 42 0 10 1000\n");
+                          "site 5 42 0 10 1000\nsite 400 42 0 10 1000\n"
+                          "site 5 42 0 10 -1e6\nsite 5 42 0 10 5000\nsite 5 42 0 -300 1000\nsite 5 42 0 nan 1000\n");
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 5u) << r.out;
-    for (std::size_t i : {0u, 1u, 2u, 4u}) EXPECT_EQ(lines[i].rfind("error: ", 0), 0u) << lines[i];
+    ASSERT_EQ(lines.size(), 9u) << r.out;
+    for (std::size_t i : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 8u}) EXPECT_EQ(lines[i].rfind("error: ", 0), 0u) << lines[i];
     EXPECT_EQ(lines[3].rfind("error: ", 0), std::string::npos) << lines[3];
+}
+
+// A refused weather leaves the site's own, so a place above the horizon stays there
+// (a pressure of -1e8 mb once put one at -435 degrees).
+TEST(AngleFolding, RefusedWeatherCannotBendAPlaceOutOfTheSky) {
+    const std::string place = "altaz 5 0.3 1 2451545\n";
+    RunResult before = run_eph("site 0 0 0 20 1000\n" + place);
+    RunResult after = run_eph("site 0 0 0 20 1000\nsite 0 0 0 20 -1e8\n" + place);
+    const std::vector<std::string> b = lines_of(before.out), a = lines_of(after.out);
+    ASSERT_EQ(b.size(), 2u) << before.out;
+    ASSERT_EQ(a.size(), 3u) << after.out;
+    EXPECT_EQ(a[1].rfind("error: pressure", 0), 0u) << a[1];
+    EXPECT_EQ(a[2], b[1]);
+    const double alt = std::stod(a[2]);
+    EXPECT_TRUE(alt >= -90.0 && alt <= 91.0) << a[2];
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ std::vector<double> q_site(const QueryArgs& a) {
     if (std::fabs(lon) > 360.0) throw QueryError("longitude must lie between -360 and 360 degrees");
     if (std::fabs(lat) > 90.0) throw QueryError("latitude must lie between -90 and 90 degrees");
     if (h < -1000.0 || h > 100000.0) throw QueryError("height must lie between -1000 and 100000 metres");
+    // Weather outside these bounds would bend a place by any angle (a pressure of -1e8 mb puts
+    // one at an altitude of -435 degrees).
+    if (!(temp >= -100.0 && temp <= 70.0)) throw QueryError("temperature must lie between -100 and 70 C");
+    if (!(press >= 100.0 && press <= 1100.0)) throw QueryError("pressure must lie between 100 and 1100 mb");
     tlong = lon;
     glat = lat;
     height = h;
