@@ -5,7 +5,6 @@
 // the Sun against ERFA's own Earth (eraEpv00) once the Earth's series is in.
 #include <gtest/gtest.h>
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
 
 #include <cmath>
@@ -205,4 +204,3 @@ TEST_F(Chain, SunAgreesWithErfaEarth) {
 }
 
 }  // namespace
-#endif

@@ -13,9 +13,7 @@
 #include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -91,7 +89,6 @@ TEST_F(Apparent, AnnualAberration) {
     const double r0[3] = {r[0], r[1], r[2]};
     annuab(r);
     EXPECT_NEAR(norm(r), 1.0, 1e-15);
-#ifdef KESTU_HAVE_ERFA
     double V[3], w = 0;
     for (int i = 0; i < 3; ++i) {
         V[i] = v2[i] / Clightaud;
@@ -101,7 +98,6 @@ TEST_F(Apparent, AnnualAberration) {
     // Sun distance 1 au; bm1 = sqrt(1 - v^2)
     eraAb(pn, V, 1.0e9, std::sqrt(1.0 - w), ppr);
     EXPECT_LT(separation(r, ppr), 1e-6);
-#endif
     EXPECT_GT(separation(r, r0), 15.0);
 }
 
@@ -118,7 +114,6 @@ TEST_F(Apparent, LightDeflectionNinetyDegreesFromTheSun) {
     EXPECT_NEAR(p[0] * RTS, 0.0041, 0.00005);
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST_F(Apparent, LightDeflectionAgreesWithErfaForPlanets) {
     // A body at heliocentric q, the Earth at e: the same deflection as ERFA's eraLd for
     // the Sun, to the 1e-4 that separates the two Schwarzschild-radius constants.
@@ -147,7 +142,6 @@ TEST_F(Apparent, LightDeflectionAgreesWithErfaForPlanets) {
         EXPECT_LT(separation(p, out), 1e-4 * effect) << effect;
     }
 }
-#endif
 
 TEST_F(Apparent, LightTimeOfABodyOneAuAway) {
     // Earth 1 au and body sqrt(2) au from the Sun, 1 au apart.
@@ -219,7 +213,6 @@ TEST_F(Apparent, StarSpaceMotion) {
     rstar(&moving);
     EXPECT_NEAR((cap.place[1] - d0) * RTS, 100.0, 0.05);
 }
-
 
 // Runs one reduction at a date as the main loop does and returns the place handed on.
 Captured reduce_at(double jd, int obj, orbelem* rec, int (*fn)()) {
@@ -293,7 +286,6 @@ TEST_F(Apparent, SunDistanceIsTheLightTimeCorrectedOne) {
     }
 }
 
-#ifdef KESTU_HAVE_ERFA
 // Star places against ERFA: ICRS catalogue place to CIRS with eraAtci13, back to the
 // equinox-based place of date with the equation of the origins. First with ERFA's Earth
 // (heliocentric position and velocity from eraEpv00), which checks the reduction alone;
@@ -347,6 +339,5 @@ TEST_F(Apparent, StarPlacesWithOwnEarthAgreeWithErfa) {
     ASSERT_NE(moonlr.argtab[0], -1);
     check_stars_against_erfa(true);
 }
-#endif
 
 }  // namespace

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 #include "common/constants.h"
 #include "common/routines.h"
@@ -110,14 +108,12 @@ double longterm_parabola(double Y) {
 // (seasonal changes of the Earth's rotation); the yearly entries are rounded to 0.01 s.
 constexpr double kMeasuredTolerance = 0.08;
 
-#ifdef KESTU_HAVE_ERFA
 // Delta T = 32.184 s + (TAI-UTC) - (UT1-UTC) for a day of the series, TAI-UTC from ERFA.
 double measured_deltat(int year, int month, int day, double ut1_utc) {
     double tai_utc = 0.0;
     EXPECT_GE(eraDat(year, month, day, 0.0, &tai_utc), 0) << year << "-" << month << "-" << day;
     return 32.184 + tai_utc - ut1_utc;
 }
-#endif
 
 // The last whole year of the series, where the table ends: the fixture holds its last day.
 int last_measured_year() {
@@ -126,9 +122,6 @@ int last_measured_year() {
 }
 
 TEST(Deltat, AgreesWithTheMeasuredSeries) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA is needed for TAI-UTC";
-#else
     dtgiven = 0.0;
     const auto rows = fixture_rows("eop_c04_days.txt", 16);
     ASSERT_GE(rows.size(), 15u);
@@ -137,16 +130,12 @@ TEST(Deltat, AgreesWithTheMeasuredSeries) {
         const double want = measured_deltat(int(r[0]), int(r[1]), int(r[2]), r[6]);
         EXPECT_NEAR(deltat(Y), want, kMeasuredTolerance) << int(r[0]) << "-" << int(r[1]) << "-" << int(r[2]);
     }
-#endif
 }
 
 TEST(Deltat, AgreesWithEveryDayOfTheInstalledSeries) {
-#ifndef KESTU_HAVE_ERFA
-    GTEST_SKIP() << "ERFA is needed for TAI-UTC";
-#else
-    // The whole series as Debian's python3-astropy installs it, when it is there.
+    // The whole series as Debian's python3-astropy installs it (scripts/test.sh installs it).
     std::ifstream in("/usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now");
-    if (!in) GTEST_SKIP() << "the IERS EOP C04 series of python3-astropy is not installed";
+    ASSERT_TRUE(in) << "the IERS EOP C04 series of python3-astropy is not installed";
     dtgiven = 0.0;
     std::string line;
     int days = 0;
@@ -165,7 +154,6 @@ TEST(Deltat, AgreesWithEveryDayOfTheInstalledSeries) {
     EXPECT_GT(days, 21000);
     EXPECT_LT(worst, kMeasuredTolerance) << "at " << worst_year;
     std::printf("largest difference from the daily series: %.3f s at %.3f (%d days)\n", worst, worst_year, days);
-#endif
 }
 
 TEST(Deltat, ExtrapolationHasNoJumpInValueOrSlope) {

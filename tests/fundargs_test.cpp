@@ -8,9 +8,7 @@
 #include "common/routines.h"
 #include "orbits/series_internal.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -71,7 +69,6 @@ TEST(MeanElements, LinearPartReducedBeforeTheSquareTerm) {
     EXPECT_LT(sq, -600.0);
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(MeanElements, CloseToTheIers2003Arguments) {
     // Different fits of the same quantities: the planets' mean longitudes and D, F, l agree
     // within a few arcseconds over +-2 centuries; l' differs by a constant 2.05" (the
@@ -97,6 +94,5 @@ TEST(MeanElements, CloseToTheIers2003Arguments) {
         EXPECT_LT(std::fabs(std::remainder(orbits::args_slot(14) - L, 2 * PI) / STR), 3.0);
     }
 }
-#endif
 
 }  // namespace

@@ -42,10 +42,8 @@
 
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
 #include <erfam.h>
-#endif
 
 namespace {
 
@@ -160,15 +158,10 @@ bool date_line(const std::string& line, const char* scale, double& jd) {
     for (int k = 0; k < 12; ++k)
         if (std::strcmp(month, months[k]) == 0) mon = k + 1;
     if (mon == 0) return false;
-#ifdef KESTU_HAVE_ERFA
     double d1, d2;
     if (eraCal2jd(year, mon, day, &d1, &d2) != 0) return false;
     jd = d1 + d2 + (h * 3600.0 + m * 60.0 + sec) / 86400.0;
     return true;
-#else
-    (void)jd;
-    return false;
-#endif
 }
 
 double hms_to_rad(double h, double m, double s) { return (h + m / 60.0 + s / 3600.0) * M_PI / 12.0; }
@@ -206,8 +199,6 @@ Limits read_limits(const std::string& path) {
     }
     return l;
 }
-
-#ifdef KESTU_HAVE_ERFA
 
 struct Site {
     double elong, phi, height, temp, press;
@@ -592,7 +583,5 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
         EXPECT_EQ(pass, s.passes.size());
     }
 }
-
-#endif  // KESTU_HAVE_ERFA
 
 }  // namespace

@@ -12,9 +12,7 @@
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
 #include "support/test_support.h"
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -44,7 +42,6 @@ protected:
     }
     Site saved_{};
 };
-
 
 struct Seen {
     double alt = 0, az = 0;
@@ -86,7 +83,6 @@ TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
     }
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
     trho = 0.0;
     MaxDiff worst("altitude - eraHd2ae with refraction, degrees");
@@ -105,7 +101,6 @@ TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
     RecordProperty("worst_alt_deg", std::to_string(worst.max()));
     EXPECT_LT(worst, 1e-9);
 }
-#endif
 
 TEST_F(Horizon, DiurnalAberration) {
     tlat = 42.38;

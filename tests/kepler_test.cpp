@@ -12,9 +12,7 @@
 #include "support/test_support.h"
 #include "orbits/series_internal.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -86,7 +84,6 @@ void ecliptic_to_equator(const double in[3], double eps, double out[3]) {
     out[2] = std::sin(eps) * in[1] + std::cos(eps) * in[2];
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(KeplerElements, ConicsMatchAnIntegratedOrbit) {
     struct Case {
         const char* what;
@@ -153,7 +150,6 @@ TEST(KeplerElements, OtherEquinoxIsPrecessedToJ2000) {
     // Without precession the vector would be off by about 0.03 au.
     EXPECT_GT(std::hypot(rect[0] - equ[0], rect[1] - equ[1]), 1e-2);
 }
-#endif
 
 TEST(KeplerElements, SolverEdgeCases) {
     struct Case {
@@ -296,7 +292,6 @@ TEST(Modtp, ReducesToOneTurn) {
     EXPECT_TRUE(std::isnan(modtp(NAN)));
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(KeplerObliquity, J2000ObliquityLeftAfterEveryCall) {
     const double eps2000 = eraObl06(J2000, 0.0);
     orbelem b1950 = elements(2440000.5, 10.0, 80.0, 30.0, 2.5, 0.0, 0.2, 40.0, 2433282.4235);
@@ -312,7 +307,6 @@ TEST(KeplerObliquity, J2000ObliquityLeftAfterEveryCall) {
         EXPECT_DOUBLE_EQ(sineps, std::sin(eps));
     }
 }
-#endif
 
 TEST(Records, BuiltInRecordsCarryTheirSeries) {
     struct Pair {
@@ -407,7 +401,6 @@ double angle_between(const double a[3], const double b[3]) {
     return std::atan2(norm(c), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(KeplerReference, PlanetsNearErfaPlan94) {
     // ERFA's analytical planetary theory is good to tens of arcseconds over 1800-2050;
     // this guards the whole chain (series, ecliptic to equator, J2000 frame) against
@@ -451,6 +444,5 @@ TEST(KeplerReference, EarthNearErfaEpv00) {
     }
     EXPECT_LT(worst, 0.15);  // measured 0.048"
 }
-#endif
 
 }  // namespace

@@ -13,9 +13,7 @@
 #include "common/state.h"
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -105,7 +103,6 @@ TEST(Kinit, SpeedOfLightWithoutSiteFile) {
     EXPECT_EQ(trho, 0.9985);
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(Kinit, GeocentricSiteAgreesWithErfa) {
     const double lats[] = {-90.0, -61.3, -30.0, -0.5, 0.0, 12.0, 42.17, 45.0, 78.9, 90.0};
     const double heights[] = {0.0, 1000.0, 4205.0, -30.0};
@@ -122,6 +119,5 @@ TEST(Kinit, GeocentricSiteAgreesWithErfa) {
         }
     }
 }
-#endif
 
 }  // namespace

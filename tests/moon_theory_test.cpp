@@ -11,9 +11,7 @@
 #include "orbits/series_internal.h"
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -57,7 +55,6 @@ sertab int_plan(const signed char* args, const std::int32_t* l, const std::int32
     return s;
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(Gmoon, HandTablesGivePlaceOfDate) {
     const sertab lr = int_plan(kLrArgs, kLrLon, kLrLat, kLrRad, 13, kDist);
     const sertab lat = int_plan(kLatArgs, kLatLon, kNone, kNone, 11, 0.0);
@@ -87,7 +84,6 @@ TEST(Gmoon, HandTablesGivePlaceOfDate) {
         EXPECT_EQ(jdeps, J);  // obliquity variables left for the date
     }
 }
-#endif
 
 TEST(Gmoon, LongitudeWindowAppliedToTheSum) {
     // At J2000 the series sum is the polynomial's constant; pick it so that the longitude
@@ -117,7 +113,6 @@ TEST(Gmoon, LongitudeWindowAppliedToTheSum) {
     }
 }
 
-#ifdef KESTU_HAVE_ERFA
 TEST(GmoonReference, NearErfaMoon98) {
     orbits::SeriesShape lr, lat;
     orbits::check_series(moonlr, &lr);
@@ -145,6 +140,5 @@ TEST(GmoonReference, NearErfaMoon98) {
     EXPECT_LT(worst, 30.0);
     EXPECT_LT(worst_km, 20.0);
 }
-#endif
 
 }  // namespace

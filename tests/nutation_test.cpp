@@ -10,9 +10,7 @@
 #include "common/state.h"
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 

@@ -16,10 +16,8 @@
 
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
 #include <erfam.h>
-#endif
 
 namespace {
 
@@ -415,8 +413,6 @@ TEST(NoLimitsFile, OpenFiltersTheHorizonStillAndOneLineOnStandardError) {
 
 // ---- the topocentric pointing place ---------------------------------------------------
 
-#ifdef KESTU_HAVE_ERFA
-
 double hms_text(const std::string& s) {  // " 3h 00m 52.754s"
     int h, m;
     double sec;
@@ -545,7 +541,5 @@ TEST(Topocentric, MoonPointingPlaceAgreesWithErfa) {
     std::printf("%d places: largest difference from ERFA %.3f\", largest parallax %.1f'\n", checked, worst,
                 largest_parallax);
 }
-
-#endif  // KESTU_HAVE_ERFA
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include "common/state.h"
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
@@ -91,7 +89,6 @@ TEST(Precession, RoundTripAndObliquityOfTheTargetFrame) {
     }
 }
 
-#ifdef KESTU_HAVE_ERFA
 // Rotation angle, arcseconds, of the small rotation a * b^T.
 double residual_arcsec(const double a[3][3], const double b[3][3]) {
     double r[3][3];
@@ -102,7 +99,6 @@ double residual_arcsec(const double a[3][3], const double b[3][3]) {
     const double z = 0.5 * (r[0][1] - r[1][0]);
     return std::sqrt(x * x + y * y + z * z) * RTS;
 }
-#endif
 
 TEST(Precession, CloseToIau2006From1600To2400) {
     MaxDiff worst_to_date("precession J2000 to date - eraPmat06, arcsec"),

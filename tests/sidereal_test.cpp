@@ -11,9 +11,7 @@
 #include "common/state.h"
 #include "support/test_support.h"
 
-#ifdef KESTU_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 namespace {
 
