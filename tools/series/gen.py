@@ -59,6 +59,22 @@ BODIES = {
     'neptune': dict(table='nep404', nargs=9, maxharm=[0, 0, 0, 0, 3, 8, 7, 9], maxpow=3,
                     distance=30.1103868694, nterms=87),
 }
+# Settings of the fit to the DE405 integration (--integration), per body, where they differ
+# from the defaults: periodic terms (nterms), rounds of term swaps and the most terms
+# swapped in a round (swap), Mercury's secular part fitted as the reference's own
+# (own_secular), the size below which a time power is neglected (tol_deg, arcsec), extra
+# weighted fit dates (era: first year, last year, number, weight). Options given on the
+# command line replace them all, for every body of the run.
+DE405_FIT = {
+    'emb': dict(),
+    'mercury': dict(own_secular=True),
+    'venus': dict(nterms=176, swap=(3, 20)),
+    'mars': dict(nterms=330, swap=(4, 30), tol_deg=0.002),
+    'jupiter': dict(nterms=232, swap=(3, 30)),
+    'saturn': dict(nterms=264, swap=(3, 30)),
+    'uranus': dict(nterms=290, swap=(3, 20)),
+    'neptune': dict(nterms=95),
+}
 ORDER = ['emb', 'mercury', 'venus', 'mars', 'jupiter', 'saturn', 'uranus', 'neptune']
 NAMES = {'mercury': 'Mercury', 'venus': 'Venus', 'emb': 'Earth-Moon barycentre',
          'mars': 'Mars', 'jupiter': 'Jupiter', 'saturn': 'Saturn', 'uranus': 'Uranus',
@@ -314,11 +330,12 @@ ID_TOL = 2e-9  # rad per millennium: a frequency is that combination
 MERGE_DF = 0.15  # rad per millennium
 RIDGE = 1e-6
 TOL_DEG = 0.002   # arcsec: size below which a time power or a phase drift is neglected
+TOL_DEG_OVERRIDE = None  # --tol-deg, or the body's fit settings
 
 
 def select_terms(ref, body, cfg, nterms):
     """Choose the argument combinations and their time degrees for a table."""
-    tol_deg = cfg.get('tol_deg', TOL_DEG)
+    tol_deg = TOL_DEG_OVERRIDE or cfg.get('tol_deg', TOL_DEG)
     kind = 'g3' if body == 'emb' else 'g'
     src = 'earth' if body == 'emb' else body
     terms = vsop_terms(ref, src, cfg['distance'])
@@ -945,6 +962,19 @@ def write_fixture(ref, root):
 
 # ---------------------------------------------------------------- main
 
+def fit_settings(body, integration, given):
+    """The settings of a body's fit: those of the command line if any were given, else the
+    body's own for a fit to the integration, else the defaults; applied to the module's
+    switches, which build_table reads."""
+    global ERA, SWAP, OWN_SECULAR, TOL_DEG_OVERRIDE
+    settings = dict(given) if given else dict(DE405_FIT[body] if integration else {})
+    OWN_SECULAR = settings.get('own_secular', False)
+    SWAP = settings.get('swap', (0, 0))
+    ERA = settings.get('era')
+    TOL_DEG_OVERRIDE = settings.get('tol_deg')
+    return settings
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--ref', required=True, help='JSON written by dump.mjs')
@@ -962,17 +992,25 @@ def main():
                     "beside a secular part of the reference's own (the table keeps the given one)")
     ap.add_argument('--era', help='FIRST:LAST:N:WEIGHT: N more fit dates over the years FIRST..LAST, '
                     'each of that weight')
+    ap.add_argument('--tol-deg', type=float, help='arcsec: size below which a time power or '
+                    'a phase drift is neglected (default: the table\'s own)')
     ap.add_argument('--integration', help='work directory of tools.de405.integrate: fit to '
                     'that integration instead of VSOP87 (the terms are still chosen from VSOP87)')
     args = ap.parse_args()
-    global CACHE_DIR, REFERENCE_HOOK, INTEGRATION, ERA, SWAP, OWN_SECULAR
-    OWN_SECULAR = args.own_secular
+    global CACHE_DIR, REFERENCE_HOOK, INTEGRATION
+    given = {}
+    if args.nterms:
+        given['nterms'] = args.nterms
+    if args.own_secular:
+        given['own_secular'] = True
     if args.swap:
         rounds, count = args.swap.split(':')
-        SWAP = (int(rounds), int(count))
+        given['swap'] = (int(rounds), int(count))
     if args.era:
         lo, hi, n, w = args.era.split(':')
-        ERA = (float(lo), float(hi), int(n), float(w))
+        given['era'] = (float(lo), float(hi), int(n), float(w))
+    if args.tol_deg:
+        given['tol_deg'] = args.tol_deg
     if args.reference:
         import importlib
         mod, fn = args.reference.split(':')
@@ -998,8 +1036,9 @@ def main():
     e_far = reference_eq(ref, 'earth', chk_far)
     for body in [b for b in args.bodies.split(',') if b]:
         cfg = BODIES[body]
-        n = args.nterms or cfg['nterms']
-        tab = build_table(ref, body, cfg, n)
+        settings = fit_settings(body, bool(args.integration), given)
+        print('%s: %s' % (body, settings or 'defaults'), flush=True)
+        tab = build_table(ref, body, cfg, settings.get('nterms', cfg['nterms']))
         check_invariant(tab)
         path = write_table(tab, args.root)
         # accuracy of the table as written, through the evaluator's emulation

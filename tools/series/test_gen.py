@@ -1,4 +1,4 @@
-"""Checks of the series generator's fit: weighted fit dates and the choice of terms from
+"""Checks of the series generator's fit: per-body settings, weighted fit dates and the choice of terms from
 the residual of the fit.
 
 Run from the repository root:  /usr/bin/python3 -m unittest tools.series.test_gen -v
@@ -30,6 +30,34 @@ class FitDates(unittest.TestCase):
         # spread over the era, not bunched
         self.assertLess(extra.min(), gen.year_to_jd(1965.0))
         self.assertGreater(extra.max(), gen.year_to_jd(2055.0))
+
+
+class FitSettings(unittest.TestCase):
+    """One run fits every table with that table's own settings; none carries into the next."""
+
+    def tearDown(self):
+        gen.fit_settings('emb', False, {})
+
+    def test_each_body_gets_its_own_settings_and_nothing_of_the_one_before(self):
+        self.assertEqual(gen.fit_settings('mars', True, {}), gen.DE405_FIT['mars'])
+        self.assertEqual(gen.SWAP, gen.DE405_FIT['mars']['swap'])
+        self.assertEqual(gen.TOL_DEG_OVERRIDE, gen.DE405_FIT['mars']['tol_deg'])
+        self.assertEqual(gen.fit_settings('neptune', True, {}), gen.DE405_FIT['neptune'])
+        self.assertEqual((gen.SWAP, gen.TOL_DEG_OVERRIDE, gen.ERA, gen.OWN_SECULAR),
+                         ((0, 0), None, None, False))
+        gen.fit_settings('mercury', True, {})
+        self.assertTrue(gen.OWN_SECULAR)
+        gen.fit_settings('venus', True, {})
+        self.assertFalse(gen.OWN_SECULAR)
+
+    def test_options_given_replace_the_bodies_settings_and_vsop87_fits_keep_the_defaults(self):
+        given = {'swap': (1, 5), 'era': (1955.0, 2065.0, 10, 2.0)}
+        for body in ('mercury', 'mars'):
+            self.assertEqual(gen.fit_settings(body, True, given), given)
+            self.assertEqual((gen.SWAP, gen.ERA, gen.OWN_SECULAR, gen.TOL_DEG_OVERRIDE),
+                             ((1, 5), given['era'], False, None))
+        self.assertEqual(gen.fit_settings('mars', False, {}), {})
+        self.assertEqual((gen.SWAP, gen.TOL_DEG_OVERRIDE), ((0, 0), None))
 
 
 class TermSwap(unittest.TestCase):
