@@ -1,5 +1,5 @@
-"""Checks of the series generator's fit: per-body settings, weighted fit dates and the choice of terms from
-the residual of the fit.
+"""Checks of the series generator's fit: per-body settings, weighted fit dates and the
+choice of terms from the residual of the fit.
 
 Run from the repository root:  /usr/bin/python3 -m unittest tools.series.test_gen -v
 """
