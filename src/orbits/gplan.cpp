@@ -427,12 +427,7 @@ void decoded_sum(Decoded<NT>& d, double T, double sum[NT]) {
 // The term sum through the decoded form when the descriptor is one of the program's own
 // tables, else from the byte stream.
 template <typename C, int NT, bool Reduce>
-void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
-    if (Decoded<NT>* d = cached<C, NT>(plan, tab))
-        decoded_sum<NT, Reduce>(*d, T, sum);
-    else
-        term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
-}
+void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]);
 
 // ---- Two dates in one pass.
 //
@@ -623,6 +618,112 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
     }
 #endif
     pair_sum_generic<NT>(d, f, Ta, Tb, sa, sb);
+}
+
+// ---- Three tables of one date in four lanes.
+//
+// Where the processor has AVX2, the three-table sum of one date runs the first two tables
+// together in one four-lane vector {A0, B0, A1, B1} and the third in a two-lane one; each
+// lane makes the operations of decoded_sum in the same order, so the sums are the same
+// bit for bit.
+struct WideForm {
+    std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
+    std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
+    std::vector<std::uint32_t> at;  // per term, its first power in the two
+};
+
+WideForm& wide_form(const Decoded<3>& d) {
+    static std::map<const Decoded<3>*, std::unique_ptr<WideForm>> forms;
+    std::unique_ptr<WideForm>& f = forms[&d];
+    if (!f) {
+        f = std::make_unique<WideForm>();
+        for (const Term& t : d.terms) {
+            f->at.push_back(static_cast<std::uint32_t>(f->packed2.size()));
+            if (t.node == kPolynomial) continue;
+            for (std::uint32_t i = 0; i <= t.nt; ++i) {
+                const Lane2* c = d.packed.data() + t.coef + 3 * i;
+                f->packed01.push_back(Quad{Lane4{c[0][0], c[0][1], c[1][0], c[1][1]}});
+                f->packed2.push_back(c[2]);
+            }
+        }
+    }
+    return *f;
+}
+
+#ifdef KESTU_PAIR_AVX2
+// eval_angles with the four products of a child in one vector: {cu cv, su sv, su cv, cu sv}.
+__attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
+    Lane2* a = d.angle.data();
+    for (const Node& n : d.roots) *a++ = Lane2{scratch[n.cosine], scratch[n.sine]};
+    const Lane2* const angle = d.angle.data();
+    for (const Node& n : d.children) {
+        const double su = scratch[n.sine];
+        const double cu = scratch[n.cosine];
+        const Lane2 v = angle[n.parent];
+        const Lane4 u = {cu, su, su, cu};
+        const Lane4 w = {v[0], v[1], v[0], v[1]};
+        const Lane4 p = u * w;
+        *a++ = Lane2{p[0] - p[1], p[2] + p[3]};
+    }
+}
+
+template <bool Reduce>
+__attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm& f, double T, double sum[3]) {
+    eval_angles_avx2(d);
+    const Quad* const p01 = f.packed01.data();
+    const Lane2* const p2 = f.packed2.data();
+    const Lane2* const angle = d.angle.data();
+    const Lane4 Tv4 = {T, T, T, T};
+    const Lane2 Tv2 = {T, T};
+    Lane4 s01 = {0.0, 0.0, 0.0, 0.0};
+    Lane2 s2 = {0.0, 0.0};
+    const std::uint32_t* at = f.at.data();
+    for (const Term& t : d.terms) {
+        const std::uint32_t o = *at++;
+        const int nt = static_cast<int>(t.nt);
+        if (t.node == kPolynomial) {
+            double v0 = horner(d.poly[0].data() + t.coef, nt, T);
+            if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
+            s01[0] += v0;
+            s01[2] += horner(d.poly[1].data() + t.coef, nt, T);
+            s2[0] += horner(d.poly[2].data() + t.coef, nt, T);
+            continue;
+        }
+        const Quad* c01 = p01 + o;
+        const Lane2* c2 = p2 + o;
+        Lane4 h01 = c01[0].v;
+        Lane2 h2 = c2[0];
+        for (int i = 1; i <= nt; ++i) {
+            h01 = h01 * Tv4 + c01[i].v;
+            h2 = h2 * Tv2 + c2[i];
+        }
+        const Lane2 cs = angle[t.node];
+        const Lane4 cs4 = {cs[0], cs[1], cs[0], cs[1]};
+        s01 += h01 * cs4;
+        s2 += h2 * cs;
+    }
+    sum[0] = s01[0] + s01[1];
+    sum[1] = s01[2] + s01[3];
+    sum[2] = s2[0] + s2[1];
+}
+#endif
+
+template <typename C, int NT, bool Reduce>
+void series_sum(const sertab* plan, const void* const tab[NT], double T, double sum[NT]) {
+    Decoded<NT>* d = cached<C, NT>(plan, tab);
+    if (!d) {
+        term_sum<C, NT, Reduce>(plan->argtab, tab, T, sum);
+        return;
+    }
+#ifdef KESTU_PAIR_AVX2
+    if constexpr (NT == 3) {
+        if (have_avx2()) {
+            wide_sum_avx2<Reduce>(*d, wide_form(*d), T, sum);
+            return;
+        }
+    }
+#endif
+    decoded_sum<NT, Reduce>(*d, T, sum);
 }
 
 // The fundamental arguments of date Jb, kept, with those of Ja left in Args and
