@@ -1,6 +1,7 @@
 // Accuracy of the fitted lunar tables (mlr404, mlat404) against the full lunar theory
-// ELP/MPP02 (DE405 fit), and of the Earth that kepler derives with them against VSOP87.
-// The reference positions come from tools/moon/fixture.mjs (npm astronomia only).
+// ELP/MPP02 (DE405 fit), and of the Earth that kepler derives with them and the
+// barycentre's table. The lunar and VSOP87 reference positions come from
+// tools/moon/fixture.mjs (npm astronomia only).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,22 +185,37 @@ TEST(MoonAccuracy, PolarTripleAndVectorAgree) {
     }
 }
 
-TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesVsop87) {
+// The Earth that kepler derives from the barycentre's table and the lunar tables, 1600-2200,
+// against the reference the barycentre's table follows (the integration fitted to DE405:
+// its barycentre less the ELP/MPP02 Moon, the Earth column of planets_reference.txt), and
+// against VSOP87's Earth. The integration and VSOP87 drift apart quadratically away from
+// DE405's records of 1960-2060 (0.03" there, 0.22" at 2200, 0.56" at 1600), so the second
+// limit only guards against a table or a frame gone wrong.
+TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesTheReferences) {
     ASSERT_TRUE(fitted(ear404) && fitted(moonlr) && fitted(moonlat));
-    const std::vector<Sample> ref = load("moon_earth_vsop87.txt");
-    ASSERT_GE(ref.size(), 300u);
-    MaxDiff worst("Earth - VSOP87, arcsec");
-    for (const Sample& s : ref) {
-        double rect[3], polar[3];
-        kepler(s.J, &earth, rect, polar);
-        const double dot = rect[0] * s.v[0] + rect[1] * s.v[1] + rect[2] * s.v[2];
-        const double cx = rect[1] * s.v[2] - rect[2] * s.v[1];
-        const double cy = rect[2] * s.v[0] - rect[0] * s.v[2];
-        const double cz = rect[0] * s.v[1] - rect[1] * s.v[0];
-        worst.add(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * RTS, s.J);
+    std::vector<Sample> integrated;
+    for (const std::vector<double>& r : fixture_rows("planets_reference.txt", 2 + 3 * 9))
+        if (r[0] == 0.0) integrated.push_back({r[1], {r[2 + 3 * 2], r[3 + 3 * 2], r[4 + 3 * 2]}});
+    const struct {
+        const char* name;
+        std::vector<Sample> ref;
+        double limit;  // arcsec
+    } cases[] = {{"the integration", integrated, 0.05}, {"VSOP87", load("moon_earth_vsop87.txt"), 0.7}};
+    for (const auto& c : cases) {
+        ASSERT_GE(c.ref.size(), 300u) << c.name;
+        MaxDiff worst(std::string("Earth - ") + c.name + ", arcsec");
+        for (const Sample& s : c.ref) {
+            double rect[3], polar[3];
+            kepler(s.J, &earth, rect, polar);
+            const double dot = rect[0] * s.v[0] + rect[1] * s.v[1] + rect[2] * s.v[2];
+            const double cx = rect[1] * s.v[2] - rect[2] * s.v[1];
+            const double cy = rect[2] * s.v[0] - rect[0] * s.v[2];
+            const double cz = rect[0] * s.v[1] - rect[1] * s.v[0];
+            worst.add(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * RTS, s.J);
+        }
+        std::printf("Earth vs %s, 1600-2200: max %.3f\" at JD %.1f\n", c.name, worst.max(), worst.at());
+        EXPECT_LE(worst, c.limit) << c.name;
     }
-    std::printf("Earth vs VSOP87, 1600-2200: max %.3f\"\n", worst.max());
-    EXPECT_LE(worst, 0.5);
 }
 
 }  // namespace

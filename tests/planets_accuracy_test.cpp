@@ -1,6 +1,8 @@
-// Accuracy of the planetary series tables against reference positions computed from the
-// published theories (full VSOP87 version B; the Earth-Moon barycentre from VSOP87 Earth
-// and ELP/MPP02), and the structure every table must keep for the evaluators.
+// Accuracy of the planetary series tables against the reference they are fitted to, a
+// numerical integration of the solar system fitted to JPL DE405's records of 1960-2060
+// (tools/de405; the fixture planets_reference.txt, written by tools/series/gen.py), and
+// against DE405's records themselves; and the structure every table must keep for the
+// evaluators.
 //
 // The planets go through kepler and are judged by the angle their error subtends at the
 // Earth (|dr| / distance from the reference Earth); the barycentre goes through its
@@ -100,19 +102,21 @@ TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
                 worst[1].max());
 }
 
+// Limits: 0.25" over 1600..2200 for every planet; over -3000..+3000 what the tables fitted
+// to VSOP87 reached against VSOP87 on the same dates (Mercury 1.498", Venus 0.0712", Mars
+// 0.285", Jupiter 0.210", Saturn 0.645", Uranus 0.167", Neptune 0.233"; the barycentre,
+// heliocentric, 0.060", and 0.1" over 1600..2200), so that following DE405 costs no
+// accuracy anywhere in the span.
 INSTANTIATE_TEST_SUITE_P(
     Tables, PlanetAccuracy,
-    ::testing::Values(
-        // Mercury's mean motion is held at the value of its fixed polynomial term, about
-        // 1.1 arcsec per millennium from VSOP87's: that alone costs up to 2.5 arcsec at -3000.
-        AccuracyCase{"mercury", &mercury, kMercury, 0.3, 3.0},
-        AccuracyCase{"venus", &venus, kVenus, 0.15, 0.2},
-        AccuracyCase{"emb", nullptr, kEmb, 0.1, 0.15},
-        AccuracyCase{"mars", &mars, kMars, 0.4, 0.7},
-        AccuracyCase{"jupiter", &jupiter, kJupiter, 0.3, 0.5},
-        AccuracyCase{"saturn", &saturn, kSaturn, 0.3, 1.0},
-        AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.35},
-        AccuracyCase{"neptune", &neptune, kNeptune, 0.2, 0.35}),
+    ::testing::Values(AccuracyCase{"mercury", &mercury, kMercury, 0.25, 1.498},
+                      AccuracyCase{"venus", &venus, kVenus, 0.25, 0.0712},
+                      AccuracyCase{"emb", nullptr, kEmb, 0.1, 0.060},
+                      AccuracyCase{"mars", &mars, kMars, 0.25, 0.285},
+                      AccuracyCase{"jupiter", &jupiter, kJupiter, 0.25, 0.210},
+                      AccuracyCase{"saturn", &saturn, kSaturn, 0.25, 0.645},
+                      AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.167},
+                      AccuracyCase{"neptune", &neptune, kNeptune, 0.25, 0.233}),
     [](const ::testing::TestParamInfo<AccuracyCase>& param_info) { return std::string(param_info.param.name); });
 
 // Walks a table's argument stream the way the evaluators read it and checks what they rely
@@ -150,14 +154,16 @@ TEST(SeriesTables, EveryTableKeepsTheEvaluatorInvariants) {
     struct {
         const sertab* t;
         const char* name;
-        int given_terms;  // periodic terms of the earlier fit; at most 1.5 times as many
-    } cases[] = {{&mer404, "mer404", 129}, {&ven404, "ven404", 107}, {&ear404, "ear404", 232},
-                 {&mar404, "mar404", 200}, {&jup404, "jup404", 141}, {&sat404, "sat404", 214},
-                 {&ura404, "ura404", 176}, {&nep404, "nep404", 58}};
+        // periodic terms of the tables fitted to VSOP87; the tables fitted to DE405 keep
+        // within 10 % more, so that evaluating them costs no more time
+        int given_terms;
+    } cases[] = {{&mer404, "mer404", 190}, {&ven404, "ven404", 160}, {&ear404, "ear404", 300},
+                 {&mar404, "mar404", 300}, {&jup404, "jup404", 211}, {&sat404, "sat404", 240},
+                 {&ura404, "ura404", 264}, {&nep404, "nep404", 87}};
     for (const auto& c : cases) {
         int n = check_structure(*c.t, c.name);
         EXPECT_GT(n, c.given_terms / 2) << c.name;
-        EXPECT_LE(n, c.given_terms * 3 / 2) << c.name;
+        EXPECT_LE(n * 10, c.given_terms * 11) << c.name;
         EXPECT_EQ(c.t->timescale, 3652500.0) << c.name;
     }
 }
@@ -198,11 +204,10 @@ TEST(SeriesTables, FixedRowsOfMercuryAndTheBarycentreAreKept) {
 // The tables against JPL's DE405 itself: positions read from its records at 450 dates of
 // 1960-2060 (tests/fixtures/planets_de405.txt, written by tools/de405/fixture.py), each
 // planet through kepler and judged by the angle its error subtends at the records' Earth.
-// The tables are fitted to VSOP87 (Pluto to astronomia's series): the limits lie just above
-// what those theories themselves are off from DE405, largest for Uranus and Neptune
-// (measured: Mercury 0.058", Venus 0.140", Mars 0.370", Jupiter 0.399", Saturn 0.549",
-// Uranus 1.815", Neptune 3.299", Pluto 0.158"). A table, an argument or a frame gone wrong
-// moves them by far more.
+// Every table, Pluto's too, within 0.15". Fitted to VSOP87 (and Pluto to astronomia's
+// series) they were off by Mercury 0.058", Venus 0.140", Mars 0.370", Jupiter 0.399",
+// Saturn 0.549", Uranus 1.815", Neptune 3.299", Pluto 0.158": the distance of those
+// theories from DE405.
 enum De405Column { kDeMercury, kDeVenus, kDeEarth, kDeEmb, kDeMars, kDeJupiter, kDeSaturn, kDeUranus,
                    kDeNeptune, kDePluto, kDeColumns };
 
@@ -233,10 +238,10 @@ TEST_P(PlanetAgainstDe405, SeenFromTheEarthWithinLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, PlanetAgainstDe405,
-    ::testing::Values(De405Case{"mercury", &mercury, kDeMercury, 0.08}, De405Case{"venus", &venus, kDeVenus, 0.16},
-                      De405Case{"mars", &mars, kDeMars, 0.40}, De405Case{"jupiter", &jupiter, kDeJupiter, 0.43},
-                      De405Case{"saturn", &saturn, kDeSaturn, 0.60}, De405Case{"uranus", &uranus, kDeUranus, 1.9},
-                      De405Case{"neptune", &neptune, kDeNeptune, 3.4}, De405Case{"pluto", &pluto, kDePluto, 0.18}),
+    ::testing::Values(De405Case{"mercury", &mercury, kDeMercury, 0.15}, De405Case{"venus", &venus, kDeVenus, 0.15},
+                      De405Case{"mars", &mars, kDeMars, 0.15}, De405Case{"jupiter", &jupiter, kDeJupiter, 0.15},
+                      De405Case{"saturn", &saturn, kDeSaturn, 0.15}, De405Case{"uranus", &uranus, kDeUranus, 0.15},
+                      De405Case{"neptune", &neptune, kDeNeptune, 0.15}, De405Case{"pluto", &pluto, kDePluto, 0.15}),
     [](const ::testing::TestParamInfo<De405Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

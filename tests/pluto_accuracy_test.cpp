@@ -1,6 +1,7 @@
 // Accuracy of Pluto's series through kepler against reference positions that the
 // generator in tools/pluto took from the references themselves (never from the table):
-// npm astronomia's Pluto (1885-2099) and the numerically integrated orbit (-3000..3000).
+// npm astronomia's Pluto (1885-2099) and the integration of the solar system fitted to
+// DE405 (-3000..3000).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,11 +41,14 @@ struct Case {
     double max_dr;                 // largest heliocentric distance error, au
 };
 
-// Limits: what the fit reaches (0.040" and 0.105", radius 2.6e-6 and 1.5e-5 au, see
-// tools/pluto/README.md) with some margin, well inside the required 0.3" and 2".
+// The table follows the integration of the solar system fitted to DE405 (tools/de405);
+// astronomia's series, 0.16" from that integration over 1885-2099, is the check of an
+// independent theory. Limits: what the fit reaches (0.158" and 0.111", radius 3.1e-6 and
+// 1.3e-5 au, see tools/pluto/README.md) with some margin, well inside the required 0.3"
+// and 2".
 const Case kCases[] = {
-    {"pluto_astronomia.txt", 1885.1, 2099.9, 0.1, 1e-5},
-    {"pluto_integrated.txt", -2999.0, 3000.0, 0.3, 5e-5},
+    {"pluto_astronomia.txt", 1885.1, 2099.9, 0.2, 1e-5},
+    {"pluto_integrated.txt", -2999.0, 3000.0, 0.15, 3e-5},
 };
 
 TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
@@ -93,9 +97,10 @@ TEST(PlutoSeries, TableKeepsItsDescriptor) {
     EXPECT_EQ(shape.polynomial_terms, 1);
     EXPECT_EQ(t.argtab[0], 0) << "the polynomial term comes first";
     EXPECT_EQ(t.argtab[1], 7) << "the polynomial term is of degree 7";
-    // Up to one and a half times the 172 periodic terms of the earlier fit.
+    // Up to 10 % more than the 250 periodic terms of the fit to the orbit fitted to
+    // astronomia's Pluto, so that evaluating it costs about as much.
     EXPECT_GE(shape.periodic_terms, 100);
-    EXPECT_LE(shape.periodic_terms, 258);
+    EXPECT_LE(shape.periodic_terms, 275);
 }
 
 }  // namespace

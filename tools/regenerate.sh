@@ -6,20 +6,24 @@
 #   tools/regenerate.sh series|moon|pluto|deltat|all
 #
 # Needs Node.js with npm (npm astronomia and astronomy-engine, pinned by
-# tools/package-lock.json, installed by `npm ci`) and Debian's python3-numpy; one BLAS
+# tools/package-lock.json, installed by `npm ci`) and Debian's python3-numpy; for the
+# planets and Pluto also DE405's records (casacore-data-jpl-de405, read with
+# python3-casacore), python3-erfa and g++, which it installs when missing; one BLAS
 # thread, and numpy's AVX-512 loops switched off, so that a rerun gives the same digits on
 # any x86-64 machine (see tools/README.md, "Reproducing the committed bytes"). Environment: PYTHON (default
 # /usr/bin/python3), KESTU_BUILD (the build folder whose kestu-eph is used, default
 # build; configured without the tests if it does not exist), KESTU_REGEN_WORK (folder for
-# the intermediate files, default a new temporary folder), KESTU_PLUTO_WORK (the cache of
-# the integrated Pluto orbit, default a folder in KESTU_REGEN_WORK, so that the orbit is
-# integrated anew).
+# the intermediate files, default a new temporary folder), KESTU_DE405_WORK (the solar
+# system integrated from DE405's records, which the planets' and Pluto's tables follow;
+# default a folder in KESTU_REGEN_WORK, so that it is integrated anew; reused when it holds
+# a finished integration).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PYTHON=${PYTHON:-/usr/bin/python3}
 BUILD=${KESTU_BUILD:-build}
 WORK=${KESTU_REGEN_WORK:-$(mktemp -d)}
 mkdir -p "$WORK"
+DE405_WORK=${KESTU_DE405_WORK:-$WORK/de405}
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 # numpy dispatches its float64 sine, cosine, exponential and logarithm to AVX-512 code
 # (SVML) where the processor has it; those results differ from the C library's in the last
@@ -51,14 +55,36 @@ unchanged() {
   fi
 }
 
+# The solar system integrated from DE405's records (kept in the work folder: the planets'
+# and Pluto's tables both follow it), and the fixture of the records themselves.
+de405() {
+  local need=()
+  "$PYTHON" -c 'import casacore' 2>/dev/null || need+=(python3-casacore)
+  "$PYTHON" -c 'import erfa' 2>/dev/null || need+=(python3-erfa)
+  [ -d /usr/share/casacore/data/ephemerides/DE405 ] || need+=(casacore-data-jpl-de405)
+  command -v g++ >/dev/null 2>&1 || need+=(g++)
+  if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    local sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+  fi
+  if [ ! -f "$DE405_WORK/long.json" ]; then
+    "$PYTHON" -m tools.de405.integrate --work "$DE405_WORK"
+  fi
+  "$PYTHON" -m tools.de405.fixture --root .
+}
+
 series() {
   npm_refs
+  de405
   node tools/series/dump.mjs "$WORK/series-ref.json"
   "$PYTHON" -m tools.series.gen --ref "$WORK/series-ref.json" --root . --fixture \
-    --report "$WORK/series-report.md"
+    --integration "$DE405_WORK" --report "$WORK/series-report.md"
   "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" \
     --tables ear404,mer404,ven404,mar404,jup404,sat404,ura404,nep404
-  unchanged src/orbits/{ear,mer,ven,mar,jup,sat,ura,nep}404.cpp tests/fixtures/planets_reference.txt
+  unchanged src/orbits/{ear,mer,ven,mar,jup,sat,ura,nep}404.cpp tests/fixtures/planets_reference.txt \
+    tests/fixtures/planets_de405.txt
 }
 
 moon() {
@@ -74,7 +100,8 @@ moon() {
 
 pluto() {
   npm_refs
-  "$PYTHON" -m tools.pluto.generate --work "${KESTU_PLUTO_WORK:-$WORK/pluto-work}"
+  de405
+  "$PYTHON" -m tools.pluto.generate --integration "$DE405_WORK"
   "$PYTHON" -m tools.common.crosscheck --eph "$(eph)" --tables plu404
   unchanged src/orbits/plu404.cpp tests/fixtures/pluto_astronomia.txt \
     tests/fixtures/pluto_integrated.txt

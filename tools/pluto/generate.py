@@ -30,7 +30,7 @@ MARGIN = 64                      # extra steps integrated beyond each end of the
 FIT_EVERY = 16                   # fit on every 16th integration step (256 days)
 MODERN = (2378496.5, 2524593.5)  # 1800-2200: weighted more, the era of the observations
 MODERN_WEIGHT = 4.0
-BUDGET = 250                     # periodic terms
+BUDGET = 275                     # periodic terms
 ALWAYS = [(0, 0, 0, 0, k) for k in range(1, 14)]  # Pluto's own harmonics
 
 
@@ -77,12 +77,33 @@ def build_reference(work):
     return out
 
 
+def from_integration(work):
+    """Pluto of the solar-system integration fitted to DE405's records (tools/de405, its work
+    directory) on the grid of STEP days from J2000 that the own orbit uses, over the dates
+    that integration covers."""
+    from tools.de405.reference import IntegrationReference
+    integ = IntegrationReference(work)
+    meta = integ.long.meta
+    h = meta["step"] * meta["every"]["pluto"]
+    first = meta["first"]["pluto"]
+    last = first + h * (len(integ.long.grids["pluto"]) - 1)
+    nb = int(np.ceil((ref.J2000 - SPAN[0]) / STEP)) + MARGIN
+    nf = int(np.ceil((SPAN[1] - ref.J2000) / STEP)) + MARGIN
+    t = ref.J2000 + STEP * np.arange(-nb, nf + 1)
+    # the interpolation takes 12 points about the date
+    t = t[(t >= first + 6 * h) & (t <= last - 6 * h)]
+    if t[0] > SPAN[0] or t[-1] < SPAN[1]:
+        raise SystemExit("the integration in %s does not cover the years -3000..+3000" % work)
+    return {"times%g" % STEP: t, "pos%g" % STEP: integ.equatorial("pluto", t).T}
+
+
 def describe_reference(r):
     t, p = r["times%g" % STEP], r["pos%g" % STEP]
-    t2, p2 = r["times%g" % (2 * STEP)], r["pos%g" % (2 * STEP)]
-    sub = np.searchsorted(t, t2)
-    log("integration: step %g d against step %g d: max %.2e\"" %
-        (STEP, 2 * STEP, angle_arcsec(p[sub], p2).max()))
+    if "pos%g" % (2 * STEP) in r:
+        t2, p2 = r["times%g" % (2 * STEP)], r["pos%g" % (2 * STEP)]
+        sub = np.searchsorted(t, t2)
+        log("integration: step %g d against step %g d: max %.2e\"" %
+            (STEP, 2 * STEP, angle_arcsec(p[sub], p2).max()))
     inside = (t >= ARC[0]) & (t <= ARC[1])
     a = ref.astronomia_pluto(t[inside])
     log("integration against astronomia 1885-2099: max %.3f\"" % angle_arcsec(a, p[inside]).max())
@@ -135,7 +156,7 @@ def fit(r):
     return terms, coefs
 
 
-def write_table(args, tabs, terms, path):
+def write_table(args, tabs, terms, path, source):
     argl = ["%d, %d," % (args[0], args[1])]
     i = 2
     while args[i] >= 0:
@@ -152,8 +173,7 @@ def write_table(args, tabs, terms, path):
         "the ecliptic and equinox of J2000 that kepler turns to the equator by the obliquity "
         "84381.406173\"; longitude and latitude in arcseconds, radius r = 39.54 * (1 + STR * R) "
         "au; time in 10000 Julian years from J2000 (TDT taken as TDB).",
-        "an orbit integrated numerically under the Sun and the VSOP87 version B giant planets "
-        "(npm astronomia 4.3.0), its initial state fitted to astronomia's Pluto (1885-2099).",
+        source,
         "years -3000 to +3000.",
         'tools/pluto/README.md, section "Accuracy".',
         "tools/regenerate.sh pluto")
@@ -193,14 +213,27 @@ def report(name, jd, truth, args, tabs, earth):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--work", default=os.path.join("/tmp", "kestu-pluto-work"))
+    ap.add_argument("--integration", help="work directory of tools.de405.integrate: fit to "
+                    "that integration's Pluto rather than to the orbit fitted to astronomia's")
     opt = ap.parse_args()
     os.makedirs(opt.work, exist_ok=True)
-    r = build_reference(opt.work)
-    log("initial state at J2000 (au, au/day): %r %r" % (list(r["y0"]), list(r["v0"])))
+    if opt.integration:
+        r = from_integration(opt.integration)
+    else:
+        r = build_reference(opt.work)
+        log("initial state at J2000 (au, au/day): %r %r" % (list(r["y0"]), list(r["v0"])))
     describe_reference(r)
     terms, coefs = fit(r)
     args, tabs = ser.encode(terms, coefs)
-    write_table(args, tabs, terms, os.path.join(ROOT, "src", "orbits", "plu404.cpp"))
+    if opt.integration:
+        source = ("the numerical integration of the solar system fitted to JPL DE405's records of "
+                  "1960-2060 (tools/de405), on the mean equator and equinox J2000 (IAU 2006 frame bias).")
+        title = "Pluto from the integration of the solar system fitted to DE405 (tools/de405), years -3000..3000"
+    else:
+        source = ("an orbit integrated numerically under the Sun and the VSOP87 version B giant planets "
+                  "(npm astronomia 4.3.0), its initial state fitted to astronomia's Pluto (1885-2099).")
+        title = "Pluto from the numerical integration of tools/pluto, years -3000..3000"
+    write_table(args, tabs, terms, os.path.join(ROOT, "src", "orbits", "plu404.cpp"), source)
     log("table: %d periodic terms, %d values per coefficient table, %d argument bytes, max power %d" %
         (len(terms), len(tabs[0]), len(args), max(nt for _, nt in terms)))
 
@@ -223,7 +256,7 @@ def main():
     write_fixture(os.path.join(fixdir, "pluto_astronomia.txt"),
                   "Pluto from the npm astronomia series (valid 1885-2099)", jd_a, pl_a, earth_a)
     write_fixture(os.path.join(fixdir, "pluto_integrated.txt"),
-                  "Pluto from the numerical integration of tools/pluto, years -3000..3000",
+                  title,
                   jd_i, p[fx], earth_i)
 
 

@@ -68,7 +68,7 @@ BODIES = {
 DE405_FIT = {
     'emb': dict(),
     'mercury': dict(own_secular=True),
-    'venus': dict(nterms=176, swap=(3, 20)),
+    'venus': dict(nterms=176, swap=(3, 20), tol_deg=0.001),
     'mars': dict(nterms=330, swap=(4, 30), tol_deg=0.002),
     'jupiter': dict(nterms=232, swap=(3, 30)),
     'saturn': dict(nterms=264, swap=(3, 30)),
@@ -854,11 +854,20 @@ def header(tab):
                 % (NAMES[tab['body']], nper))
         units = 'longitude and latitude in arcseconds, radius r = distance * (1 + STR * R)'
         reference = 'VSOP87 version B (full) from %s' % ASTRONOMIA
+    route = 'VSOP87 reaches it through the FK5 equator'
+    if INTEGRATION is not None:
+        reference = ('the numerical integration of the solar system fitted to JPL DE405\'s '
+                     'records of 1960-2060 (tools/de405)%s; the terms chosen from VSOP87 '
+                     'version B (full) from %s' % (
+                         ', its Earth-Moon barycentre' if tab['body'] == 'emb' else '',
+                         ASTRONOMIA))
+        route = ('the integration reaches it from its ICRF axes through the IAU 2006 frame '
+                 'bias')
     return tablewriter.stamp(
         what,
         'the ecliptic and equinox of J2000 that kepler turns to the equator by the obliquity '
-        '84381.406173" (VSOP87 reaches it through the FK5 equator); %s; time in 10000 Julian '
-        'years from J2000 (TDT taken as the theories\' TDB).' % units,
+        '84381.406173" (%s); %s; time in 10000 Julian years from J2000 (TDT taken as the '
+        'references\' TDB).' % (route, units),
         reference,
         'years -3000 to +3000.',
         'tools/series/README.md, section "Tables and accuracy".',
