@@ -1,7 +1,9 @@
 // The evaluators keep a pre-decoded form of the carried tables. A copy of a carried
 // descriptor (another address) is evaluated from the byte stream directly, so the two
 // paths can be compared: they must agree bit for bit, for every table and evaluator,
-// also when the scratch rows were last filled for another date or argument set.
+// also when the scratch rows were last filled for another date or argument set. Where the
+// processor has AVX2, the decoded three-table sums run two tables in one four-lane vector,
+// so there the same comparison checks that form.
 #include <gtest/gtest.h>
 
 #include <cstring>
