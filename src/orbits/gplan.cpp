@@ -626,6 +626,7 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
 // together in one four-lane vector {A0, B0, A1, B1} and the third in a two-lane one; each
 // lane makes the operations of decoded_sum in the same order, so the sums are the same
 // bit for bit.
+#ifdef KESTU_PAIR_AVX2
 struct WideForm {
     std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
     std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
@@ -650,7 +651,6 @@ WideForm& wide_form(const Decoded<3>& d) {
     return *f;
 }
 
-#ifdef KESTU_PAIR_AVX2
 // eval_angles with the four products of a child in one vector: {cu cv, su sv, su cv, cu sv}.
 __attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
     Lane2* a = d.angle.data();
