@@ -651,25 +651,9 @@ WideForm& wide_form(const Decoded<3>& d) {
     return *f;
 }
 
-// eval_angles with the four products of a child in one vector: {cu cv, su sv, su cv, cu sv}.
-__attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
-    Lane2* a = d.angle.data();
-    for (const Node& n : d.roots) *a++ = Lane2{scratch[n.cosine], scratch[n.sine]};
-    const Lane2* const angle = d.angle.data();
-    for (const Node& n : d.children) {
-        const double su = scratch[n.sine];
-        const double cu = scratch[n.cosine];
-        const Lane2 v = angle[n.parent];
-        const Lane4 u = {cu, su, su, cu};
-        const Lane4 w = {v[0], v[1], v[0], v[1]};
-        const Lane4 p = u * w;
-        *a++ = Lane2{p[0] - p[1], p[2] + p[3]};
-    }
-}
-
 template <bool Reduce>
 __attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm& f, double T, double sum[3]) {
-    eval_angles_avx2(d);
+    eval_angles(d);
     const Quad* const p01 = f.packed01.data();
     const Lane2* const p2 = f.packed2.data();
     const Lane2* const angle = d.angle.data();
