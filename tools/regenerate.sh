@@ -56,7 +56,7 @@ unchanged() {
 }
 
 # The solar system integrated from DE405's records (kept in the work folder: the planets'
-# and Pluto's tables both follow it), and the fixture of the records themselves.
+# and Pluto's tables both follow it).
 de405() {
   local need=()
   "$PYTHON" -c 'import casacore' 2>/dev/null || need+=(python3-casacore)
@@ -72,12 +72,12 @@ de405() {
   if [ ! -f "$DE405_WORK/long.json" ]; then
     "$PYTHON" -m tools.de405.integrate --work "$DE405_WORK"
   fi
-  "$PYTHON" -m tools.de405.fixture --root .
 }
 
 series() {
   npm_refs
   de405
+  "$PYTHON" -m tools.de405.fixture --root .
   node tools/series/dump.mjs "$WORK/series-ref.json"
   "$PYTHON" -m tools.series.gen --ref "$WORK/series-ref.json" --root . --fixture \
     --integration "$DE405_WORK" --report "$WORK/series-report.md"

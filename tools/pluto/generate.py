@@ -219,20 +219,18 @@ def main():
     os.makedirs(opt.work, exist_ok=True)
     if opt.integration:
         r = from_integration(opt.integration)
-    else:
-        r = build_reference(opt.work)
-        log("initial state at J2000 (au, au/day): %r %r" % (list(r["y0"]), list(r["v0"])))
-    describe_reference(r)
-    terms, coefs = fit(r)
-    args, tabs = ser.encode(terms, coefs)
-    if opt.integration:
         source = ("the numerical integration of the solar system fitted to JPL DE405's records of "
                   "1960-2060 (tools/de405), on the mean equator and equinox J2000 (IAU 2006 frame bias).")
         title = "Pluto from the integration of the solar system fitted to DE405 (tools/de405), years -3000..3000"
     else:
+        r = build_reference(opt.work)
+        log("initial state at J2000 (au, au/day): %r %r" % (list(r["y0"]), list(r["v0"])))
         source = ("an orbit integrated numerically under the Sun and the VSOP87 version B giant planets "
                   "(npm astronomia 4.3.0), its initial state fitted to astronomia's Pluto (1885-2099).")
         title = "Pluto from the numerical integration of tools/pluto, years -3000..3000"
+    describe_reference(r)
+    terms, coefs = fit(r)
+    args, tabs = ser.encode(terms, coefs)
     write_table(args, tabs, terms, os.path.join(ROOT, "src", "orbits", "plu404.cpp"), source)
     log("table: %d periodic terms, %d values per coefficient table, %d argument bytes, max power %d" %
         (len(terms), len(tabs[0]), len(args), max(nt for _, nt in terms)))
