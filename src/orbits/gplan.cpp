@@ -33,14 +33,19 @@ constexpr int kRows = 18;   // argument slots
 constexpr int kHarm = 31;   // highest multiple held per slot
 constexpr double kTurn = TURNAS;
 
-// Sines and cosines of 1..31 times the argument of each slot (row k: slot k+1), and the
-// sines negated, so that a negative multiple reads its sine without a multiplication.
-// One flat block: the decoded tables address an entry by its offset in it.
+typedef double Lane2 __attribute__((vector_size(16)));
+
+// Cosines and sines of 1..31 times the argument of each slot (row k: slot k+1), each entry
+// one pair {cos, sin}; a second block holds the same rows with the sines negated, so that
+// a negative multiple reads its pair without a multiplication. The decoded tables address
+// an entry by its index in this array.
 constexpr int kBlock = kRows * kHarm;
-double scratch[3 * kBlock];
+Lane2 scratch[2 * kBlock];
+constexpr int kPos = 0, kNeg = kBlock;
+inline double ss(int k, int h) { return scratch[kPos + k * kHarm + h][1]; }
+inline double cc(int k, int h) { return scratch[kPos + k * kHarm + h][0]; }
+// The pair evaluator's rows (below) keep sines, negated sines and cosines in three blocks.
 constexpr int kSin = 0, kNegSin = kBlock, kCos = 2 * kBlock;
-inline double& ss(int k, int h) { return scratch[kSin + k * kHarm + h]; }
-inline double& cc(int k, int h) { return scratch[kCos + k * kHarm + h]; }
 
 // Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
 // date in arcseconds, as the last mean_elements call left them.
@@ -72,26 +77,22 @@ int sscc_row(int k, double arg, int n) {
     if (Reuse && row_filled[k] >= n && row_arg[k] == bits) return 0;
     row_arg[k] = bits;
     row_filled[k] = n < 2 ? 2 : n;
-    double* s = &ss(k, 0);
-    double* c = &cc(k, 0);
-    double* ns = scratch + kNegSin + k * kHarm;
+    Lane2* pos = scratch + kPos + k * kHarm;
+    Lane2* neg = scratch + kNeg + k * kHarm;
     const double s1 = std::sin(arg);
     const double c1 = std::cos(arg);
-    s[0] = s1;
-    c[0] = c1;
-    ns[0] = -s1;
+    pos[0] = Lane2{c1, s1};
+    neg[0] = Lane2{c1, -s1};
     double sn = 2.0 * s1 * c1;
     double cn = c1 * c1 - s1 * s1;
-    s[1] = sn;
-    c[1] = cn;
-    ns[1] = -sn;
+    pos[1] = Lane2{cn, sn};
+    neg[1] = Lane2{cn, -sn};
     for (int i = 2; i < n; ++i) {
         const double t = s1 * cn + c1 * sn;
         cn = c1 * cn - s1 * sn;
         sn = t;
-        s[i] = sn;
-        c[i] = cn;
-        ns[i] = -sn;
+        pos[i] = Lane2{cn, sn};
+        neg[i] = Lane2{cn, -sn};
     }
     return 0;
 }
@@ -230,12 +231,11 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
 // add nothing and are left out. Only the constant descriptors of the program are cached;
 // any other descriptor (built at run time, possibly at a reused address) goes through
 // term_sum.
-typedef double Lane2 __attribute__((vector_size(16)));
-
 struct Node {
     std::uint32_t parent;  // index of the node this one extends (children only)
-    std::uint32_t sine;    // offset in scratch of the added pair's sine (negated if needed)
-    std::uint32_t cosine;  // offset in scratch of the added pair's cosine
+    std::uint32_t pair;    // index in scratch of the added pair's {cos, sin} (sine negated if needed)
+    std::uint32_t sine;    // offset in the pair evaluator's rows of the same sine (negated if needed)
+    std::uint32_t cosine;  // offset in the pair evaluator's rows of the same cosine
 };
 
 struct Term {
@@ -254,6 +254,7 @@ struct Decoded {
     std::vector<Lane2> packed;     // periodic terms: NT vectors {A, B} per power
     std::vector<double> poly[NT];  // polynomial terms, per table
     std::vector<Lane2> angle;      // per node {cos, sin}, refilled by every call
+    std::vector<std::uint32_t> runs;  // children: the first of each run length, then the end
 };
 
 // Walks the byte stream exactly as term_sum does.
@@ -286,7 +287,8 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
             const int j = p[0];
             if (j == 0) continue;
             const int at = (p[1] - 1) * kHarm + (j < 0 ? -j : j) - 1;
-            const Node u{node, static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at),
+            const Node u{node, static_cast<std::uint32_t>((j < 0 ? kNeg : kPos) + at),
+                         static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at),
                          static_cast<std::uint32_t>(kCos + at)};
             const auto key = std::make_tuple(u.parent, u.sine, u.cosine);
             auto& table = node == kPolynomial ? known_root : known_child;
@@ -337,6 +339,9 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
         sorted[i].parent = renumber(sorted[i].parent);
     }
     d->children = std::move(sorted);
+    for (std::size_t i = 0; i < nchildren; ++i)
+        if (i == 0 || length[order[i]] != length[order[i - 1]]) d->runs.push_back(static_cast<std::uint32_t>(i));
+    d->runs.push_back(static_cast<std::uint32_t>(nchildren));
     for (Term& t : d->terms)
         if (t.node != kPolynomial) t.node = renumber(t.node);
     d->angle.resize(d->roots.size() + d->children.size());
@@ -363,15 +368,15 @@ Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
 template <int NT>
 void eval_angles(Decoded<NT>& d) {
     Lane2* a = d.angle.data();
-    for (const Node& n : d.roots) *a++ = Lane2{scratch[n.cosine], scratch[n.sine]};
+    for (const Node& n : d.roots) *a++ = scratch[n.pair];
     const Lane2* const angle = d.angle.data();
     for (const Node& n : d.children) {
-        const double su = scratch[n.sine];
-        const double cu = scratch[n.cosine];
+        // u = {cu, su} and the parent's v = {cv, sv}: {cu cv - su sv, su cv + cu sv}, the
+        // difference as the sum of the negated product.
+        const Lane2 u = scratch[n.pair];
         const Lane2 v = angle[n.parent];
-        const double cv = v[0], sv = v[1];
-        const double x = su * cv + cu * sv;
-        *a++ = Lane2{cu * cv - su * sv, x};
+        const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
+        *a++ = u * Lane2{v[0], v[0]} + swapped * Lane2{-v[1], v[1]};
     }
 }
 
@@ -651,9 +656,39 @@ WideForm& wide_form(const Decoded<3>& d) {
     return *f;
 }
 
+// eval_angles with two children in one four-lane vector. The children of one run length
+// depend only on shorter runs, so two of them can be made together; each lane makes the
+// operations of eval_angles.
+__attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
+    Lane2* a = d.angle.data();
+    for (const Node& n : d.roots) *a++ = scratch[n.pair];
+    const Lane2* const angle = d.angle.data();
+    const Node* const c = d.children.data();
+    for (std::size_t r = 0; r + 1 < d.runs.size(); ++r) {
+        std::uint32_t i = d.runs[r];
+        const std::uint32_t end = d.runs[r + 1];
+        for (; i + 1 < end; i += 2) {
+            const Lane4 u = __builtin_shufflevector(scratch[c[i].pair], scratch[c[i + 1].pair], 0, 1, 2, 3);
+            const Lane4 v = __builtin_shufflevector(angle[c[i].parent], angle[c[i + 1].parent], 0, 1, 2, 3);
+            const Lane4 swapped = __builtin_shufflevector(u, u, 1, 0, 3, 2);
+            const Lane4 vc = __builtin_shufflevector(v, v, 0, 0, 2, 2);
+            const Lane4 vs = __builtin_shufflevector(v, -v, 5, 1, 7, 3);
+            const Lane4 x = u * vc + swapped * vs;
+            __builtin_memcpy(a, &x, sizeof x);
+            a += 2;
+        }
+        if (i < end) {
+            const Lane2 u = scratch[c[i].pair];
+            const Lane2 v = angle[c[i].parent];
+            const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
+            *a++ = u * Lane2{v[0], v[0]} + swapped * Lane2{-v[1], v[1]};
+        }
+    }
+}
+
 template <bool Reduce>
 __attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm& f, double T, double sum[3]) {
-    eval_angles(d);
+    eval_angles_avx2(d);
     const Quad* const p01 = f.packed01.data();
     const Lane2* const p2 = f.packed2.data();
     const Lane2* const angle = d.angle.data();
