@@ -106,6 +106,52 @@ void fill_rows(const sertab* plan, int rows, const double* arg) {
     }
 }
 
+// gplan's rows, whose arguments change with every date: two rows at a time, one per vector
+// lane, each lane making the recurrence of sscc_row, so that the two chains of products
+// proceed side by side. Rows are paired in order of their multiples; the shorter row of a
+// pair is carried as far as the longer, with the values a longer fill of it would have.
+void fill_rows_fresh(const sertab* plan, int rows, const double* arg) {
+    int row[kRows], count = 0;
+    for (int i = 0; i < rows; ++i)
+        if (plan->maxharm[i] > 0) row[count++] = i;
+    const auto multiples = [plan](int k) {
+        const int n = plan->maxharm[k];
+        return n > kHarm ? kHarm : (n < 2 ? 2 : n);
+    };
+    std::sort(row, row + count, [&](int a, int b) { return multiples(a) > multiples(b); });
+    int r = 0;
+    for (; r + 1 < count; r += 2) {
+        const int ka = row[r], kb = row[r + 1];
+        const int n = multiples(ka);
+        row_arg[ka] = std::bit_cast<std::uint64_t>(arg[ka]);
+        row_arg[kb] = std::bit_cast<std::uint64_t>(arg[kb]);
+        row_filled[ka] = row_filled[kb] = n;
+        Lane2* pa = scratch + kPos + ka * kHarm;
+        Lane2* na = scratch + kNeg + ka * kHarm;
+        Lane2* pb = scratch + kPos + kb * kHarm;
+        Lane2* nb = scratch + kNeg + kb * kHarm;
+        const Lane2 s1 = {std::sin(arg[ka]), std::sin(arg[kb])};
+        const Lane2 c1 = {std::cos(arg[ka]), std::cos(arg[kb])};
+        Lane2 sn = s1, cn = c1;
+        for (int i = 0; i < n; ++i) {
+            if (i == 1) {
+                sn = 2.0 * s1 * c1;
+                cn = c1 * c1 - s1 * s1;
+            } else if (i > 1) {
+                const Lane2 t = s1 * cn + c1 * sn;
+                cn = c1 * cn - s1 * sn;
+                sn = t;
+            }
+            const Lane2 ns = -sn;
+            pa[i] = __builtin_shufflevector(cn, sn, 0, 2);
+            na[i] = __builtin_shufflevector(cn, ns, 0, 2);
+            pb[i] = __builtin_shufflevector(cn, sn, 1, 3);
+            nb[i] = __builtin_shufflevector(cn, ns, 1, 3);
+        }
+    }
+    if (r < count) sscc_row<false>(row[r], arg[row[r]], multiples(row[r]));
+}
+
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
 
 // The term sum over NT coefficient tables (1 to 3) of type C. Reduce turns the value of a
@@ -255,6 +301,7 @@ struct Decoded {
     std::vector<double> poly[NT];  // polynomial terms, per table
     std::vector<Lane2> angle;      // per node {cos, sin}, refilled by every call
     std::vector<std::uint32_t> runs;  // children: the first of each run length, then the end
+    void* wide = nullptr;             // the four-lane form, once made (owned by its maker)
 };
 
 // Walks the byte stream exactly as term_sum does.
@@ -638,11 +685,13 @@ struct WideForm {
     std::vector<std::uint32_t> at;  // per term, its first power in the two
 };
 
-WideForm& wide_form(const Decoded<3>& d) {
+WideForm& wide_form(Decoded<3>& d) {
+    if (d.wide) return *static_cast<WideForm*>(d.wide);
     static std::map<const Decoded<3>*, std::unique_ptr<WideForm>> forms;
     std::unique_ptr<WideForm>& f = forms[&d];
     if (!f) {
         f = std::make_unique<WideForm>();
+        d.wide = f.get();
         for (const Term& t : d.terms) {
             f->at.push_back(static_cast<std::uint32_t>(f->packed2.size()));
             if (t.node == kPolynomial) continue;
@@ -830,7 +879,7 @@ int gplan(double J, const sertab* plan, double polar[3]) {
         const double x = freqs[i] * T;
         arg[i] = STR * ((x - kTurn * std::floor(x / kTurn)) + phases[i]);
     }
-    fill_rows<false>(plan, rows, arg);
+    fill_rows_fresh(plan, rows, arg);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
     series_sum<double, 3, true>(plan, tab, T, sum);
