@@ -418,12 +418,12 @@ void eval_angles(Decoded<NT>& d) {
     for (const Node& n : d.roots) *a++ = scratch[n.pair];
     const Lane2* const angle = d.angle.data();
     for (const Node& n : d.children) {
-        // u = {cu, su} and the parent's v = {cv, sv}: {cu cv - su sv, su cv + cu sv}, the
-        // difference as the sum of the negated product.
         const Lane2 u = scratch[n.pair];
+        const double cu = u[0], su = u[1];
         const Lane2 v = angle[n.parent];
-        const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
-        *a++ = u * Lane2{v[0], v[0]} + swapped * Lane2{-v[1], v[1]};
+        const double cv = v[0], sv = v[1];
+        const double x = su * cv + cu * sv;
+        *a++ = Lane2{cu * cv - su * sv, x};
     }
 }
 
@@ -679,43 +679,88 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
 // lane makes the operations of decoded_sum in the same order, so the sums are the same
 // bit for bit.
 #ifdef KESTU_PAIR_AVX2
+// A periodic term's angle is either a node made beforehand, or, where the term is the only
+// user of its node and the node extends no other, made inside the sum from its parent and
+// its last pair: that work then fills the time the sum waits on its running additions.
+struct WideTerm {
+    std::uint32_t nt;    // degree in time
+    std::uint32_t at;    // periodic: its first power in packed01 and packed2; polynomial: in poly
+    std::uint32_t node;  // the node of its angle, or of its angle's parent; kPolynomial
+    std::uint32_t pair;  // kNoPair, or the pair in scratch that extends node to its angle
+};
+constexpr std::uint32_t kNoPair = 0xffffffffu;
+
 struct WideForm {
+    std::vector<WideTerm> terms;
     std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
     std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
-    std::vector<std::uint32_t> at;  // per term, its first power in the two
+    std::vector<Node> children;  // the decoded children made beforehand, renumbered
+    std::vector<std::uint32_t> runs;  // of those: the first of each run length, then the end
+    std::vector<Lane2> angle;    // per node made beforehand {cos, sin}, refilled by every call
 };
 
 WideForm& wide_form(Decoded<3>& d) {
     if (d.wide) return *static_cast<WideForm*>(d.wide);
     static std::map<const Decoded<3>*, std::unique_ptr<WideForm>> forms;
     std::unique_ptr<WideForm>& f = forms[&d];
-    if (!f) {
-        f = std::make_unique<WideForm>();
-        d.wide = f.get();
-        for (const Term& t : d.terms) {
-            f->at.push_back(static_cast<std::uint32_t>(f->packed2.size()));
-            if (t.node == kPolynomial) continue;
+    if (f) return *f;
+    f = std::make_unique<WideForm>();
+    d.wide = f.get();
+    // Which children are made inside the sum: used by one term and extended by none.
+    const std::size_t nroots = d.roots.size(), nnodes = d.angle.size();
+    std::vector<std::uint32_t> users(nnodes, 0), extended(nnodes, 0);
+    for (const Term& t : d.terms)
+        if (t.node != kPolynomial) ++users[t.node];
+    for (const Node& n : d.children) ++extended[n.parent];
+    std::vector<std::uint32_t> place(nnodes, kPolynomial);
+    for (std::size_t i = 0; i < nroots; ++i) place[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t r = 0; r + 1 < d.runs.size(); ++r) {
+        f->runs.push_back(static_cast<std::uint32_t>(f->children.size()));
+        for (std::uint32_t i = d.runs[r]; i < d.runs[r + 1]; ++i) {
+            const std::size_t id = nroots + i;
+            if (users[id] == 1 && extended[id] == 0) continue;
+            Node n = d.children[i];
+            n.parent = place[n.parent];
+            place[id] = static_cast<std::uint32_t>(nroots + f->children.size());
+            f->children.push_back(n);
+        }
+    }
+    f->runs.push_back(static_cast<std::uint32_t>(f->children.size()));
+    f->angle.resize(nroots + f->children.size());
+    for (const Term& t : d.terms) {
+        WideTerm w{t.nt, static_cast<std::uint32_t>(f->packed2.size()), kPolynomial, kNoPair};
+        if (t.node == kPolynomial) {
+            w.at = t.coef;
+        } else {
+            if (place[t.node] != kPolynomial) {
+                w.node = place[t.node];
+            } else {
+                const Node& leaf = d.children[t.node - nroots];
+                w.node = place[leaf.parent];
+                w.pair = leaf.pair;
+            }
             for (std::uint32_t i = 0; i <= t.nt; ++i) {
                 const Lane2* c = d.packed.data() + t.coef + 3 * i;
                 f->packed01.push_back(Quad{Lane4{c[0][0], c[0][1], c[1][0], c[1][1]}});
                 f->packed2.push_back(c[2]);
             }
         }
+        f->terms.push_back(w);
     }
     return *f;
 }
 
 // eval_angles with two children in one four-lane vector. The children of one run length
 // depend only on shorter runs, so two of them can be made together; each lane makes the
-// operations of eval_angles.
-__attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
-    Lane2* a = d.angle.data();
-    for (const Node& n : d.roots) *a++ = scratch[n.pair];
-    const Lane2* const angle = d.angle.data();
-    const Node* const c = d.children.data();
-    for (std::size_t r = 0; r + 1 < d.runs.size(); ++r) {
-        std::uint32_t i = d.runs[r];
-        const std::uint32_t end = d.runs[r + 1];
+// operations of eval_angles (the difference as the sum of the negated product).
+__attribute__((target("avx2"))) void eval_angles_avx2(const std::vector<Node>& roots, const std::vector<Node>& children,
+                                                      const std::vector<std::uint32_t>& runs, Lane2* angle) {
+    Lane2* a = angle;
+    for (const Node& n : roots) *a++ = scratch[n.pair];
+    const Node* const c = children.data();
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+        std::uint32_t i = runs[r];
+        const std::uint32_t end = runs[r + 1];
         for (; i + 1 < end; i += 2) {
             const Lane4 u = __builtin_shufflevector(scratch[c[i].pair], scratch[c[i + 1].pair], 0, 1, 2, 3);
             const Lane4 v = __builtin_shufflevector(angle[c[i].parent], angle[c[i + 1].parent], 0, 1, 2, 3);
@@ -736,36 +781,39 @@ __attribute__((target("avx2"))) void eval_angles_avx2(Decoded<3>& d) {
 }
 
 template <bool Reduce>
-__attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm& f, double T, double sum[3]) {
-    eval_angles_avx2(d);
+__attribute__((target("avx2"))) void wide_sum_avx2(const Decoded<3>& d, WideForm& f, double T, double sum[3]) {
+    eval_angles_avx2(d.roots, f.children, f.runs, f.angle.data());
     const Quad* const p01 = f.packed01.data();
     const Lane2* const p2 = f.packed2.data();
-    const Lane2* const angle = d.angle.data();
+    const Lane2* const angle = f.angle.data();
     const Lane4 Tv4 = {T, T, T, T};
     const Lane2 Tv2 = {T, T};
     Lane4 s01 = {0.0, 0.0, 0.0, 0.0};
     Lane2 s2 = {0.0, 0.0};
-    const std::uint32_t* at = f.at.data();
-    for (const Term& t : d.terms) {
-        const std::uint32_t o = *at++;
+    for (const WideTerm& t : f.terms) {
         const int nt = static_cast<int>(t.nt);
         if (t.node == kPolynomial) {
-            double v0 = horner(d.poly[0].data() + t.coef, nt, T);
+            double v0 = horner(d.poly[0].data() + t.at, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
             s01[0] += v0;
-            s01[2] += horner(d.poly[1].data() + t.coef, nt, T);
-            s2[0] += horner(d.poly[2].data() + t.coef, nt, T);
+            s01[2] += horner(d.poly[1].data() + t.at, nt, T);
+            s2[0] += horner(d.poly[2].data() + t.at, nt, T);
             continue;
         }
-        const Quad* c01 = p01 + o;
-        const Lane2* c2 = p2 + o;
+        const Quad* c01 = p01 + t.at;
+        const Lane2* c2 = p2 + t.at;
         Lane4 h01 = c01[0].v;
         Lane2 h2 = c2[0];
         for (int i = 1; i <= nt; ++i) {
             h01 = h01 * Tv4 + c01[i].v;
             h2 = h2 * Tv2 + c2[i];
         }
-        const Lane2 cs = angle[t.node];
+        Lane2 cs = angle[t.node];
+        if (t.pair != kNoPair) {
+            const Lane2 u = scratch[t.pair];
+            const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
+            cs = u * Lane2{cs[0], cs[0]} + swapped * Lane2{-cs[1], cs[1]};
+        }
         const Lane4 cs4 = {cs[0], cs[1], cs[0], cs[1]};
         s01 += h01 * cs4;
         s2 += h2 * cs;
