@@ -34,6 +34,23 @@ constexpr int kHarm = 31;   // highest multiple held per slot
 constexpr double kTurn = TURNAS;
 
 typedef double Lane2 __attribute__((vector_size(16)));
+typedef double Lane4 __attribute__((vector_size(32)));
+
+// Where the build targets any x86-64 processor, the evaluators have AVX2 forms besides
+// (four lanes in one register), chosen at run time. Neither form has fused multiply-add
+// instructions, so every product is rounded on its own and both give the same bits.
+#if defined(__x86_64__) && !defined(__FMA__)
+#define KESTU_PAIR_AVX2 1
+#endif
+
+bool have_avx2() {
+#ifdef KESTU_PAIR_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
 
 // Cosines and sines of 1..31 times the argument of each slot (row k: slot k+1), each entry
 // one pair {cos, sin}; a second block holds the same rows with the sines negated, so that
@@ -263,8 +280,9 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
 // begin with the same pairs, so each distinct leading run of pairs is an angle node: a
 // first pair alone, or a shorter node times one more pair. Every node is evaluated once
 // per call, with the same operations as term_sum makes for that run of pairs, and a term
-// then reads its node. Nodes are evaluated by length of run: the nodes of one length do
-// not depend on each other, so their products can proceed side by side.
+// then reads its node; a node that only one term uses and no node extends is made inside
+// that term's sum instead. Nodes are evaluated by length of run: the nodes of one length
+// do not depend on each other, so their products can proceed side by side.
 //
 // Coefficients. A periodic term's coefficients are packed power by power, highest first,
 // one two-lane vector {A, B} per table, so that one vector step of Horner's rule serves
@@ -277,6 +295,22 @@ void term_sum(const signed char* p, const void* const tab[NT], double T, double 
 // add nothing and are left out. Only the constant descriptors of the program are cached;
 // any other descriptor (built at run time, possibly at a reused address) goes through
 // term_sum.
+// The {cos, sin} of the angle v extended by the pair u = {cu, su}: {cu cv - su sv,
+// su cv + cu sv}. The vector form makes the difference as the sum of the negated product,
+// which is the same value.
+inline Lane2 extend(Lane2 v, Lane2 u) {
+    const double cu = u[0], su = u[1];
+    const double cv = v[0], sv = v[1];
+    const double x = su * cv + cu * sv;
+    return Lane2{cu * cv - su * sv, x};
+}
+#ifdef KESTU_PAIR_AVX2
+__attribute__((target("avx2"))) inline Lane2 extend_avx2(Lane2 v, Lane2 u) {
+    const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
+    return u * Lane2{v[0], v[0]} + swapped * Lane2{-v[1], v[1]};
+}
+#endif
+
 struct Node {
     std::uint32_t parent;  // index of the node this one extends (children only)
     std::uint32_t pair;    // index in scratch of the added pair's {cos, sin} (sine negated if needed)
@@ -291,6 +325,7 @@ struct Term {
 };
 
 constexpr std::uint32_t kPolynomial = 0xffffffffu;
+constexpr std::uint32_t kNoPair = 0xffffffffu;
 
 template <int NT>
 struct Decoded {
@@ -299,9 +334,16 @@ struct Decoded {
     std::vector<Node> children;  // node roots.size() + i is children[i], shorter runs first
     std::vector<Lane2> packed;     // periodic terms: NT vectors {A, B} per power
     std::vector<double> poly[NT];  // polynomial terms, per table
-    std::vector<Lane2> angle;      // per node {cos, sin}, refilled by every call
-    std::vector<std::uint32_t> runs;  // children: the first of each run length, then the end
-    void* wide = nullptr;             // the four-lane form, once made (owned by its maker)
+    // The single-date sums make beforehand only the nodes that another node extends or
+    // that more than one term uses. A term that alone uses its node makes its angle inside
+    // the sum, from the node's parent and last pair, where that work fills the wait on the
+    // running additions.
+    std::vector<Node> made;              // children made beforehand, renumbered, shorter runs first
+    std::vector<std::uint32_t> runs;     // of those: the first of each run length, then the end
+    std::vector<Lane2> angle;            // roots, then those children: {cos, sin}, refilled by every call
+    std::vector<std::uint32_t> node;     // per term: the node read (its angle, or its parent's)
+    std::vector<std::uint32_t> pair;     // per term: kNoPair, or the pair in scratch that extends it
+    void* wide = nullptr;                // the four-lane form, once made (owned by its maker)
 };
 
 // Walks the byte stream exactly as term_sum does.
@@ -386,12 +428,40 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
         sorted[i].parent = renumber(sorted[i].parent);
     }
     d->children = std::move(sorted);
-    for (std::size_t i = 0; i < nchildren; ++i)
-        if (i == 0 || length[order[i]] != length[order[i - 1]]) d->runs.push_back(static_cast<std::uint32_t>(i));
-    d->runs.push_back(static_cast<std::uint32_t>(nchildren));
     for (Term& t : d->terms)
         if (t.node != kPolynomial) t.node = renumber(t.node);
-    d->angle.resize(d->roots.size() + d->children.size());
+    // The single-date sums' nodes.
+    const std::size_t nnodes = nroots + nchildren;
+    std::vector<std::uint32_t> users(nnodes, 0), extended(nnodes, 0);
+    for (const Term& t : d->terms)
+        if (t.node != kPolynomial) ++users[t.node];
+    for (const Node& n : d->children) ++extended[n.parent];
+    std::vector<std::uint32_t> made_at(nnodes, kPolynomial);
+    for (std::uint32_t i = 0; i < nroots; ++i) made_at[i] = i;
+    for (std::size_t i = 0; i < nchildren; ++i) {
+        if (i == 0 || length[order[i]] != length[order[i - 1]])
+            d->runs.push_back(static_cast<std::uint32_t>(d->made.size()));
+        const std::size_t id = nroots + i;
+        if (users[id] == 1 && extended[id] == 0) continue;
+        Node n = d->children[i];
+        n.parent = made_at[n.parent];
+        made_at[id] = static_cast<std::uint32_t>(nroots + d->made.size());
+        d->made.push_back(n);
+    }
+    d->runs.push_back(static_cast<std::uint32_t>(d->made.size()));
+    d->angle.resize(nroots + d->made.size());
+    for (const Term& t : d->terms) {
+        std::uint32_t node = kPolynomial, pair = kNoPair;
+        if (t.node != kPolynomial && made_at[t.node] != kPolynomial) {
+            node = made_at[t.node];
+        } else if (t.node != kPolynomial) {
+            const Node& leaf = d->children[t.node - nroots];
+            node = made_at[leaf.parent];
+            pair = leaf.pair;
+        }
+        d->node.push_back(node);
+        d->pair.push_back(pair);
+    }
     return d;
 }
 
@@ -417,14 +487,50 @@ void eval_angles(Decoded<NT>& d) {
     Lane2* a = d.angle.data();
     for (const Node& n : d.roots) *a++ = scratch[n.pair];
     const Lane2* const angle = d.angle.data();
-    for (const Node& n : d.children) {
-        const Lane2 u = scratch[n.pair];
-        const double cu = u[0], su = u[1];
-        const Lane2 v = angle[n.parent];
-        const double cv = v[0], sv = v[1];
-        const double x = su * cv + cu * sv;
-        *a++ = Lane2{cu * cv - su * sv, x};
+    for (const Node& n : d.made) *a++ = extend(angle[n.parent], scratch[n.pair]);
+}
+
+#ifdef KESTU_PAIR_AVX2
+// eval_angles with two children in one four-lane vector. The children of one run length
+// depend only on shorter runs, so two of them can be made together; each lane makes the
+// operations of extend.
+template <int NT>
+__attribute__((target("avx2"))) void eval_angles_avx2(Decoded<NT>& d) {
+    Lane2* a = d.angle.data();
+    for (const Node& n : d.roots) *a++ = scratch[n.pair];
+    const Lane2* const angle = d.angle.data();
+    const Node* const c = d.made.data();
+    for (std::size_t r = 0; r + 1 < d.runs.size(); ++r) {
+        std::uint32_t i = d.runs[r];
+        const std::uint32_t end = d.runs[r + 1];
+        for (; i + 1 < end; i += 2) {
+            const Lane4 u = __builtin_shufflevector(scratch[c[i].pair], scratch[c[i + 1].pair], 0, 1, 2, 3);
+            const Lane4 v = __builtin_shufflevector(angle[c[i].parent], angle[c[i + 1].parent], 0, 1, 2, 3);
+            const Lane4 swapped = __builtin_shufflevector(u, u, 1, 0, 3, 2);
+            const Lane4 vc = __builtin_shufflevector(v, v, 0, 0, 2, 2);
+            const Lane4 vs = __builtin_shufflevector(v, -v, 5, 1, 7, 3);
+            const Lane4 x = u * vc + swapped * vs;
+            __builtin_memcpy(a, &x, sizeof x);
+            a += 2;
+        }
+        if (i < end) {
+            *a = extend_avx2(angle[c[i].parent], scratch[c[i].pair]);
+            ++a;
+        }
     }
+}
+#endif
+
+// The node angles in the form the processor runs fastest.
+template <int NT>
+void eval_angles_fastest(Decoded<NT>& d) {
+#ifdef KESTU_PAIR_AVX2
+    if (have_avx2()) {
+        eval_angles_avx2(d);
+        return;
+    }
+#endif
+    eval_angles(d);
 }
 
 // Horner value of the polynomial of degree nt whose coefficients start at c, highest
@@ -439,14 +545,17 @@ inline double horner(const double* c, int nt, double T) {
 // running sums and table pointers are locals so that they stay in registers.
 template <int NT, bool Reduce>
 void decoded_sum(Decoded<NT>& d, double T, double sum[NT]) {
-    eval_angles(d);
+    eval_angles_fastest(d);
     const Lane2* const packed = d.packed.data();
     const Lane2* const angle = d.angle.data();
     const Lane2 Tv = {T, T};
     // Lane 0: polynomial terms and A cos; lane 1: B sin.
     Lane2 s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
+    const std::uint32_t* node = d.node.data();
+    const std::uint32_t* pair = d.pair.data();
     for (const Term& t : d.terms) {
         const std::uint32_t o = t.coef;
+        const std::uint32_t n = *node++, extra = *pair++;
         const int nt = static_cast<int>(t.nt);
         if (t.node == kPolynomial) {
             double v0 = horner(d.poly[0].data() + o, nt, T);
@@ -466,7 +575,8 @@ void decoded_sum(Decoded<NT>& d, double T, double sum[NT]) {
             if constexpr (NT > 1) h1 = h1 * Tv + c[1];
             if constexpr (NT > 2) h2 = h2 * Tv + c[2];
         }
-        const Lane2 cs = angle[t.node];
+        Lane2 cs = angle[n];
+        if (extra != kNoPair) cs = extend(cs, scratch[extra]);
         s0 += h0 * cs;
         if constexpr (NT > 1) s1 += h1 * cs;
         if constexpr (NT > 2) s2 += h2 * cs;
@@ -490,8 +600,6 @@ void series_sum(const sertab* plan, const void* const tab[NT], double T, double 
 // result is the same bit for bit as its own evaluation. (Negating a product, or adding a
 // negated value, is exact, and addition is commutative, which is all the rearranged
 // products below rely on.)
-typedef double Lane4 __attribute__((vector_size(32)));
-
 // Scratch rows for the pair: entry i holds {date a, date b} of scratch entry i, so the
 // decoded offsets address it unchanged. Rows are reused like the single rows.
 Lane2 scratch2[3 * kBlock];
@@ -560,7 +668,7 @@ PairForm<NT>& pair_form(Decoded<NT>& d) {
     std::unique_ptr<PairForm<NT>>& f = forms[&d];
     if (!f) {
         f = std::make_unique<PairForm<NT>>();
-        f->angle.resize(d.angle.size());
+        f->angle.resize(d.roots.size() + d.children.size());
         f->packed.reserve(d.packed.size());
         for (const Lane2& v : d.packed) f->packed.push_back(Quad{Lane4{v[0], v[0], v[1], v[1]}});
     }
@@ -642,23 +750,13 @@ void pair_sum_generic(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double T
     pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
 }
 
-#if defined(__x86_64__) && !defined(__FMA__)
-#define KESTU_PAIR_AVX2 1
+#ifdef KESTU_PAIR_AVX2
 template <int NT>
 __attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb,
                                                     double sa[NT], double sb[NT]) {
     pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
 }
 #endif
-
-bool have_avx2() {
-#ifdef KESTU_PAIR_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-#else
-    return false;
-#endif
-}
 
 template <int NT>
 void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], double sb[NT]) {
@@ -679,141 +777,67 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
 // lane makes the operations of decoded_sum in the same order, so the sums are the same
 // bit for bit.
 #ifdef KESTU_PAIR_AVX2
-// A periodic term's angle is either a node made beforehand, or, where the term is the only
-// user of its node and the node extends no other, made inside the sum from its parent and
-// its last pair: that work then fills the time the sum waits on its running additions.
-struct WideTerm {
-    std::uint32_t nt;    // degree in time
-    std::uint32_t at;    // periodic: its first power in packed01 and packed2; polynomial: in poly
-    std::uint32_t node;  // the node of its angle, or of its angle's parent; kPolynomial
-    std::uint32_t pair;  // kNoPair, or the pair in scratch that extends node to its angle
-};
-constexpr std::uint32_t kNoPair = 0xffffffffu;
-
 struct WideForm {
-    std::vector<WideTerm> terms;
-    std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
-    std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
-    std::vector<Node> children;  // the decoded children made beforehand, renumbered
-    std::vector<std::uint32_t> runs;  // of those: the first of each run length, then the end
-    std::vector<Lane2> angle;    // per node made beforehand {cos, sin}, refilled by every call
+    std::vector<Quad> packed01;     // per periodic term and power, {A0, B0, A1, B1}
+    std::vector<Lane2> packed2;     // per periodic term and power, {A2, B2}
+    std::vector<std::uint32_t> at;  // per term, its first power in the two
 };
 
 WideForm& wide_form(Decoded<3>& d) {
     if (d.wide) return *static_cast<WideForm*>(d.wide);
     static std::map<const Decoded<3>*, std::unique_ptr<WideForm>> forms;
     std::unique_ptr<WideForm>& f = forms[&d];
-    if (f) return *f;
-    f = std::make_unique<WideForm>();
-    d.wide = f.get();
-    // Which children are made inside the sum: used by one term and extended by none.
-    const std::size_t nroots = d.roots.size(), nnodes = d.angle.size();
-    std::vector<std::uint32_t> users(nnodes, 0), extended(nnodes, 0);
-    for (const Term& t : d.terms)
-        if (t.node != kPolynomial) ++users[t.node];
-    for (const Node& n : d.children) ++extended[n.parent];
-    std::vector<std::uint32_t> place(nnodes, kPolynomial);
-    for (std::size_t i = 0; i < nroots; ++i) place[i] = static_cast<std::uint32_t>(i);
-    for (std::size_t r = 0; r + 1 < d.runs.size(); ++r) {
-        f->runs.push_back(static_cast<std::uint32_t>(f->children.size()));
-        for (std::uint32_t i = d.runs[r]; i < d.runs[r + 1]; ++i) {
-            const std::size_t id = nroots + i;
-            if (users[id] == 1 && extended[id] == 0) continue;
-            Node n = d.children[i];
-            n.parent = place[n.parent];
-            place[id] = static_cast<std::uint32_t>(nroots + f->children.size());
-            f->children.push_back(n);
-        }
-    }
-    f->runs.push_back(static_cast<std::uint32_t>(f->children.size()));
-    f->angle.resize(nroots + f->children.size());
-    for (const Term& t : d.terms) {
-        WideTerm w{t.nt, static_cast<std::uint32_t>(f->packed2.size()), kPolynomial, kNoPair};
-        if (t.node == kPolynomial) {
-            w.at = t.coef;
-        } else {
-            if (place[t.node] != kPolynomial) {
-                w.node = place[t.node];
-            } else {
-                const Node& leaf = d.children[t.node - nroots];
-                w.node = place[leaf.parent];
-                w.pair = leaf.pair;
-            }
+    if (!f) {
+        f = std::make_unique<WideForm>();
+        for (const Term& t : d.terms) {
+            f->at.push_back(static_cast<std::uint32_t>(f->packed2.size()));
+            if (t.node == kPolynomial) continue;
             for (std::uint32_t i = 0; i <= t.nt; ++i) {
                 const Lane2* c = d.packed.data() + t.coef + 3 * i;
                 f->packed01.push_back(Quad{Lane4{c[0][0], c[0][1], c[1][0], c[1][1]}});
                 f->packed2.push_back(c[2]);
             }
         }
-        f->terms.push_back(w);
     }
+    d.wide = f.get();
     return *f;
 }
 
-// eval_angles with two children in one four-lane vector. The children of one run length
-// depend only on shorter runs, so two of them can be made together; each lane makes the
-// operations of eval_angles (the difference as the sum of the negated product).
-__attribute__((target("avx2"))) void eval_angles_avx2(const std::vector<Node>& roots, const std::vector<Node>& children,
-                                                      const std::vector<std::uint32_t>& runs, Lane2* angle) {
-    Lane2* a = angle;
-    for (const Node& n : roots) *a++ = scratch[n.pair];
-    const Node* const c = children.data();
-    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
-        std::uint32_t i = runs[r];
-        const std::uint32_t end = runs[r + 1];
-        for (; i + 1 < end; i += 2) {
-            const Lane4 u = __builtin_shufflevector(scratch[c[i].pair], scratch[c[i + 1].pair], 0, 1, 2, 3);
-            const Lane4 v = __builtin_shufflevector(angle[c[i].parent], angle[c[i + 1].parent], 0, 1, 2, 3);
-            const Lane4 swapped = __builtin_shufflevector(u, u, 1, 0, 3, 2);
-            const Lane4 vc = __builtin_shufflevector(v, v, 0, 0, 2, 2);
-            const Lane4 vs = __builtin_shufflevector(v, -v, 5, 1, 7, 3);
-            const Lane4 x = u * vc + swapped * vs;
-            __builtin_memcpy(a, &x, sizeof x);
-            a += 2;
-        }
-        if (i < end) {
-            const Lane2 u = scratch[c[i].pair];
-            const Lane2 v = angle[c[i].parent];
-            const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
-            *a++ = u * Lane2{v[0], v[0]} + swapped * Lane2{-v[1], v[1]};
-        }
-    }
-}
-
 template <bool Reduce>
-__attribute__((target("avx2"))) void wide_sum_avx2(const Decoded<3>& d, WideForm& f, double T, double sum[3]) {
-    eval_angles_avx2(d.roots, f.children, f.runs, f.angle.data());
+__attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm& f, double T, double sum[3]) {
+    eval_angles_avx2(d);
     const Quad* const p01 = f.packed01.data();
     const Lane2* const p2 = f.packed2.data();
-    const Lane2* const angle = f.angle.data();
+    const Lane2* const angle = d.angle.data();
     const Lane4 Tv4 = {T, T, T, T};
     const Lane2 Tv2 = {T, T};
     Lane4 s01 = {0.0, 0.0, 0.0, 0.0};
     Lane2 s2 = {0.0, 0.0};
-    for (const WideTerm& t : f.terms) {
+    const std::uint32_t* at = f.at.data();
+    const std::uint32_t* node = d.node.data();
+    const std::uint32_t* pair = d.pair.data();
+    for (const Term& t : d.terms) {
+        const std::uint32_t o = *at++;
+        const std::uint32_t n = *node++, extra = *pair++;
         const int nt = static_cast<int>(t.nt);
         if (t.node == kPolynomial) {
-            double v0 = horner(d.poly[0].data() + t.at, nt, T);
+            double v0 = horner(d.poly[0].data() + t.coef, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
             s01[0] += v0;
-            s01[2] += horner(d.poly[1].data() + t.at, nt, T);
-            s2[0] += horner(d.poly[2].data() + t.at, nt, T);
+            s01[2] += horner(d.poly[1].data() + t.coef, nt, T);
+            s2[0] += horner(d.poly[2].data() + t.coef, nt, T);
             continue;
         }
-        const Quad* c01 = p01 + t.at;
-        const Lane2* c2 = p2 + t.at;
+        const Quad* c01 = p01 + o;
+        const Lane2* c2 = p2 + o;
         Lane4 h01 = c01[0].v;
         Lane2 h2 = c2[0];
         for (int i = 1; i <= nt; ++i) {
             h01 = h01 * Tv4 + c01[i].v;
             h2 = h2 * Tv2 + c2[i];
         }
-        Lane2 cs = angle[t.node];
-        if (t.pair != kNoPair) {
-            const Lane2 u = scratch[t.pair];
-            const Lane2 swapped = __builtin_shufflevector(u, u, 1, 0);
-            cs = u * Lane2{cs[0], cs[0]} + swapped * Lane2{-cs[1], cs[1]};
-        }
+        Lane2 cs = angle[n];
+        if (extra != kNoPair) cs = extend_avx2(cs, scratch[extra]);
         const Lane4 cs4 = {cs[0], cs[1], cs[0], cs[1]};
         s01 += h01 * cs4;
         s2 += h2 * cs;
