@@ -777,10 +777,18 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
 // lane makes the operations of decoded_sum in the same order, so the sums are the same
 // bit for bit.
 #ifdef KESTU_PAIR_AVX2
+// Per term, what the sum reads, in one record.
+struct WideTerm {
+    std::uint32_t nt;    // degree in time
+    std::uint32_t at;    // periodic: its first power in packed01 and packed2; polynomial: in poly
+    std::uint32_t node;  // as Decoded::node (kPolynomial for a polynomial term)
+    std::uint32_t pair;  // as Decoded::pair
+};
+
 struct WideForm {
-    std::vector<Quad> packed01;     // per periodic term and power, {A0, B0, A1, B1}
-    std::vector<Lane2> packed2;     // per periodic term and power, {A2, B2}
-    std::vector<std::uint32_t> at;  // per term, its first power in the two
+    std::vector<WideTerm> terms;
+    std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
+    std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
 };
 
 WideForm& wide_form(Decoded<3>& d) {
@@ -789,9 +797,13 @@ WideForm& wide_form(Decoded<3>& d) {
     std::unique_ptr<WideForm>& f = forms[&d];
     if (!f) {
         f = std::make_unique<WideForm>();
-        for (const Term& t : d.terms) {
-            f->at.push_back(static_cast<std::uint32_t>(f->packed2.size()));
-            if (t.node == kPolynomial) continue;
+        for (std::size_t k = 0; k < d.terms.size(); ++k) {
+            const Term& t = d.terms[k];
+            if (t.node == kPolynomial) {
+                f->terms.push_back(WideTerm{t.nt, t.coef, kPolynomial, kNoPair});
+                continue;
+            }
+            f->terms.push_back(WideTerm{t.nt, static_cast<std::uint32_t>(f->packed2.size()), d.node[k], d.pair[k]});
             for (std::uint32_t i = 0; i <= t.nt; ++i) {
                 const Lane2* c = d.packed.data() + t.coef + 3 * i;
                 f->packed01.push_back(Quad{Lane4{c[0][0], c[0][1], c[1][0], c[1][1]}});
@@ -813,31 +825,26 @@ __attribute__((target("avx2"))) void wide_sum_avx2(Decoded<3>& d, const WideForm
     const Lane2 Tv2 = {T, T};
     Lane4 s01 = {0.0, 0.0, 0.0, 0.0};
     Lane2 s2 = {0.0, 0.0};
-    const std::uint32_t* at = f.at.data();
-    const std::uint32_t* node = d.node.data();
-    const std::uint32_t* pair = d.pair.data();
-    for (const Term& t : d.terms) {
-        const std::uint32_t o = *at++;
-        const std::uint32_t n = *node++, extra = *pair++;
+    for (const WideTerm& t : f.terms) {
         const int nt = static_cast<int>(t.nt);
         if (t.node == kPolynomial) {
-            double v0 = horner(d.poly[0].data() + t.coef, nt, T);
+            double v0 = horner(d.poly[0].data() + t.at, nt, T);
             if constexpr (Reduce) v0 -= kTurn * std::floor(v0 / kTurn);
             s01[0] += v0;
-            s01[2] += horner(d.poly[1].data() + t.coef, nt, T);
-            s2[0] += horner(d.poly[2].data() + t.coef, nt, T);
+            s01[2] += horner(d.poly[1].data() + t.at, nt, T);
+            s2[0] += horner(d.poly[2].data() + t.at, nt, T);
             continue;
         }
-        const Quad* c01 = p01 + o;
-        const Lane2* c2 = p2 + o;
+        const Quad* c01 = p01 + t.at;
+        const Lane2* c2 = p2 + t.at;
         Lane4 h01 = c01[0].v;
         Lane2 h2 = c2[0];
         for (int i = 1; i <= nt; ++i) {
             h01 = h01 * Tv4 + c01[i].v;
             h2 = h2 * Tv2 + c2[i];
         }
-        Lane2 cs = angle[n];
-        if (extra != kNoPair) cs = extend_avx2(cs, scratch[extra]);
+        Lane2 cs = angle[t.node];
+        if (t.pair != kNoPair) cs = extend_avx2(cs, scratch[t.pair]);
         const Lane4 cs4 = {cs[0], cs[1], cs[0], cs[1]};
         s01 += h01 * cs4;
         s2 += h2 * cs;
