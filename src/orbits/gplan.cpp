@@ -18,8 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/constants.h"
@@ -61,8 +61,30 @@ Lane2 scratch[2 * kBlock];
 constexpr int kPos = 0, kNeg = kBlock;
 inline double ss(int k, int h) { return scratch[kPos + k * kHarm + h][1]; }
 inline double cc(int k, int h) { return scratch[kPos + k * kHarm + h][0]; }
-// The pair evaluator's rows (below) keep sines, negated sines and cosines in three blocks.
-constexpr int kSin = 0, kNegSin = kBlock, kCos = 2 * kBlock;
+
+// The same rows for two dates at once (the pair evaluators below): each entry {cos at a,
+// cos at b} and {sin at a, sin at b}, at the same index as in scratch.
+struct alignas(32) AnglePair {
+    Lane2 c, s;
+};
+AnglePair scratch2[2 * kBlock];
+
+// The multiples 1..max(n, 2) of an angle from its sine s1 and cosine c1 (doubles, or one
+// angle per vector lane): store(i, sine, cosine) receives multiple i + 1. Every fill of the
+// rows makes these products, in this order.
+template <typename V, typename Store>
+[[gnu::always_inline]] inline void multiples(V s1, V c1, int n, Store store) {
+    store(0, s1, c1);
+    V sn = 2.0 * s1 * c1;
+    V cn = c1 * c1 - s1 * s1;
+    store(1, sn, cn);
+    for (int i = 2; i < n; ++i) {
+        const V t = s1 * cn + c1 * sn;
+        cn = c1 * cn - s1 * sn;
+        sn = t;
+        store(i, sn, cn);
+    }
+}
 
 // Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
 // date in arcseconds, as the last mean_elements call left them.
@@ -96,30 +118,18 @@ int sscc_row(int k, double arg, int n) {
     row_filled[k] = n < 2 ? 2 : n;
     Lane2* pos = scratch + kPos + k * kHarm;
     Lane2* neg = scratch + kNeg + k * kHarm;
-    const double s1 = std::sin(arg);
-    const double c1 = std::cos(arg);
-    pos[0] = Lane2{c1, s1};
-    neg[0] = Lane2{c1, -s1};
-    double sn = 2.0 * s1 * c1;
-    double cn = c1 * c1 - s1 * s1;
-    pos[1] = Lane2{cn, sn};
-    neg[1] = Lane2{cn, -sn};
-    for (int i = 2; i < n; ++i) {
-        const double t = s1 * cn + c1 * sn;
-        cn = c1 * cn - s1 * sn;
-        sn = t;
+    multiples(std::sin(arg), std::cos(arg), n, [pos, neg](int i, double sn, double cn) {
         pos[i] = Lane2{cn, sn};
         neg[i] = Lane2{cn, -sn};
-    }
+    });
     return 0;
 }
 
 // Fills the multiple-angle rows of the slots 0..rows-1 that the descriptor uses.
-template <bool Reuse = true>
 void fill_rows(const sertab* plan, int rows, const double* arg) {
     for (int i = 0; i < rows; ++i) {
         const int n = plan->maxharm[i];
-        if (n > 0) sscc_row<Reuse>(i, arg[i], n > kHarm ? kHarm : n);
+        if (n > 0) sscc_row(i, arg[i], n > kHarm ? kHarm : n);
     }
 }
 
@@ -131,15 +141,15 @@ void fill_rows_fresh(const sertab* plan, int rows, const double* arg) {
     int row[kRows], count = 0;
     for (int i = 0; i < rows; ++i)
         if (plan->maxharm[i] > 0) row[count++] = i;
-    const auto multiples = [plan](int k) {
+    const auto wanted = [plan](int k) {
         const int n = plan->maxharm[k];
         return n > kHarm ? kHarm : (n < 2 ? 2 : n);
     };
-    std::sort(row, row + count, [&](int a, int b) { return multiples(a) > multiples(b); });
+    std::sort(row, row + count, [&](int a, int b) { return wanted(a) > wanted(b); });
     int r = 0;
     for (; r + 1 < count; r += 2) {
         const int ka = row[r], kb = row[r + 1];
-        const int n = multiples(ka);
+        const int n = wanted(ka);
         row_arg[ka] = std::bit_cast<std::uint64_t>(arg[ka]);
         row_arg[kb] = std::bit_cast<std::uint64_t>(arg[kb]);
         row_filled[ka] = row_filled[kb] = n;
@@ -149,24 +159,15 @@ void fill_rows_fresh(const sertab* plan, int rows, const double* arg) {
         Lane2* nb = scratch + kNeg + kb * kHarm;
         const Lane2 s1 = {std::sin(arg[ka]), std::sin(arg[kb])};
         const Lane2 c1 = {std::cos(arg[ka]), std::cos(arg[kb])};
-        Lane2 sn = s1, cn = c1;
-        for (int i = 0; i < n; ++i) {
-            if (i == 1) {
-                sn = 2.0 * s1 * c1;
-                cn = c1 * c1 - s1 * s1;
-            } else if (i > 1) {
-                const Lane2 t = s1 * cn + c1 * sn;
-                cn = c1 * cn - s1 * sn;
-                sn = t;
-            }
+        multiples(s1, c1, n, [pa, na, pb, nb](int i, Lane2 sn, Lane2 cn) {
             const Lane2 ns = -sn;
             pa[i] = __builtin_shufflevector(cn, sn, 0, 2);
             na[i] = __builtin_shufflevector(cn, ns, 0, 2);
             pb[i] = __builtin_shufflevector(cn, sn, 1, 3);
             nb[i] = __builtin_shufflevector(cn, ns, 1, 3);
-        }
+        });
     }
-    if (r < count) sscc_row<false>(row[r], arg[row[r]], multiples(row[r]));
+    if (r < count) sscc_row<false>(row[r], arg[row[r]], wanted(row[r]));
 }
 
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
@@ -313,9 +314,7 @@ __attribute__((target("avx2"))) inline Lane2 extend_avx2(Lane2 v, Lane2 u) {
 
 struct Node {
     std::uint32_t parent;  // index of the node this one extends (children only)
-    std::uint32_t pair;    // index in scratch of the added pair's {cos, sin} (sine negated if needed)
-    std::uint32_t sine;    // offset in the pair evaluator's rows of the same sine (negated if needed)
-    std::uint32_t cosine;  // offset in the pair evaluator's rows of the same cosine
+    std::uint32_t pair;    // index in scratch (and scratch2) of the added pair (sine negated if needed)
 };
 
 struct Term {
@@ -326,6 +325,32 @@ struct Term {
 
 constexpr std::uint32_t kPolynomial = 0xffffffffu;
 constexpr std::uint32_t kNoPair = 0xffffffffu;
+
+// The vector type goes into the containers inside a struct, which keeps its alignment.
+struct alignas(32) Quad {
+    Lane4 v;
+};
+
+// For the two-date sums (below): per node {cos a, cos b, sin a, sin b}, and the
+// coefficients {A, A, B, B} per table and power.
+struct PairForm {
+    std::vector<AnglePair> angle;
+    std::vector<Quad> packed;
+};
+
+// For the four-lane sum of three tables of one date (below): per term, what the sum reads
+// in one record, and the coefficients of the first two tables together, of the third apart.
+struct WideTerm {
+    std::uint32_t nt;    // degree in time
+    std::uint32_t at;    // periodic: its first power in packed01 and packed2; polynomial: in poly
+    std::uint32_t node;  // as Decoded::node (kPolynomial for a polynomial term)
+    std::uint32_t pair;  // as Decoded::pair
+};
+struct WideForm {
+    std::vector<WideTerm> terms;
+    std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
+    std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
+};
 
 template <int NT>
 struct Decoded {
@@ -343,7 +368,9 @@ struct Decoded {
     std::vector<Lane2> angle;            // roots, then those children: {cos, sin}, refilled by every call
     std::vector<std::uint32_t> node;     // per term: the node read (its angle, or its parent's)
     std::vector<std::uint32_t> pair;     // per term: kNoPair, or the pair in scratch that extends it
-    void* wide = nullptr;                // the four-lane form, once made (owned by its maker)
+    // The forms of the two-date and four-lane sums, made on their first use.
+    std::unique_ptr<PairForm> paired;
+    std::unique_ptr<WideForm> wide;
 };
 
 // Walks the byte stream exactly as term_sum does.
@@ -352,8 +379,8 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
     auto d = std::make_unique<Decoded<NT>>();
     const C* q[NT];
     for (int k = 0; k < NT; ++k) q[k] = static_cast<const C*>(tab[k]);
-    // Nodes are found by (parent, sine, cosine); a root has parent kPolynomial here.
-    std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::uint32_t> known_root, known_child;
+    // Nodes are found by (parent, pair); a root has parent kPolynomial here.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> known_root, known_child;
     for (;;) {
         const int np = *p++;
         if (np < 0) break;
@@ -376,10 +403,8 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
             const int j = p[0];
             if (j == 0) continue;
             const int at = (p[1] - 1) * kHarm + (j < 0 ? -j : j) - 1;
-            const Node u{node, static_cast<std::uint32_t>((j < 0 ? kNeg : kPos) + at),
-                         static_cast<std::uint32_t>((j < 0 ? kNegSin : kSin) + at),
-                         static_cast<std::uint32_t>(kCos + at)};
-            const auto key = std::make_tuple(u.parent, u.sine, u.cosine);
+            const Node u{node, static_cast<std::uint32_t>((j < 0 ? kNeg : kPos) + at)};
+            const auto key = std::make_pair(u.parent, u.pair);
             auto& table = node == kPolynomial ? known_root : known_child;
             auto found = table.find(key);
             if (found != table.end()) {
@@ -600,9 +625,7 @@ void series_sum(const sertab* plan, const void* const tab[NT], double T, double 
 // result is the same bit for bit as its own evaluation. (Negating a product, or adding a
 // negated value, is exact, and addition is commutative, which is all the rearranged
 // products below rely on.)
-// Scratch rows for the pair: entry i holds {date a, date b} of scratch entry i, so the
-// decoded offsets address it unchanged. Rows are reused like the single rows.
-Lane2 scratch2[3 * kBlock];
+// The rows of scratch2 are reused like the single rows.
 std::uint64_t row_arg2[kRows][2];
 int row_filled2[kRows];
 
@@ -612,30 +635,16 @@ void sscc_row_pair(int k, double arg_a, double arg_b, int n) {
     row_arg2[k][0] = ba;
     row_arg2[k][1] = bb;
     row_filled2[k] = n < 2 ? 2 : n;
-    Lane2* s = scratch2 + kSin + k * kHarm;
-    Lane2* c = scratch2 + kCos + k * kHarm;
-    Lane2* ns = scratch2 + kNegSin + k * kHarm;
+    AnglePair* pos = scratch2 + kPos + k * kHarm;
+    AnglePair* neg = scratch2 + kNeg + k * kHarm;
     const double sa = std::sin(arg_a);
     const double ca = std::cos(arg_a);
     const double sb = std::sin(arg_b);
     const double cb = std::cos(arg_b);
-    const Lane2 s1 = {sa, sb}, c1 = {ca, cb};
-    s[0] = s1;
-    c[0] = c1;
-    ns[0] = -s1;
-    Lane2 sn = 2.0 * s1 * c1;
-    Lane2 cn = c1 * c1 - s1 * s1;
-    s[1] = sn;
-    c[1] = cn;
-    ns[1] = -sn;
-    for (int i = 2; i < n; ++i) {
-        const Lane2 t = s1 * cn + c1 * sn;
-        cn = c1 * cn - s1 * sn;
-        sn = t;
-        s[i] = sn;
-        c[i] = cn;
-        ns[i] = -sn;
-    }
+    multiples(Lane2{sa, sb}, Lane2{ca, cb}, n, [pos, neg](int i, Lane2 sn, Lane2 cn) {
+        pos[i] = AnglePair{cn, sn};
+        neg[i] = AnglePair{cn, -sn};
+    });
 }
 
 void fill_rows_pair(const sertab* plan, int rows, const double* arg_a, const double* arg_b) {
@@ -645,44 +654,26 @@ void fill_rows_pair(const sertab* plan, int rows, const double* arg_a, const dou
     }
 }
 
-// Per node {cos a, cos b, sin a, sin b}.
-struct alignas(32) AnglePair {
-    Lane2 c, s;
-};
-
-// The pair's node angles and coefficients {A, A, B, B} per table and power, made on the
-// first pair evaluation of a table and kept beside its decoded form.
-// (The vector type goes into the containers inside a struct, which keeps its alignment.)
-struct alignas(32) Quad {
-    Lane4 v;
-};
 template <int NT>
-struct PairForm {
-    std::vector<AnglePair> angle;
-    std::vector<Quad> packed;
-};
-
-template <int NT>
-PairForm<NT>& pair_form(Decoded<NT>& d) {
-    static std::map<const Decoded<NT>*, std::unique_ptr<PairForm<NT>>> forms;
-    std::unique_ptr<PairForm<NT>>& f = forms[&d];
-    if (!f) {
-        f = std::make_unique<PairForm<NT>>();
+PairForm& pair_form(Decoded<NT>& d) {
+    if (!d.paired) {
+        auto f = std::make_unique<PairForm>();
         f->angle.resize(d.roots.size() + d.children.size());
         f->packed.reserve(d.packed.size());
         for (const Lane2& v : d.packed) f->packed.push_back(Quad{Lane4{v[0], v[0], v[1], v[1]}});
+        d.paired = std::move(f);
     }
-    return *f;
+    return *d.paired;
 }
 
 // The node angles of both dates: the products of eval_angles, one date per lane.
 template <int NT>
 [[gnu::always_inline]] inline void eval_angles_pair(const Decoded<NT>& d, AnglePair* a) {
     AnglePair* const angle = a;
-    for (const Node& n : d.roots) *a++ = AnglePair{scratch2[n.cosine], scratch2[n.sine]};
+    for (const Node& n : d.roots) *a++ = scratch2[n.pair];
     for (const Node& n : d.children) {
-        const Lane2 su = scratch2[n.sine];
-        const Lane2 cu = scratch2[n.cosine];
+        const Lane2 su = scratch2[n.pair].s;
+        const Lane2 cu = scratch2[n.pair].c;
         const Lane2 cv = angle[n.parent].c, sv = angle[n.parent].s;
         const Lane2 x = su * cv + cu * sv;
         *a++ = AnglePair{cu * cv - su * sv, x};
@@ -691,7 +682,7 @@ template <int NT>
 
 // The sums of decoded_sum for two dates: lanes {A a, A b, B a, B b}.
 template <int NT>
-[[gnu::always_inline]] inline void pair_sum_body(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb,
+[[gnu::always_inline]] inline void pair_sum_body(const Decoded<NT>& d, PairForm& f, double Ta, double Tb,
                                                  double sa[NT], double sb[NT]) {
     eval_angles_pair(d, f.angle.data());
     const Quad* const packed = f.packed.data();
@@ -746,13 +737,13 @@ template <int NT>
 // where the processor has it. Neither target has fused multiply-add instructions, so every
 // product is rounded on its own, as in the single evaluation.
 template <int NT>
-void pair_sum_generic(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb, double sa[NT], double sb[NT]) {
+void pair_sum_generic(const Decoded<NT>& d, PairForm& f, double Ta, double Tb, double sa[NT], double sb[NT]) {
     pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
 }
 
 #ifdef KESTU_PAIR_AVX2
 template <int NT>
-__attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairForm<NT>& f, double Ta, double Tb,
+__attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairForm& f, double Ta, double Tb,
                                                     double sa[NT], double sb[NT]) {
     pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
 }
@@ -760,7 +751,7 @@ __attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairFor
 
 template <int NT>
 void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], double sb[NT]) {
-    PairForm<NT>& f = pair_form(d);
+    PairForm& f = pair_form(d);
 #ifdef KESTU_PAIR_AVX2
     if (have_avx2()) {
         pair_sum_avx2<NT>(d, f, Ta, Tb, sa, sb);
@@ -777,26 +768,9 @@ void decoded_sum_pair(Decoded<NT>& d, double Ta, double Tb, double sa[NT], doubl
 // lane makes the operations of decoded_sum in the same order, so the sums are the same
 // bit for bit.
 #ifdef KESTU_PAIR_AVX2
-// Per term, what the sum reads, in one record.
-struct WideTerm {
-    std::uint32_t nt;    // degree in time
-    std::uint32_t at;    // periodic: its first power in packed01 and packed2; polynomial: in poly
-    std::uint32_t node;  // as Decoded::node (kPolynomial for a polynomial term)
-    std::uint32_t pair;  // as Decoded::pair
-};
-
-struct WideForm {
-    std::vector<WideTerm> terms;
-    std::vector<Quad> packed01;  // per periodic term and power, {A0, B0, A1, B1}
-    std::vector<Lane2> packed2;  // per periodic term and power, {A2, B2}
-};
-
 WideForm& wide_form(Decoded<3>& d) {
-    if (d.wide) return *static_cast<WideForm*>(d.wide);
-    static std::map<const Decoded<3>*, std::unique_ptr<WideForm>> forms;
-    std::unique_ptr<WideForm>& f = forms[&d];
-    if (!f) {
-        f = std::make_unique<WideForm>();
+    if (!d.wide) {
+        auto f = std::make_unique<WideForm>();
         for (std::size_t k = 0; k < d.terms.size(); ++k) {
             const Term& t = d.terms[k];
             if (t.node == kPolynomial) {
@@ -810,9 +784,9 @@ WideForm& wide_form(Decoded<3>& d) {
                 f->packed2.push_back(c[2]);
             }
         }
+        d.wide = std::move(f);
     }
-    d.wide = f.get();
-    return *f;
+    return *d.wide;
 }
 
 template <bool Reduce>
