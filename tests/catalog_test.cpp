@@ -153,7 +153,7 @@ TEST_F(Catalog, FiltersTestTheHourAndDegreeWordsMagnitudeAndClassAtTheirBoundari
     EXPECT_EQ(eskip, 0);
 }
 
-TEST_F(Catalog, NthSuccessfulCallReturnsTheNthRecordSharedBetweenBothCatalogues) {
+TEST_F(Catalog, EachCatalogueKeepsItsOwnRecordCounter) {
     std::string stars;
     for (int i = 1; i <= 8; ++i) stars += "S" + std::to_string(i) + " x S 1 0 0 0 0 0 y 5\n";
     stars += "-\n";
@@ -191,8 +191,9 @@ TEST_F(Catalog, NthSuccessfulCallReturnsTheNthRecordSharedBetweenBothCatalogues)
     orbit();
     star();
     star();
-    EXPECT_EQ(seen, (std::vector<std::string>{"S1", "S2", "Body3", "S4", "Body5", "S6", "S7"}));
-    EXPECT_EQ(linenum, 7);
+    EXPECT_EQ(seen, (std::vector<std::string>{"S1", "S2", "Body1", "S3", "Body2", "S4", "S5"}));
+    EXPECT_EQ(linenum, 5);
+    EXPECT_EQ(orblinenum, 2);
 }
 
 TEST_F(Catalog, ChangedOrReplacedCatalogueIsReadAgainFromItsStart) {
@@ -261,8 +262,6 @@ TEST_F(Catalog, EndOfCatalogueClosesTheScriptAndEndsTheProgram) {
         {"marker after two records", "A\nB\n-\nC\n", 1, 2},
         {"no marker: end of file acts as one", "A\nB", 1, 2},
         {"no marker, final line end", "A\nB\n", 1, 2},
-        {"marker on the second line of an orbit record", "1\n2\n3\n-\n5\n6\n", 2, 1},
-        {"orbit file ending inside a record", "1\n2\n3\n", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,6 +282,22 @@ TEST_F(Catalog, EndOfCatalogueClosesTheScriptAndEndsTheProgram) {
             },
             ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(read_file(out), "closecommport:\n\n");
+    }
+}
+
+// The orbit catalogue's end ends only the enquiry that asked past it: nothing is printed
+// into a script that no pass opened, and the program goes on.
+TEST_F(Catalog, EndOfTheOrbitCatalogueEndsOnlyTheEnquiry) {
+    for (const char* text : {"1\n2\n3\n-\n5\n6\n", "1\n2\n3\n", "1\n2\n-\n"}) {
+        SCOPED_TRACE(text);
+        orblinenum = 0;
+        std::string path = file("end.cat", text);
+        std::string l1, l2;
+        ASSERT_TRUE(fincat(path, 2, l1, l2));
+        EXPECT_EQ(l1, "1\n");
+        const std::string out = capture_stdout([&] { EXPECT_FALSE(fincat(path, 2, l1, l2)); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(orblinenum, 1);
     }
 }
 
@@ -332,14 +347,14 @@ TEST_F(Catalog, OrbitRecordThatDoesNotConvertIsRefusedButCounted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        linenum = 0;
+        orblinenum = 0;
         orbnam = file("orbit.cat", std::string(c.record) + "2451545 1 2 3 4 0\n0.5 10 2451545 9 1 Good\n-\n");
         forbit.name = "before";
         int r = 0;
         next_orbit(&forbit, &r);
         EXPECT_EQ(r, -1);
         EXPECT_EQ(forbit.name, "before");
-        EXPECT_EQ(linenum, 1);
+        EXPECT_EQ(orblinenum, 1);
         next_orbit(&forbit, &r);
         EXPECT_EQ(r, 0);
         EXPECT_EQ(forbit.name, "Good");
@@ -361,8 +376,9 @@ TEST(CatalogDialogue, EndMarkerAtTheObjectPromptClosesTheScript) {
     EXPECT_EQ(r.status, 0);
     const std::string tail =
         "\n\n=============================\n\n"
+        "; site: east longitude -71.1300 deg, latitude 42.1700 deg, height 0 m\n"
         "; Name of catalogue file:  () ? ; Using catalog file : <first.cat>\n"
-        ";  SUMMARY 0 records read: 0 observed, 0 rejected by the horizon, 0 filtered, 0 unreadable; "
+        ";  SUMMARY 0 records read: 0 observed, 0 rejected by the horizon, 0 by the Sun, 0 filtered, 0 unreadable; "
         "no target observed\n"
         "closecommport:\n\n";
     ASSERT_GE(r.out.size(), tail.size());

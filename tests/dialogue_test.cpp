@@ -187,7 +187,8 @@ namespace {
 
 TEST(Dialogue, CatalogueThatCannotBeOpenedIsAnOperatorError) {
     // In an empty folder neither catalogue exists. One empty reply is given for a file
-    // name prompt; the input then ends at the next enquiry.
+    // name prompt; the input then ends at the next enquiry. A star pass has opened the
+    // port with its camera lines: the script closes it.
     for (const char* object : {"88", "99", "111"}) {
         RunResult r = run_kestu(lines(8) + object + "\n\n", make_temp_dir("nocat"));
         EXPECT_EQ(r.status, 0) << object;
@@ -195,9 +196,28 @@ TEST(Dialogue, CatalogueThatCannotBeOpenedIsAnOperatorError) {
         const size_t at = r.out.find(prompt);
         ASSERT_NE(at, std::string::npos) << object;
         const std::string after = r.out.substr(at + prompt.size());
-        EXPECT_NE(after.find("Operator error.\n" + kEnquiry), std::string::npos) << object << "\n" << after;
-        EXPECT_EQ(after.find("closecommport:"), std::string::npos) << object;
+        const std::string closing = std::string(object) == "99" ? "" : "closecommport:\n\n";
+        EXPECT_NE(after.find(closing + "Operator error.\n" + kEnquiry), std::string::npos) << object << "\n" << after;
+        EXPECT_EQ(after.find("closecommport:") != std::string::npos, !closing.empty()) << object;
     }
+}
+
+// A mistyped catalogue name is asked for again at the next pass, and that pass reads the
+// catalogue from its first record.
+TEST(Dialogue, MistypedCatalogueIsAskedForAgainAtTheNextPass) {
+    const std::string dir = make_temp_dir("retype");
+    write_file(dir + "/stars.cat", "Polaris HR424 SF7 02 31 49.09 +89 15 50.8 UMi 1.98\n-\n");
+    const std::string when = "2024\n3\n15\n21\n0\n0\n0.0104167\n1\n88\n";
+    RunResult r = run_kestu(when + "strs.cat\n" + when + "stars.cat\n", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Can't find file strs.cat\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; Using catalog file : <stars.cat>"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("setfilename:Polaris"), std::string::npos) << r.out;
+    // Both passes closed the port.
+    std::size_t closes = 0;
+    for (std::size_t at = r.out.find("closecommport:"); at != std::string::npos; at = r.out.find("closecommport:", at + 1))
+        ++closes;
+    EXPECT_EQ(closes, 2u);
 }
 
 }  // namespace

@@ -66,9 +66,13 @@ TEST_F(Gate, DecisionsByRangeAndMaximumAltitude) {
         {{{30, 90, 180}}, 85, 29.999, 90, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 90.0000"},
         {{{30, 90, 180}}, 85, 29.999, 180, 1, ";  REJECTED ALT < 30.000000 Alt: 29.999 deg Az: 180.0000"},
         {{{30, 90, 180}}, 85, 30, 180, 0, "OK"},
-        // a range whose start exceeds its end holds nothing
-        {{{30, 350, 10}}, 85, 5, 355, 0, "OK"},
-        {{{30, 350, 10}}, 85, 5, 5, 0, "OK"},
+        // a range whose first azimuth exceeds its last runs through north
+        {{{30, 350, 10}}, 85, 5, 355, 1, ";  REJECTED ALT < 30.000000 Alt: 5.000 deg Az: 355.0000"},
+        {{{30, 350, 10}}, 85, 5, 5, 1, ";  REJECTED ALT < 30.000000 Alt: 5.000 deg Az: 5.0000"},
+        {{{30, 350, 10}}, 85, 5, 350, 1, ";  REJECTED ALT < 30.000000 Alt: 5.000 deg Az: 350.0000"},
+        {{{30, 350, 10}}, 85, 5, 10, 1, ";  REJECTED ALT < 30.000000 Alt: 5.000 deg Az: 10.0000"},
+        {{{30, 350, 10}}, 85, 5, 180, 0, "OK"},
+        {{{30, 350, 10}}, 85, 5, 10.001, 0, "OK"},
         // overlapping ranges: passing the first does not accept; the second rejects
         {{{20, 0, 360}, {40, 0, 360}}, 85, 30, 200, 1, ";  REJECTED ALT < 40.000000 Alt: 30.000 deg Az: 200.0000"},
         // maximum altitude: above it rejected with its reason, equal accepted

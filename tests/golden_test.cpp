@@ -272,6 +272,74 @@ Place erfa_place(double ra0, double dec0, double tt, double ut, const Site& site
     return out;
 }
 
+// The Sun's topocentric apparent place and refracted altitude, by ERFA: the geocentric
+// direction from eraEpv00 (light time and aberration together move it by about 20", far
+// inside the margins the checks below leave), IAU 1976/1980 precession and nutation.
+Place erfa_sun(double tt, double ut, const Site& site) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    double g[3], rnpb[3][3], p[3];
+    for (int i = 0; i < 3; ++i) g[i] = -pvh[0][i];
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, g, p);
+    Place out{};
+    eraC2s(p, &out.ra, &out.dec);
+    const double last = eraGst94(2400000.5, ut - 2400000.5) + site.elong;
+    erfa_topocentric(out.ra, out.dec, eraPm(g), last, site);
+    double az, el;
+    eraHd2ae(last - out.ra, out.dec, site.phi, &az, &el);
+    double A, B;
+    eraRefco(site.press, site.temp, 0.0, 0.55, &A, &B);
+    const double tz = std::tan(M_PI / 2 - el);
+    out.alt = (el + ((el > 0.1) ? A * tz + B * tz * tz * tz : 0.0)) * 180 / M_PI;
+    out.az = az * 180 / M_PI;
+    return out;
+}
+
+// What the gate's rules say of a position and the Sun at one instant, by ERFA: the name
+// of the first rule that fails ("" when all hold), in the gate's order (the Sun's
+// altitude, the ranges, the horizon, the maximum altitude, the Sun's distance). A rule
+// within margin degrees of its limit counts as holding and failing both: near is set.
+struct RuleCheck {
+    std::string fails;  // "SUN ALT", "ALT <", "ALT >", "SUN DISTANCE" or ""
+    double limit = NAN;
+    bool near = false;
+};
+
+RuleCheck erfa_rules(const Place& p, const Place& sun, const Limits& lim, double margin) {
+    RuleCheck c;
+    auto test = [&](bool fails, double distance, const char* rule, double limit) {
+        if (std::fabs(distance) < margin) c.near = true;
+        if (fails && c.fails.empty() && std::fabs(distance) >= margin) {
+            c.fails = rule;
+            c.limit = limit;
+        }
+    };
+    test(sun.alt > 0.0, sun.alt, "SUN ALT", 0.0);
+    for (std::size_t i = 0; i < lim.minalt.size(); ++i) {
+        const bool in = lim.azstart[i] <= lim.azend[i] ? (lim.azstart[i] <= p.az && p.az <= lim.azend[i])
+                                                       : (p.az >= lim.azstart[i] || p.az <= lim.azend[i]);
+        if (in) test(p.alt < lim.minalt[i], p.alt - lim.minalt[i], "ALT <", lim.minalt[i]);
+    }
+    test(p.alt < 0.0, p.alt, "ALT <", 0.0);
+    test(p.alt > lim.emaxalt, p.alt - lim.emaxalt, "ALT >", lim.emaxalt);
+    double a[3], b[3];
+    eraS2c(p.ra, p.dec, a);
+    eraS2c(sun.ra, sun.dec, b);
+    const double dist = eraSepp(a, b) * 180 / M_PI;
+    test(dist < 20.0, dist - 20.0, "SUN DISTANCE", 20.0);
+    return c;
+}
+
+// "at 23h 41m 30.000s UT" in a gate line: seconds of the day, or NAN.
+double instant_of(const std::string& line) {
+    const std::size_t at = line.find(" at ");
+    int h, m;
+    double s;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, " at %dh %dm %lfs UT", &h, &m, &s) != 3) return NAN;
+    return h * 3600.0 + m * 60.0 + s;
+}
+
 double hms_text(const std::string& s) {  // " 3h 00m 52.754s"
     int h, m;
     double sec;
@@ -295,6 +363,7 @@ double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 
 
 TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
     double worst_place = 0, worst_altaz = 0;  // arcseconds, degrees
+    int all_later = 0;
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
         const std::string dir = session_dir(s);
@@ -310,7 +379,22 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         bool have_target = false, mosaic = false;
         double tra = 0, tdec = 0;
         std::string what;
-        int checked_ok = 0, checked_range = 0, checked_above = 0;
+        int checked_ok = 0, checked_range = 0, checked_above = 0, checked_later = 0;
+        std::size_t pass = 0;
+        double djd = 0;
+        // The whole slot from its start (tt0, ut0) to until_ut, at the gate's 30 s steps and
+        // at until_ut itself: no rule may fail clearly by ERFA.
+        auto slot_holds = [&](double tt0, double ut0, double until_ut, bool include_end) {
+            std::vector<double> at;
+            for (double t = ut0; t < until_ut - 1e-9; t += 30.0 / 86400.0) at.push_back(t);
+            if (include_end) at.push_back(until_ut);
+            for (double t : at) {
+                const Place p = erfa_place(tra, tdec, tt0 + (t - ut0), t, site);
+                const Place sun = erfa_sun(tt0 + (t - ut0), t, site);
+                const RuleCheck c = erfa_rules(p, sun, lim, 0.02);
+                EXPECT_EQ(c.fails, "") << what << " at " << (t - ut0) * 86400.0 << " s into its slot";
+            }
+        };
 
         // The minimum altitude that rejects a position with a line (a range's, or the
         // horizon's 0), or NAN when nothing does.
@@ -327,8 +411,10 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             double jd;
             if (date_line(line, "TDT", jd)) tt = jd;
             date_line(line, "UT", ut);  // the sessions enter UT: both date lines are printed
-            const bool computed_next = starts_with(line, "setfilename:") || starts_with(line, ";        i= ") ||
-                                       starts_with(line, "closecommport:");
+            // A tile's own file name follows its date lines; the tile line came before it.
+            const bool tile_name = mosaic && starts_with(line, "setfilename:") && k > 0 && starts_with(L[k - 1], ";20");
+            const bool computed_next = (starts_with(line, "setfilename:") && !tile_name) ||
+                                       starts_with(line, ";        i= ") || starts_with(line, "closecommport:");
             if (computed_next || starts_with(line, "Enter starting date") ||
                 line.find("Name of orbit catalogue file") != std::string::npos) {
                 // The previous target got no outcome although something was computed after
@@ -338,7 +424,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             }
             if (starts_with(line, "Enter starting date")) mosaic = false;
             if (starts_with(line, "mosaic_ra = ")) mosaic = true;
-            if (starts_with(line, "setfilename:")) {
+            if (line == "=============================") djd = s.passes.at(pass++).djd;
+            if (starts_with(line, "setfilename:") && !tile_name) {
                 ASSERT_GE(k, 3u);
                 ASSERT_TRUE(star_place(L[k - 3].substr(1), cra, cdec)) << L[k - 3];
                 tra = cra;
@@ -377,27 +464,59 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 worst_altaz = std::max({worst_altaz, std::fabs(alt - p.alt), daz});
                 EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
                 EXPECT_LE(p.alt, lim.emaxalt) << what;
+                slot_holds(tt, ut, ut + djd, true);
                 ++checked_ok;
                 have_target = false;
             }
+            // A rejection names the first instant at which its rule fails: every earlier
+            // instant of the slot keeps every rule, and at that instant ERFA finds the rule
+            // failing (or within 0.02 degree of its limit).
+            const double sec = instant_of(line);
+            double rut = ut, rtt = tt;
+            if (starts_with(line, ";  REJECTED") && !std::isnan(sec)) {
+                rut = std::floor(ut - 0.5) + 0.5 + sec / 86400.0;
+                if (rut < ut - 1e-7) rut += 1.0;
+                rtt = tt + (rut - ut);
+                EXPECT_LE(rut - ut, djd + 1e-7) << line;
+                slot_holds(tt, ut, rut, false);
+                const RuleCheck c = erfa_rules(erfa_place(tra, tdec, rtt, rut, site), erfa_sun(rtt, rut, site), lim, 0.02);
+                EXPECT_TRUE(c.near || line.find("REJECTED " + c.fails + " ") != std::string::npos) << line << " ERFA: " << c.fails;
+                if (rut > ut + 1e-7) ++checked_later;
+            }
+            const std::string bare = without_instant(line);
             double minalt, alt, az;
-            if (std::sscanf(line.c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt, &alt, &az) == 3) {
-                Place p = erfa_place(tra, tdec, tt, ut, site);
+            if (std::sscanf(bare.c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt, &alt, &az) == 3) {
+                Place p = erfa_place(tra, tdec, rtt, rut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
                 EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
-                EXPECT_EQ(rejecting_minimum(p), minalt) << what;
+                if (std::fabs(p.alt - minalt) > 0.02) {
+                    EXPECT_EQ(rejecting_minimum(p), minalt) << what;
+                }
                 ++checked_range;
                 have_target = false;
             }
             double maxalt;
-            if (std::sscanf(line.c_str(), ";  REJECTED ALT > %lf Alt: %lf deg Az: %lf", &maxalt, &alt, &az) == 3) {
-                Place p = erfa_place(tra, tdec, tt, ut, site);
+            if (std::sscanf(bare.c_str(), ";  REJECTED ALT > %lf Alt: %lf deg Az: %lf", &maxalt, &alt, &az) == 3) {
+                Place p = erfa_place(tra, tdec, rtt, rut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
                 EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
                 EXPECT_EQ(maxalt, lim.emaxalt) << what;
                 EXPECT_TRUE(std::isnan(rejecting_minimum(p))) << what;
-                EXPECT_GT(p.alt, lim.emaxalt) << what;
+                EXPECT_GT(p.alt, lim.emaxalt - 0.02) << what;
                 ++checked_above;
+                have_target = false;
+            }
+            double limit, sun_value;
+            if (std::sscanf(bare.c_str(), ";  REJECTED SUN ALT > %lf Sun alt: %lf deg", &limit, &sun_value) == 2) {
+                EXPECT_NEAR(sun_value, erfa_sun(rtt, rut, site).alt, 0.01) << line;
+                have_target = false;
+            }
+            if (std::sscanf(bare.c_str(), ";  REJECTED SUN DISTANCE < %lf Sun dist: %lf deg", &limit, &sun_value) == 2) {
+                const Place p = erfa_place(tra, tdec, rtt, rut, site), sun = erfa_sun(rtt, rut, site);
+                double a[3], b[3];
+                eraS2c(p.ra, p.dec, a);
+                eraS2c(sun.ra, sun.dec, b);
+                EXPECT_NEAR(sun_value, eraSepp(a, b) * 180 / M_PI, 0.01) << line;
                 have_target = false;
             }
         }
@@ -405,7 +524,9 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         EXPECT_GT(checked_ok, 0);
         EXPECT_GT(checked_range, 0);
         EXPECT_GT(checked_above, 0);
+        all_later += checked_later;
     }
+    EXPECT_GT(all_later, 0);  // a rule that fails only inside the slot
     std::printf("largest difference from ERFA: place %.3f\", altitude and azimuth %.4f deg\n", worst_place,
                 worst_altaz);
 }
@@ -560,7 +681,10 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
             for (++k; k < L.size() && !starts_with(L[k], "Enter starting date"); ++k) {
                 const std::string& line = L[k];
                 double ut;
-                if (line == ";" && starts_with(L[k - 1], "setfilename:")) {
+                // The clock's step: after a list target's header, or before a mosaic's tile.
+                const bool step = line == ";" && (starts_with(L[k - 1], "setfilename:") ||
+                                                  (k + 1 < L.size() && starts_with(L[k + 1], ";        i= ")));
+                if (step) {
                     EXPECT_EQ(last, ok) << "line " << k + 1;
                     ++steps;
                 } else if (date_line(line, "UT", ut)) {

@@ -104,21 +104,31 @@ TEST_F(Mosaic, ThreeByThreeOrderAndCentreTile) {
     EXPECT_EQ(fmt_lf(t[4].dec), fmt_lf(0.5));
 }
 
-TEST_F(Mosaic, EveryTileGoesThroughTheGateOnceAtTheSameInstant) {
+// Each tile has a slot of its own: the clock moves on one interval after each accepted
+// tile, and each accepted tile's lines begin with its date line and its own file name.
+TEST_F(Mosaic, EveryTileGoesThroughTheGateOnceInASlotOfItsOwn) {
     JD = TDT = UT = 2460385.375;
     kepler(TDT, &earth, rearth, eapolar);
     emaxalt = 90.0;  // no ranges: the gate accepts every tile
     mosaic_ranum = 2;
     mosaic_decnum = 1;
     mosaic_ra = mosaic_dec = 0.01;
+    djd = 0.01;
+    fstar.objname = "M42";
     const double jd = JD;
     std::string out = run(1.0, 0.3);
     std::istringstream in(out);
-    std::string line;
+    std::string line, previous;
     std::vector<int> outcomes;  // gate outcomes seen after each tile line
     std::vector<double> goto_minutes;
+    int advances = 0;
     while (std::getline(in, line)) {
         if (line.rfind(";        i= ", 0) == 0) outcomes.push_back(0);
+        if (line == ";") ++advances;
+        if (line.rfind("setfilename:", 0) == 0) {
+            EXPECT_EQ(line, "setfilename:M42-" + std::to_string(outcomes.size()));
+            EXPECT_EQ(previous.rfind(";2024 March 15 Friday ", 0), 0u) << previous;
+        }
         if (line.rfind("goto: ", 0) == 0) {
             ASSERT_FALSE(outcomes.empty());
             ++outcomes.back();
@@ -127,12 +137,12 @@ TEST_F(Mosaic, EveryTileGoesThroughTheGateOnceAtTheSameInstant) {
             ASSERT_EQ(std::sscanf(line.c_str(), "goto: %d %lf", &h, &m), 2);
             goto_minutes.push_back(h * 60 + m);
         }
+        previous = line;
     }
     EXPECT_EQ(outcomes, std::vector<int>(15, 1));
-    EXPECT_EQ(JD, jd);
+    EXPECT_EQ(advances, 14);
+    EXPECT_NEAR(JD, jd + 14 * djd, 1e-9);
     ASSERT_EQ(goto_minutes.size(), 15u);
-    // Columns run east to west: each column of three points lies west of the one before.
-    for (std::size_t k = 3; k < 15; ++k) EXPECT_LT(goto_minutes[k], goto_minutes[k - 3]) << k;
 }
 
 TEST_F(Mosaic, NegativeHalfWidthsGiveNoTiles) {

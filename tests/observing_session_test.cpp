@@ -56,6 +56,7 @@ Output run_session(const std::vector<std::pair<std::string, std::string>>& files
     // The prompts end without line ends: put what follows the last prompt of a line on
     // a line of its own.
     for (std::string l : lines_of(r.out)) {
+        l = without_instant(l);
         const std::size_t q = l.rfind("? ");
         if (q != std::string::npos && q + 2 < l.size()) {
             o.lines.push_back(l.substr(0, q + 2));

@@ -37,7 +37,8 @@ TEST(Omissions, FilteredAndTooHighTargetsLeaveAReason) {
     const std::string dir = omissions_folder();
     RunResult r = run_kestu("2024\n3\n15\n21\n0\n0\n0.0104167\n10\n88\nstars.cat\n", dir);
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::vector<std::string> lines = lines_of(r.out);
+    std::vector<std::string> lines = lines_of(r.out);
+    for (std::string& l : lines) l = without_instant(l);
 
     EXPECT_TRUE(has_line_starting(lines, "setfilename:Sirius"));
     struct Reason {
@@ -60,9 +61,9 @@ TEST(Omissions, EveryPassEndsWithItsSummary) {
     };
     // Ten tries reach the catalogue's end; two use up the tries after Canopus.
     for (const Case& c :
-         {Case{"10", ";  SUMMARY 6 records read: 1 observed, 1 rejected by the horizon, 3 filtered, 1 unreadable; "
+         {Case{"10", ";  SUMMARY 6 records read: 1 observed, 1 rejected by the horizon, 0 by the Sun, 3 filtered, 1 unreadable; "
                      "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"},
-          Case{"2", ";  SUMMARY 2 records read: 1 observed, 0 rejected by the horizon, 1 filtered, 0 unreadable; "
+          Case{"2", ";  SUMMARY 2 records read: 1 observed, 0 rejected by the horizon, 0 by the Sun, 1 filtered, 0 unreadable; "
                     "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"}}) {
         SCOPED_TRACE(c.tries);
         const std::string dir = omissions_folder();

@@ -87,24 +87,28 @@ TEST(Output, EveryCommandStartsALine) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(commands_inside_lines(r.out), std::vector<std::string>{});
         EXPECT_EQ(r.out.find('\r'), std::string::npos);
-        // The last exposure line of the mosaic, then the closing command on its own line.
-        const std::string last_exposure = lines_of(c.exposure).back();
-        const std::string want_end = (last_exposure.back() == '\r' ? last_exposure.substr(0, last_exposure.size() - 1)
-                                                                   : last_exposure) +
-                                     "\nclosecommport:\n\n";
+        // The last exposure line stands whole, and the closing command on its own line.
+        std::string last_exposure = lines_of(c.exposure).back();
+        if (last_exposure.back() == '\r') last_exposure.pop_back();
+        EXPECT_NE(r.out.find("\n" + last_exposure + "\n"), std::string::npos);
+        const std::string want_end = "\nclosecommport:\n\n";
         ASSERT_GE(r.out.size(), want_end.size());
         EXPECT_EQ(r.out.substr(r.out.size() - want_end.size()), want_end);
     }
 }
 
-TEST(Output, EndOfTheOrbitCatalogueAfterItsPromptClosesTheScriptOnItsOwnLine) {
+// Past the orbit catalogue's last body the enquiry ends with a message and the dialogue
+// goes on: no closecommport: for a script that no pass opened.
+TEST(Output, EndOfTheOrbitCatalogueEndsTheEnquiryWithAMessage) {
     const std::string dir = make_temp_dir("orbitend");
     write_file(dir + "/orbit.cat", "- no bodies tonight\n");
     ShellResult r = run_shell("\"$KESTU\"", "\n\n\n\n\n\n\n\n99\n\n", dir);
     EXPECT_EQ(r.status, 0);
-    const std::string tail = "Name of orbit catalogue file:  (orbit.cat) ? \nclosecommport:\n\n";
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_NE(r.out.find("Name of orbit catalogue file:  (orbit.cat) ? \nEnter starting date of tabulation\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("closecommport:"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("the orbit catalogue orbit.cat has no record 1"), std::string::npos) << r.err;
 }
 
 }  // namespace

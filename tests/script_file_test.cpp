@@ -61,6 +61,7 @@ TEST(ScriptFile, GoldenSessionsWriteACleanScriptAndAnUnchangedDialogue) {
                 } else {
                     EXPECT_TRUE(starts_with(l, ";") || is_command(l)) << "line " << i + 1 << ": " << l;
                 }
+                if (starts_with(l, "; site: east longitude ")) continue;  // the site the script is for
                 for (const char* never : {"Enter ", "Julian day", "Cameraini cnt", "expini cnt", "=====", "Tresk",
                                           "Version 0.2", "S = <", "mosaic_ra =", "Name of catalogue file",
                                           "Using catalog file", "longitude", "rises ", "sets ", "Visible hours"})

@@ -86,6 +86,8 @@ std::vector<std::string> cameraini;
 int caminicnt = 0;
 std::vector<std::string> exposure;
 int expinicnt = 0;
+std::vector<std::string> waitini;
+int waitinicnt = 0;
 
 double mosaic_ra = 0.0, mosaic_dec = 0.0;
 int mosaic_ranum = 0, mosaic_decnum = 0;
@@ -93,6 +95,7 @@ int mosaic_ranum = 0, mosaic_decnum = 0;
 std::string starnam;
 std::string orbnam = start::orbnam;
 int linenum = 0;
+int orblinenum = 0;
 int eskip = 0;
 int rejectalt = 0;
 int ehorizon = 0;
@@ -156,6 +159,8 @@ void reset_module_state() {
     caminicnt = 0;
     exposure.clear();
     expinicnt = 0;
+    waitini.clear();
+    waitinicnt = 0;
 
     mosaic_ra = mosaic_dec = 0.0;
     mosaic_ranum = mosaic_decnum = 0;
@@ -163,6 +168,7 @@ void reset_module_state() {
     starnam.clear();
     orbnam = start::orbnam;
     linenum = 0;
+    orblinenum = 0;
     eskip = 0;
     rejectalt = 0;
     ehorizon = 0;

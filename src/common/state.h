@@ -75,6 +75,9 @@ extern std::vector<std::string> cameraini;
 extern int caminicnt;
 extern std::vector<std::string> exposure;
 extern int expinicnt;
+// The control program's "wait until" lines, copied before every pointing (wait.ini).
+extern std::vector<std::string> waitini;
+extern int waitinicnt;
 
 // Mosaic geometry (observe/kfiles1.cpp).
 extern double mosaic_ra, mosaic_dec;   // radians
@@ -83,7 +86,8 @@ extern int mosaic_ranum, mosaic_decnum;
 // Catalogues (observe/catalog.cpp) and the observing gate (observe/gate.cpp).
 extern std::string starnam;
 extern std::string orbnam;
-extern int linenum;
+extern int linenum;     // the star catalogue's last record read
+extern int orblinenum;  // the orbit catalogue's last record read
 extern int eskip;
 extern int rejectalt;
 extern int ehorizon;  // 1 in an observing list or mosaic: nothing below 0 degrees (console/kestu1.cpp)

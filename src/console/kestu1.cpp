@@ -20,10 +20,11 @@ namespace {
 enum class Choice { tabulate, ask_object, new_enquiry };
 
 // Maps a reader's result to the dialogue: 1 asks for the object again, 0 goes on to the
-// tabulation, anything else (a catalogue that cannot be opened) is an operator error.
+// tabulation, 2 (no record left) starts a new enquiry, anything else (a catalogue that cannot be opened) is an operator error.
 Choice reader_result(int r) {
     if (r == 1) return Choice::ask_object;
     if (r == 0) return Choice::tabulate;
+    if (r == 2) return Choice::new_enquiry;  // the orbit catalogue has no record left
     std::printf("Operator error.\n");
     return Choice::new_enquiry;
 }
@@ -42,10 +43,19 @@ Choice star_start(bool mosaic) {
     pass_record_begin(mosaic);
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
         print_template_line(cameraini[k]);
+    // The script names the site it was computed for.
+    emit("; site: east longitude %.4f deg, latitude %.4f deg, height %.0f m\n", tlong, glat, height);
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
         while (r == 0 && eskip) r = getstar(&fstar);
+    }
+    if (r < 0) {
+        // The camera lines opened the port: the script closes it, and the next pass asks for
+        // the catalogue's name again.
+        pass_tally.active = false;
+        emit("closecommport:\n\n");
+        starnam.clear();
     }
     return reader_result(r);
 }

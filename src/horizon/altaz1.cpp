@@ -7,35 +7,27 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "horizon/altaz_hook.h"
+#include "horizon/topocentric.h"
+#include "observe/gate.h"
 
 altaz_observer_fn altaz_observer = nullptr;
 
 // place: apparent right ascension and declination of date (radians) and geocentric
 // distance (au, 1e38 for a star); J: universal time. The caller's array is not changed.
 int altaz(const double place[3], double J) {
+    const double last = local_sidereal_rad(J);
     double ra = place[0], dec = place[1];
-    const double dist = place[2];
-
-    const double last = sidrlt(J, tlong) * DTR / 240.0;
     diurab(last, &ra, &dec);
     trnsit(J, last - ra, dec);
-    diurpx(last, &ra, &dec, dist);
 
-    const double H = last - ra;
-    const double phi = glat * DTR;
-    const double cd = std::cos(dec), sd = std::sin(dec);
-    const double cH = std::cos(H), sH = std::sin(H);
-    const double cphi = std::cos(phi), sphi = std::sin(phi);
-    const double az = zatan2(sd * cphi - cd * cH * sphi, -cd * sH) * RTD;
-    double alt = std::asin(sd * sphi + cd * cH * cphi) * RTD;
-    alt += refrac(alt);
-
-    if (altaz_observer) altaz_observer(place, alt, az);
+    const HorizonPosition p = horizon_position(place, last);
+    if (altaz_observer) altaz_observer(place, p.alt_deg, p.az_deg);
     // The gate prints and points at the topocentric place, without refraction.
     const double TPI = 2.0 * PI;
+    ra = p.ra_rad;
     if (ra < 0.0) ra += TPI;
     if (ra >= TPI) ra -= TPI;
-    const double topocentric[3] = {ra, dec, dist};
-    gate(alt, az, topocentric);
+    const double topocentric[3] = {ra, p.dec_rad, place[2]};
+    gate_over_slot(p, place, topocentric, J);
     return 0;
 }

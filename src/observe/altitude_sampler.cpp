@@ -10,7 +10,8 @@ namespace {
 
 SkyPosition seen;
 
-void observe(const double[3], double alt_deg, double az_deg) {
+void observe(const double place[3], double alt_deg, double az_deg) {
+    for (int i = 0; i < 3; ++i) seen.place[i] = place[i];
     seen.alt_deg = alt_deg;
     seen.az_deg = az_deg;
 }

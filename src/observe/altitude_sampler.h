@@ -10,6 +10,7 @@ struct SkyPosition {
     double ut_jd = 0.0;   // universal time of the instant (Julian date)
     double alt_deg = 0.0; // refracted altitude, degrees
     double az_deg = 0.0;  // azimuth from north through east, degrees
+    double place[3] = {0.0, 0.0, 0.0};  // apparent geocentric place of date: radians, au
 };
 
 // jd is an instant in the time scale of the entered dates (jdflag), as the main loop's JD.

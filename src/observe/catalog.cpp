@@ -2,12 +2,17 @@
 // turns a star line into the star record and writes its header block into the script,
 // getorbit turns a two-line orbit record into an orbit record (or into the Earth's).
 //
-// One record counter, linenum, serves both catalogues: the n-th successful call returns
-// record n of whichever file it reads. To keep long catalogues linear, each catalogue file
-// stays open after a call, positioned just after the last record read, and the next
-// call goes on from there as long as the name still leads to the same file, unchanged
-// (same device and inode, size, modification and change times), and the record wanted
-// lies after it; otherwise the file is opened afresh and read from its start.
+// Each catalogue keeps its own record counter: linenum for the star catalogue, orblinenum
+// for the orbit catalogue; the n-th successful call for one returns its record n. Each
+// catalogue file is opened once and read in order: it stays open after a call, positioned
+// just after the last record read, and the next call goes on from there. A regular file is
+// opened afresh and read from its start only when the name no longer leads to the same
+// file, unchanged (same device and inode, size, modification and change times), or the
+// record wanted lies before the position; a pipe or other stream is never reopened while
+// the record wanted lies ahead, since what was read from it cannot be read again.
+//
+// The end of the star catalogue ends the observing pass and the program; the end of the
+// orbit catalogue ends only the enquiry that asked for a record past it.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -56,6 +61,7 @@ FileId file_id(const struct stat& st) {
 struct OpenCatalogue {
     std::FILE* f = nullptr;
     FileId id;
+    bool regular = true;  // a regular file, which can be read again from its start
     int record = 0;  // number of the last record read; f stands just after it
     int line = 0;    // number of the last line read
 };
@@ -108,11 +114,16 @@ void close_catalogues() {
     catalogues().clear();
 }
 
+// Set when the orbit catalogue has no record left for the last call.
+bool orbit_catalogue_ended = false;
+
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
+    int& counter = lines_per_record == 2 ? orblinenum : linenum;
     OpenCatalogue& c = catalogues()[name];
     struct stat st;
     const bool known = ::stat(name.c_str(), &st) == 0;
-    const bool resume = known && c.f && c.id == file_id(st) && c.record <= linenum;
+    const bool unchanged = known && c.id == file_id(st);
+    const bool resume = c.f && (unchanged || !c.regular) && c.record <= counter;
     if (!resume) {
         forget(c);
         c.f = observe_io::open_readable(name.c_str());
@@ -123,27 +134,42 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
             return false;
         }
         struct stat opened;
-        if (fstat(fileno(c.f), &opened) == 0) c.id = file_id(opened);
-    }
-    ++linenum;
-
-    for (int rec = c.record; rec < linenum; ++rec) {
-        for (int k = 0; k < lines_per_record; ++k) {
-            std::string& line = (k == 0) ? line1 : line2;
-            if (!observe_io::read_line(c.f, line)) {
-                if (std::ferror(c.f)) catalogue_read_error(name, errno);
-                end_of_catalogue();
-            }
-            if (++c.line == 1) observe_io::strip_bom(line);
-            if (line[0] == '-') end_of_catalogue();
+        if (fstat(fileno(c.f), &opened) == 0) {
+            c.id = file_id(opened);
+            c.regular = S_ISREG(opened.st_mode);
         }
     }
-    c.record = linenum;
-    if (!known) forget(c);  // no way to tell later whether it changed: start afresh then
+    const int wanted = counter + 1;
+
+    for (int rec = c.record; rec < wanted; ++rec) {
+        for (int k = 0; k < lines_per_record; ++k) {
+            std::string& line = (k == 0) ? line1 : line2;
+            bool ended = !observe_io::read_line(c.f, line);
+            if (ended && std::ferror(c.f)) catalogue_read_error(name, errno);
+            if (!ended && ++c.line == 1) observe_io::strip_bom(line);
+            ended = ended || line[0] == '-';
+            if (!ended) continue;
+            if (lines_per_record == 1) end_of_catalogue();
+            // The orbit catalogue has no record left: this enquiry gets none.
+            forget(c);
+            orbit_catalogue_ended = true;
+            return false;
+        }
+    }
+    c.record = wanted;
+    counter = wanted;
+    if (!known && c.regular) forget(c);  // no way to tell later whether it changed: start afresh then
     return true;
 }
 
 namespace {
+
+// The right-ascension window on the hour word: from eminra to emaxra, or, when the first
+// hour is greater than the last, from eminra through 0h to emaxra.
+bool right_ascension_inside(double hours) {
+    if (eminra <= emaxra) return hours >= eminra && hours <= emaxra;
+    return hours >= eminra || hours <= emaxra;
+}
 
 // Words of a star line: name, (unused), class, RA h m s, Dec d m s, (unused), magnitude.
 struct StarLine {
@@ -173,9 +199,12 @@ std::string failed_filter(const StarLine& s, bool south) {
     const double dec_abs = std::abs(s.decd) + std::abs(s.decm) / 60.0 + std::abs(s.decs) / 3600.0;
     const double dec_deg = south ? -dec_abs : dec_abs;
     char words[200];
-    if (s.rah < eminra)
+    if (eminra > emaxra && s.rah < eminra && s.rah > emaxra)
+        std::snprintf(words, sizeof words, "right ascension %.2fh outside %gh through 0h to %gh", ra_h, eminra,
+                      emaxra);
+    else if (eminra <= emaxra && s.rah < eminra)
         std::snprintf(words, sizeof words, "right ascension %.2fh below %gh", ra_h, eminra);
-    else if (s.rah > emaxra)
+    else if (eminra <= emaxra && s.rah > emaxra)
         std::snprintf(words, sizeof words, "right ascension %.2fh above %gh", ra_h, emaxra);
     else if (s.decd < emindec)
         std::snprintf(words, sizeof words, "declination %.1f below %g", dec_deg, emindec);
@@ -220,8 +249,7 @@ int getstar(catstar* record) {
     record->epoch_jd = 2000.0;
 
     eskip = 0;
-    if (s.rah < eminra) eskip = 1;
-    if (s.rah > emaxra) eskip = 1;
+    if (!right_ascension_inside(s.rah)) eskip = 1;
     if (s.decd < emindec) eskip = 1;
     if (s.decd > emaxdec) eskip = 1;
     if (s.mag > eminmag) eskip = 1;
@@ -256,8 +284,14 @@ int getorbit(orbelem* record) {
     getnum("Name of orbit catalogue file: ", &orbnam, strfmt);
     std::string line1, line2;
     prompt_open = true;
+    orbit_catalogue_ended = false;
     const bool found = fincat(orbnam, 2, line1, line2);
     prompt_open = false;
+    if (orbit_catalogue_ended) {
+        std::fputc('\n', stdout);  // ends the prompt's line
+        warn("the orbit catalogue %s has no record %d", orbnam.c_str(), orblinenum + 1);
+        return 2;
+    }
     if (!found) return -1;
     std::printf("%s\n", line1.c_str());
     std::printf("%s\n", line2.c_str());

@@ -49,7 +49,7 @@ ChartPass chart_pass(int number) {
         }
         p.counts.read = pass_record.has_centre ? 1 : 0;
     } else {
-        p.counts = {pass_tally.read, pass_tally.observed, pass_tally.rejected, pass_tally.filtered,
+        p.counts = {pass_tally.read, pass_tally.observed, pass_tally.rejected + pass_tally.sun, pass_tally.filtered,
                     pass_tally.unreadable};
     }
     return p;

@@ -1,6 +1,8 @@
-// The observing gate: accepts or rejects a topocentric position against the horizon
-// limits by azimuth range, the horizon itself (observing lists and mosaics) and the
-// maximum altitude, and writes the script lines.
+// The observing gate: accepts or rejects a position against the Sun, the horizon limits by
+// azimuth range, the horizon itself (observing lists and mosaics) and the maximum
+// altitude, and writes the script lines. In observing lists and mosaics every rule must
+// hold over the whole slot (observe/slot_check.h); each rejection line then names the
+// first instant at which its rule fails.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,87 +10,89 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/gate.h"
 #include "observe/gate_quiet.h"
+#include "observe/gate_rules.h"
 #include "observe/gate_verdict.h"
+#include "observe/slot_check.h"
+#include "time/civil_date.h"
 
 bool gate_quiet = false;
 GateVerdict gate_verdict;
+GateAcceptHook gate_accept_hook = nullptr;
 
 std::string gate_verdict_text(const GateVerdict& v) {
-    char text[160];
+    char text[240];
+    const std::string at = v.timed ? " at " + time_of_day_text(v.ut_jd) + " UT" : std::string();
     switch (v.kind) {
     case GateVerdict::accepted:
         return "OK ALT";
     case GateVerdict::not_finite:
         return "REJECTED: position not finite";
     case GateVerdict::above_maximum:
-        std::snprintf(text, sizeof text, "REJECTED ALT > %lf Alt: %.3f deg Az: %.4f", v.limit_deg, v.alt_deg, v.az_deg);
+        std::snprintf(text, sizeof text, "REJECTED ALT > %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
+                      v.alt_deg, v.az_deg);
+        return text;
+    case GateVerdict::below_airless:
+        std::snprintf(text, sizeof text, "REJECTED AIRLESS ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg,
+                      at.c_str(), v.alt_deg, v.az_deg);
+        return text;
+    case GateVerdict::sun_up:
+        std::snprintf(text, sizeof text, "REJECTED SUN ALT > %lf Sun alt: %.3f deg%s", v.limit_deg, v.sun_deg,
+                      at.c_str());
+        return text;
+    case GateVerdict::sun_near:
+        std::snprintf(text, sizeof text, "REJECTED SUN DISTANCE < %lf Sun dist: %.3f deg%s", v.limit_deg, v.sun_deg,
+                      at.c_str());
+        return text;
+    case GateVerdict::slot_too_long:
+        std::snprintf(text, sizeof text, "REJECTED SLOT LONGER THAN %g DAY: %g days cannot be checked whole",
+                      v.limit_deg, v.sun_deg);
         return text;
     case GateVerdict::below_range:
     case GateVerdict::below_horizon:
         break;
     }
-    std::snprintf(text, sizeof text, "REJECTED ALT < %lf Alt: %.3f deg Az: %.4f", v.limit_deg, v.alt_deg, v.az_deg);
+    std::snprintf(text, sizeof text, "REJECTED ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
+                  v.alt_deg, v.az_deg);
     return text;
 }
 
-// alt_deg: refracted altitude; az_deg: azimuth from north through east; place: the
-// topocentric apparent place that altaz computed (its right ascension and declination
-// are printed and pointed at). Its lines belong to the telescope script when the caller
-// has opened a ScriptScope.
-int gate(double alt_deg, double az_deg, const double place[3]) {
-    rejectalt = 0;
-    gate_verdict = GateVerdict{GateVerdict::accepted, 0.0, alt_deg, az_deg};
+namespace {
 
-    // A pointing command built from a non-finite angle would send the telescope anywhere.
-    if (!std::isfinite(alt_deg) || !std::isfinite(az_deg) || !std::isfinite(place[0]) ||
-        !std::isfinite(place[1])) {
-        gate_verdict.kind = GateVerdict::not_finite;
-        if (!gate_quiet) emit(";  REJECTED: position not finite\n");
-        rejectalt = 1;
-        return 0;
+// Replaces every {key} of a wait line by the slot's start.
+std::string with_instant(const std::string& line, const IsoInstant& at) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto put = [&](const char* key, const std::string& value) {
+            const std::size_t n = std::char_traits<char>::length(key);
+            if (line.compare(i, n, key) != 0) return false;
+            out += value;
+            i += n;
+            return true;
+        };
+        if (put("{ut}", at.utc) || put("{date}", at.date) || put("{time}", at.time)) continue;
+        out += line[i++];
     }
+    return out;
+}
 
-    const int nranges = std::min<int>(erangecnt, static_cast<int>(std::min(
-        {eminalt.size(), eazstart.size(), eazend.size()})));
-    for (int i = 0; i < nranges; ++i) {
-        if (eazstart[i] <= az_deg && az_deg <= eazend[i] && alt_deg < eminalt[i]) {
-            gate_verdict.kind = GateVerdict::below_range;
-            gate_verdict.limit_deg = eminalt[i];
-            if (!gate_quiet)
-                emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", eminalt[i], alt_deg,
-                            az_deg);
-            rejectalt = 1;
-            return 0;
-        }
-    }
-
-    // The telescope never points below the horizon in a script, wherever the ranges leave
-    // a gap.
-    if (ehorizon && alt_deg < 0.0) {
-        gate_verdict.kind = GateVerdict::below_horizon;
-        if (!gate_quiet) emit(";  REJECTED ALT < %lf Alt: %.3f deg Az: %.4f\n", 0.0, alt_deg, az_deg);
-        rejectalt = 1;
-        return 0;
-    }
-
-    if (alt_deg > emaxalt) {  // too high for the mount
-        gate_verdict.kind = GateVerdict::above_maximum;
-        gate_verdict.limit_deg = emaxalt;
-        if (!gate_quiet) emit(";  REJECTED ALT > %lf Alt: %.3f deg Az: %.4f\n", emaxalt, alt_deg, az_deg);
-        rejectalt = 1;
-        return 0;
-    }
-
-    if (gate_quiet) return 0;
+// The OK block, the wait lines, the pointing command and the exposure lines.
+void print_accepted(const GateVerdict& v, const double place[3]) {
+    if (gate_accept_hook) gate_accept_hook();
     emit(";          OK ALT \n");
-    emit(";          Topocentric:  Altitude %.3f deg, ", alt_deg);
-    emit("           Azimuth %.3f deg\n", az_deg);
+    emit(";          Topocentric:  Altitude %.3f deg, ", v.alt_deg);
+    emit("           Azimuth %.3f deg\n", v.az_deg);
     emit(";          Topocentric: R.A.");
     hms(place[0]);
     emit(" Dec.");
     dms(place[1]);
     emit("\n");
+    if (waitinicnt > 0) {
+        const IsoInstant at = iso_instant(UT);
+        for (int i = 0; i < waitinicnt && i < static_cast<int>(waitini.size()); ++i)
+            print_template_line(with_instant(waitini[i], at));
+    }
     emit("goto: ");
     int h = 0, m = 0, u = 0;
     hms1(place[0], &h, &m, &u);
@@ -96,5 +100,46 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     emit("\n");
     for (int i = 0; i < expinicnt && i < static_cast<int>(exposure.size()); ++i)
         print_template_line(exposure[i]);
+}
+
+// Records and prints the decision; place is what an accepted position points at.
+int conclude(const GateVerdict& v, const double place[3]) {
+    gate_verdict = v;
+    rejectalt = v.kind == GateVerdict::accepted ? 0 : 1;
+    if (gate_quiet) return 0;
+    if (v.kind == GateVerdict::accepted)
+        print_accepted(v, place);
+    else
+        emit(";  %s\n", gate_verdict_text(v).c_str());
     return 0;
+}
+
+bool place_finite(const double place[3]) { return std::isfinite(place[0]) && std::isfinite(place[1]); }
+
+}  // namespace
+
+// alt_deg: refracted altitude; az_deg: azimuth from north through east; place: the
+// topocentric apparent place that altaz computed (its right ascension and declination
+// are printed and pointed at). Its lines belong to the telescope script when the caller
+// has opened a ScriptScope.
+int gate(double alt_deg, double az_deg, const double place[3]) {
+    GateVerdict v = judge_position(alt_deg, az_deg, alt_deg, ehorizon != 0);
+    if (!place_finite(place)) v.kind = GateVerdict::not_finite;
+    return conclude(v, place);
+}
+
+int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
+                   double J_ut) {
+    GateVerdict v;
+    if (ehorizon && !gate_quiet)
+        v = check_slot(geocentric, dradt, ddecdt, start, JD, J_ut, std::fabs(djd));
+    else
+        v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, ehorizon != 0);
+    if (v.kind == GateVerdict::accepted) {
+        // An accepted block shows the slot's start.
+        v.alt_deg = start.alt_deg;
+        v.az_deg = start.az_deg;
+    }
+    if (!place_finite(topocentric)) v.kind = GateVerdict::not_finite;
+    return conclude(v, topocentric);
 }

@@ -1,15 +1,20 @@
-// The observing gate's last decision, kept for those who draw or count the pass (the
-// night chart) without reading the script's lines back.
+// The observing gate's decision: accepted, or the rule that rejects a position and the
+// values that show it. Kept for those who print, draw or count the pass.
 #pragma once
 
 #include <string>
 
 struct GateVerdict {
-    enum Kind { accepted, not_finite, below_range, below_horizon, above_maximum };
+    enum Kind { accepted, not_finite, below_range, below_horizon, below_airless, above_maximum, sun_up, sun_near,
+                slot_too_long };
     Kind kind = accepted;
-    double limit_deg = 0.0;  // the minimum or maximum altitude that rejected it, degrees
-    double alt_deg = 0.0;    // refracted altitude, degrees
+    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees
+    double alt_deg = 0.0;    // refracted altitude, degrees (the airless one for below_airless)
     double az_deg = 0.0;     // azimuth from north through east, degrees
+    double sun_deg = 0.0;    // the Sun's refracted altitude (sun_up) or distance (sun_near), degrees;
+                             // the slot's length in days (slot_too_long)
+    bool timed = false;      // the rule was checked over a slot: ut_jd names the first failing instant
+    double ut_jd = 0.0;      // that instant, universal time (Julian date)
 };
 
 // Set by every call of gate (observe/gate.cpp).

@@ -1,6 +1,7 @@
 // Observing configuration: the banners, the observer's limits (limits.ini), the fixed
 // wide-open mosaic catalogue filters with the grid geometry (mosaic.ini), and the camera
-// and exposure command templates (camera.ini, exposure.ini). All four files are read from
+// and exposure command templates (camera.ini, exposure.ini) with the control program's
+// "wait until" lines (wait.ini, optional). All the files are read from
 // the current directory. Without limits.ini the limits are wide open and a line on
 // standard error says so; the other files are skipped silently when missing. A value
 // whose line is missing stays as it is; a line that does not give its value is reported
@@ -134,8 +135,11 @@ void read_templates() {
     caminicnt = 0;
     exposure.clear();
     expinicnt = 0;
+    waitini.clear();
+    waitinicnt = 0;
     read_template("camera.ini", "Cameraini cnt = %d val = <%s>\n", cameraini, caminicnt);
     read_template("exposure.ini", "expini cnt = %d val = <%s>\n", exposure, expinicnt);
+    read_template("wait.ini", "waitini cnt = %d val = <%s>\n", waitini, waitinicnt);
 }
 
 // Arcminutes to radians.

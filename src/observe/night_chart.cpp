@@ -202,17 +202,10 @@ struct Slot {
 // A mosaic occupies one interval per accepted tile from the entered time; an observing
 // list's target one interval from its instant.
 std::vector<Slot> slots_of(const PassRecord& record) {
+    // Every accepted target, and every accepted mosaic tile, has a slot of its own.
     std::vector<Slot> s;
-    int accepted = 0;
     for (const RecordedTarget& t : record.targets)
-        if (t.accepted) {
-            if (record.mosaic)
-                ++accepted;
-            else
-                s.push_back({t.jd, t.jd + record.interval});
-        }
-    if (record.mosaic && accepted > 0)
-        s.push_back({record.start_jd, record.start_jd + record.interval * static_cast<double>(accepted)});
+        if (t.accepted) s.push_back({t.jd, t.jd + record.interval});
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/gate_verdict.h"
 
 PassTally pass_tally;
 
@@ -15,7 +16,10 @@ void pass_tally_begin() {
 void pass_tally_target(bool accepted, double ut_jd) {
     if (!pass_tally.active) return;
     if (!accepted) {
-        ++pass_tally.rejected;
+        if (gate_verdict.kind == GateVerdict::sun_up || gate_verdict.kind == GateVerdict::sun_near)
+            ++pass_tally.sun;
+        else
+            ++pass_tally.rejected;
         return;
     }
     ++pass_tally.observed;
@@ -28,8 +32,9 @@ void pass_tally_report() {
     const PassTally t = pass_tally;
     pass_tally.active = false;
     ScriptScope in_script;
-    emit(";  SUMMARY %d records read: %d observed, %d rejected by the horizon, %d filtered, %d unreadable; ", t.read,
-         t.observed, t.rejected, t.filtered, t.unreadable);
+    emit(";  SUMMARY %d records read: %d observed, %d rejected by the horizon, %d by the Sun, %d filtered, %d "
+         "unreadable; ",
+         t.read, t.observed, t.rejected, t.sun, t.filtered, t.unreadable);
     if (!t.any_observed) {
         emit("no target observed\n");
         return;

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <cctype>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,4 +162,15 @@ void MaxDiff::add(double d, double at) {
         max_ = std::fabs(d);
         at_ = at;
     }
+}
+
+std::string without_instant(const std::string& line) {
+    // " at " followed by "DDh DDm DD.DDDs UT"
+    const std::size_t at = line.find(" at ");
+    if (at == std::string::npos || line.size() < at + 22) return line;
+    const std::string t = line.substr(at + 4, 18);
+    const char* shape = "99h 99m 99.999s UT";
+    for (std::size_t i = 0; i < 18; ++i)
+        if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i]) return line;
+    return line.substr(0, at) + line.substr(at + 22);
 }

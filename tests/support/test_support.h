@@ -79,3 +79,7 @@ private:
     double at_ = 0.0;
     bool finite_ = true;
 };
+
+// A gate line of an observing list or mosaic without the instant it names (" at 21h 15m
+// 00.003s UT"), for tests that look only at the rule and the values.
+std::string without_instant(const std::string& line);
