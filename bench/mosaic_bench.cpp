@@ -1,5 +1,5 @@
 // The mosaic generator: a grid of 201 x 201 tiles around one star, every tile reduced,
-// gated and written (to /dev/null). Wall time per grid.
+// gated over its slot and written (to /dev/null). Wall time per grid.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,9 +39,16 @@ void BM_Mosaic(benchmark::State& state) {
                     (41.0 + 16.0 / 60.0 + 9.0 / 3600.0) * DTR, 0.0, 0.0, 0.0, 0.0, 3.4};
     elobject = &fstar;
     const catstar centre = fstar;
+    // An observing script: every tile kept above the horizon, for slots of 8.6 s.
+    ehorizon = 1;
+    djd = 0.0001;
+    const double jd0 = JD;
 
     for (auto _ : state) {
         fstar = centre;
+        JD = jd0;
+        time_scales(JD, &TDT, &UT);
+        kepler(TDT, &earth, rearth, eapolar);
         dostar_mosaic();
         std::fflush(stdout);
     }

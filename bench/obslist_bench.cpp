@@ -26,7 +26,7 @@ void write(const fs::path& p, const std::string& text) {
 }
 
 // A directory with the site, limits, templates, the catalogue and the replies.
-fs::path prepare(int n) {
+fs::path prepare(int n, const char* interval_days) {
     fs::path dir = fs::temp_directory_path() / ("kestu-obslist-" + std::to_string(getpid()) + "-" + std::to_string(n));
     fs::create_directories(dir);
     write(dir / "kestu.ini", "5.7133\n43.9317\n650\n10\n935\n2\n69.2\n");
@@ -49,7 +49,8 @@ fs::path prepare(int n) {
     write(dir / "stars.cat", cat);
     // Date, time, interval, a count beyond the catalogue (its end marker ends the run),
     // object 88 and the catalogue name.
-    write(dir / "replies.txt", "2024\n3\n15\n21\n0\n0\n0.0001\n" + std::to_string(n + 10) + "\n88\nstars.cat\n");
+    write(dir / "replies.txt", std::string("2024\n3\n15\n21\n0\n0\n") + interval_days + "\n" + std::to_string(n + 10) +
+                                   "\n88\nstars.cat\n");
     return dir;
 }
 
@@ -69,9 +70,9 @@ int run_child(const fs::path& dir) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-void BM_ObservingList(benchmark::State& state) {
+void observing_list(benchmark::State& state, const char* interval_days) {
     const int n = static_cast<int>(state.range(0));
-    fs::path dir = prepare(n);
+    fs::path dir = prepare(n, interval_days);
     // The machine is shared, so the child's processor time (user + system) is reported
     // beside the wall time.
     auto child_cpu = [] {
@@ -89,6 +90,12 @@ void BM_ObservingList(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// Slots of 8.6 s: the gate's checks over the slot see its two ends only.
+void BM_ObservingList(benchmark::State& state) { observing_list(state, "0.0001"); }
+// Slots of 10 minutes: 21 instants a target, where the whole-slot check costs most.
+void BM_ObservingList10Minutes(benchmark::State& state) { observing_list(state, "0.0069444"); }
+
 }  // namespace
 
 BENCHMARK(BM_ObservingList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ObservingList10Minutes)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

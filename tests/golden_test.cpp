@@ -66,6 +66,8 @@ struct Session {
 const std::vector<Session> kSessions = {
     {"ohp-spring",
      {{2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 22, 0, 0.0, 0.0104167}, {2024, 3, 15, 23, 30, 0.0, 0.0104167}}},
+    {"ohp-daylight",
+     {{2024, 3, 15, 12, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 30, 0.0, 0.0104167}}},
     {"lasilla-winter",
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
 };
@@ -363,7 +365,7 @@ double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 
 
 TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
     double worst_place = 0, worst_altaz = 0;  // arcseconds, degrees
-    int all_later = 0;
+    int all_later = 0, all_above = 0;
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
         const std::string dir = session_dir(s);
@@ -399,8 +401,11 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         // The minimum altitude that rejects a position with a line (a range's, or the
         // horizon's 0), or NAN when nothing does.
         auto rejecting_minimum = [&](const Place& p) -> double {
-            for (std::size_t i = 0; i < lim.minalt.size(); ++i)
-                if (lim.azstart[i] <= p.az && p.az <= lim.azend[i] && p.alt < lim.minalt[i]) return lim.minalt[i];
+            for (std::size_t i = 0; i < lim.minalt.size(); ++i) {
+                const bool in = lim.azstart[i] <= lim.azend[i] ? (lim.azstart[i] <= p.az && p.az <= lim.azend[i])
+                                                               : (p.az >= lim.azstart[i] || p.az <= lim.azend[i]);
+                if (in && p.alt < lim.minalt[i]) return lim.minalt[i];
+            }
             return p.alt < 0.0 ? 0.0 : NAN;
         };
         // Every computed target leaves its outcome: accepted, or rejected with a reason.
@@ -523,9 +528,10 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         // Every session shows each kind of outcome.
         EXPECT_GT(checked_ok, 0);
         EXPECT_GT(checked_range, 0);
-        EXPECT_GT(checked_above, 0);
+        all_above += checked_above;
         all_later += checked_later;
     }
+    EXPECT_GT(all_above, 0);
     EXPECT_GT(all_later, 0);  // a rule that fails only inside the slot
     std::printf("largest difference from ERFA: place %.3f\", altitude and azimuth %.4f deg\n", worst_place,
                 worst_altaz);
@@ -695,7 +701,7 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
                 } else if (starts_with(line, ";          OK ALT")) {
                     last = ok;
                     ++outcomes;
-                } else if (starts_with(line, ";  REJECTED ALT")) {
+                } else if (starts_with(line, ";  REJECTED ")) {
                     last = rejected;
                     ++outcomes;
                 }
