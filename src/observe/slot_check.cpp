@@ -1,6 +1,7 @@
 #include "observe/slot_check.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "common/constants.h"
@@ -19,10 +20,56 @@ double separation(double ra1, double dec1, double ra2, double dec2) {
     return std::atan2(std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
 }
 
+// The Sun's apparent geocentric place on a grid of whole hours of the entered time scale,
+// from its own reduction, kept while the site and time scales stay as they are: slots that
+// follow one another share their nodes. Between nodes the place is interpolated linearly
+// (the Sun moves about 0.04 degree an hour, smoothly: the error stays under 1e-5 degree).
+class SunNodes {
+public:
+    void place_at(double jd, double out[3]) {
+        refresh();
+        const double n = std::floor(jd / HOUR);
+        const double f = jd / HOUR - n;
+        const Node& a = node(n);
+        const Node& b = node(n + 1.0);
+        const double dra = std::remainder(b.place[0] - a.place[0], 2.0 * PI);
+        out[0] = a.place[0] + f * dra;
+        out[1] = a.place[1] + f * (b.place[1] - a.place[1]);
+        out[2] = a.place[2] + f * (b.place[2] - a.place[2]);
+    }
+
+private:
+    static constexpr double HOUR = 1.0 / 24.0;
+    struct Node {
+        double place[3];
+    };
+    std::map<double, Node> nodes_;
+    double key_[8] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
+
+    void refresh() {
+        const double key[8] = {tlong, glat, height, attemp, atpress, static_cast<double>(jdflag), dtgiven, trho};
+        bool same = true;
+        for (int i = 0; i < 8; ++i) same = same && key[i] == key_[i];
+        if (same && nodes_.size() < 4096) return;
+        nodes_.clear();
+        for (int i = 0; i < 8; ++i) key_[i] = key[i];
+    }
+    const Node& node(double n) {
+        auto it = nodes_.find(n);
+        if (it != nodes_.end()) return it->second;
+        const SkyPosition p = sun_position(n * HOUR);
+        Node v{{p.place[0], p.place[1], p.place[2]}};
+        return nodes_.emplace(n, v).first->second;
+    }
+};
+
+SunNodes& sun_nodes() {
+    static SunNodes nodes;
+    return nodes;
+}
+
 // What every target of one slot shares: the instants checked, the sidereal time and the
-// Sun's topocentric position at each. The Sun's apparent place comes from its own
-// reduction at the start, at the end and every hour between, and is interpolated in
-// between (it moves about 0.04 degree an hour, smoothly).
+// Sun's topocentric position at each.
 struct SlotSky {
     // The slot and the site it was made for.
     double jd0 = NAN, ut0 = NAN, tdt0 = NAN, length = NAN;
@@ -35,8 +82,6 @@ struct SlotSky {
                height == h && attemp == temp && atpress == press;
     }
 };
-
-constexpr double HOUR = 1.0 / 24.0;
 
 void make_sky(SlotSky& s, double jd0, double ut0, double length) {
     s = SlotSky{};
@@ -53,31 +98,9 @@ void make_sky(SlotSky& s, double jd0, double ut0, double length) {
     const double step = SLOT_SAMPLE_SECONDS / 86400.0;
     const long n = static_cast<long>(std::ceil(length / step - 1e-9));
     for (long k = 0; k <= n; ++k) s.offset_days.push_back(k == n ? length : static_cast<double>(k) * step);
-
-    // The Sun's apparent place at the nodes.
-    const long nodes = std::max(1L, static_cast<long>(std::ceil(length / HOUR)));
-    std::vector<double> node_t, node_ra, node_dec, node_dist;
-    for (long k = 0; k <= nodes; ++k) {
-        const double t = k == nodes ? length : static_cast<double>(k) * HOUR;
-        const SkyPosition p = sun_position(jd0 + t);
-        double ra = p.place[0];
-        if (!node_ra.empty()) ra = node_ra.back() + std::remainder(ra - node_ra.back(), 2.0 * PI);
-        node_t.push_back(t);
-        node_ra.push_back(ra);
-        node_dec.push_back(p.place[1]);
-        node_dist.push_back(p.place[2]);
-        if (length == 0.0) break;
-    }
-    std::size_t seg = 0;
     for (double t : s.offset_days) {
-        while (seg + 2 < node_t.size() && t > node_t[seg + 1]) ++seg;
-        double place[3] = {node_ra[0], node_dec[0], node_dist[0]};
-        if (node_t.size() > 1) {
-            const double f = (t - node_t[seg]) / (node_t[seg + 1] - node_t[seg]);
-            place[0] = node_ra[seg] + f * (node_ra[seg + 1] - node_ra[seg]);
-            place[1] = node_dec[seg] + f * (node_dec[seg + 1] - node_dec[seg]);
-            place[2] = node_dist[seg] + f * (node_dist[seg + 1] - node_dist[seg]);
-        }
+        double place[3];
+        sun_nodes().place_at(jd0 + t, place);
         const double last = local_sidereal_rad(ut0 + t);
         s.last_rad.push_back(last);
         s.sun.push_back(horizon_position(place, last));
