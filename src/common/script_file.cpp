@@ -14,7 +14,6 @@ namespace {
 WholeFile* script = nullptr;
 int scope_depth = 0;     // > 0 while the lines printed belong to the script
 int write_error = 0;     // errno of the first failed write, 0 when none failed
-long long written = 0;   // bytes of script given to the file
 
 // The script's last lines, to tell whether it ends with closecommport: (their first bytes
 // and their lengths): the line being written, and the last whole line that is not blank.
@@ -23,6 +22,9 @@ struct LineEnd {
     std::size_t length = 0;
 };
 LineEnd open_line, last_line;
+int passes_closed = 0;   // closecommport: lines in the script
+
+bool is_close(const LineEnd& line) { return line.length == 14 && line.start == "closecommport:"; }
 
 void note_failure() {
     if (write_error == 0) write_error = errno ? errno : EIO;
@@ -31,6 +33,7 @@ void note_failure() {
 void follow_lines(const char* text, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (text[i] == '\n') {
+            if (is_close(open_line)) ++passes_closed;
             if (open_line.length > 0) last_line = open_line;
             open_line = LineEnd{};
         } else {
@@ -44,15 +47,11 @@ void to_script(const char* text, std::size_t n) {
     if (n == 0) return;
     errno = 0;
     if (std::fwrite(text, 1, n, script->stream()) != n) note_failure();
-    written += static_cast<long long>(n);
     follow_lines(text, n);
 }
 
 // Whether the script's last line that is not blank is closecommport:.
-bool ends_closed() {
-    const LineEnd& last = open_line.length > 0 ? open_line : last_line;
-    return last.length == 14 && last.start == "closecommport:";
-}
+bool ends_closed() { return is_close(open_line.length > 0 ? open_line : last_line); }
 
 }  // namespace
 
@@ -108,7 +107,9 @@ int script_file_finish(int status) {
     if (!script) return status;
     WholeFile* f = script;
     script = nullptr;
-    if (status != 0 || written == 0) {
+    // No pass was closed: no observing list was made (a catalogue that could not be found,
+    // standard input ending at its prompt), whatever the camera lines sent before.
+    if (status != 0 || passes_closed == 0) {
         f->discard();
         return status;
     }
@@ -134,6 +135,6 @@ void script_file_reset() {
     script = nullptr;
     scope_depth = 0;
     write_error = 0;
-    written = 0;
+    passes_closed = 0;
     open_line = last_line = LineEnd{};
 }

@@ -8,10 +8,11 @@
 // echoes, rise and set reports) is written to standard output only.
 //
 // The file is written whole or not at all (see whole_file.h): it takes the place of FILE
-// when the run ends normally, and only when a script was written to it; a run without an
-// observing list, a run that fails and a run ended by a signal leave FILE as it was. A
-// script that lands always ends with closecommport:, which closes a pass left open when
-// the run ended (standard input ending inside it).
+// when the run ends normally, and only when an observing pass was made (one that closed
+// the port); a run without one, a run that fails and a run ended by a signal leave FILE
+// as it was. A script that lands always ends with closecommport:, which closes a later
+// pass left open when the run ended (its catalogue gone, or standard input ending at its
+// prompt after the camera lines).
 #pragma once
 
 #include <string>
@@ -56,7 +57,7 @@ private:
 
 // Finishes the script file at the run's end (the program's finish does it): with status
 // 0 closes a pass left open and closes the file, which then waits to be put in place; a
-// file with no script in it, or any other status, gives it up. Returns status, or 1 when
+// file without a closed pass, or any other status, gives it up. Returns status, or 1 when
 // a write to the file failed (said on standard error; the file is given up).
 int script_file_finish(int status);
 
