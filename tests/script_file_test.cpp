@@ -100,8 +100,14 @@ TEST(ScriptFile, TabulationsOfBodiesStayOutOfTheScript) {
     ArgsRun r = run_kestu_args({"--script", "mars.txt"}, "2024\n3\n15\n21\n0\n0\n0.0416667\n3\n4\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("local meridian transit"), std::string::npos);
-    ASSERT_TRUE(fs::exists(dir + "/mars.txt"));  // created empty: no observing pass ran
-    EXPECT_EQ(read_file(dir + "/mars.txt"), "");
+    EXPECT_FALSE(fs::exists(dir + "/mars.txt"));  // no observing pass ran: no script file
+    // An existing file is left as it was, and no temporary file stays beside it.
+    write_file(dir + "/mars.txt", "last night's script\n");
+    r = run_kestu_args({"--script", "mars.txt"}, "2024\n3\n15\n21\n0\n0\n0.0416667\n3\n4\n", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/mars.txt"), "last night's script\n");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind(".mars.txt.", 0), 0u) << e.path();
 }
 
 TEST(ScriptFile, AFileThatCannotBeWrittenIsReportedAndFails) {

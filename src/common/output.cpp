@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "common/ending_signals.h"
+#include "common/whole_file.h"
 
 const char* progname = "kestu";
 
@@ -18,6 +22,11 @@ void warn(const char* format, ...) {
 }
 
 namespace {
+
+std::vector<int (*)(int)>& hooks() {
+    static std::vector<int (*)(int)> list;
+    return list;
+}
 
 // Flushes standard output; false when this or any earlier write to it failed.
 bool output_written(int* error) {
@@ -36,21 +45,40 @@ bool output_written(int* error) {
     else
         warn("cannot write standard output");
     std::fflush(stderr);
+    // The script is incomplete: no output file of the run takes the place of an old one.
+    whole_files_discard();
     // Standard output stays in error: leave without trying to flush it again.
     std::_Exit(exit_output);
 }
 
 }  // namespace
 
+void at_finish(int (*hook)(int status)) {
+    for (auto h : hooks())
+        if (h == hook) return;
+    hooks().push_back(hook);
+}
+
 void finish(int status) {
     int error = 0;
     if (!output_written(&error)) output_failed(error);
-    std::exit(status);
+    if (broken_pipe_signalled()) output_failed(EPIPE);
+    int end = status;
+    // Taken out first: a hook that ends the run itself does not come back here.
+    const std::vector<int (*)(int)> run = hooks();
+    hooks().clear();
+    for (auto hook : run) end = hook(end);
+    // Only a run that ended normally puts its files in place; a file of its own that
+    // failed (said by its hook) is given up alone.
+    if (!whole_files_finish(status == 0) && end == 0) end = exit_input;
+    std::exit(end);
 }
 
 void check_output(int error) {
-    if (!std::ferror(stdout)) return;
-    int again = 0;
-    output_written(&again);
-    output_failed(error != 0 ? error : again);
+    if (std::ferror(stdout)) {
+        int again = 0;
+        output_written(&again);
+        output_failed(error != 0 ? error : again);
+    }
+    if (broken_pipe_signalled()) output_failed(EPIPE);
 }

@@ -1,24 +1,33 @@
 // Messages on standard error and the ways out of the programs. Standard output carries
 // the dialogue and the script; anything that goes wrong is said on standard error. Every
 // exit goes through finish, so that a script that could not be written in full never ends
-// with a success status.
+// with a success status, and so that the run's output files are put in place (or given
+// up) at one point.
 #pragma once
 
 // Name put before every message on standard error.
 extern const char* progname;
 
 // Exit statuses: 0 for a normal end, these for a failure.
-constexpr int exit_input = 1;   // an input that cannot be read or cannot be used
-constexpr int exit_output = 2;  // standard output could not be written
+constexpr int exit_input = 1;    // an input that cannot be read or cannot be used
+constexpr int exit_output = 2;   // standard output could not be written
+constexpr int exit_refused = 2;  // an output file that would overwrite an input or another output
 
 // Writes "progname: ", the formatted text and a line end on standard error.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Work done when the run ends, before its output files are put in place: closing a file,
+// reporting what could not be written. A hook gets the status the run ends with and
+// returns it, or a failure status of its own when its file failed; hooks run in the order
+// they were added, once each.
+void at_finish(int (*hook)(int status));
+
 // Flushes standard output and ends the program with status; when a write to standard
-// output has failed, says so and ends with exit_output instead.
+// output has failed, says so and ends with exit_output instead. The run's output files
+// are put in place when status is 0, and given up otherwise (their old versions stay).
 [[noreturn]] void finish(int status);
 
-// Ends the program at once, as finish does, when a write to standard output has failed,
-// so that a run whose script is lost does not go on computing. error, when not 0, is the
-// errno of the write that failed.
+// Ends the program at once, as finish does, when a write to standard output has failed or
+// a SIGPIPE has come, so that a run whose script is lost does not go on computing. error,
+// when not 0, is the errno of the write that failed.
 void check_output(int error = 0);

@@ -4,69 +4,93 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "common/output.h"
+#include "common/whole_file.h"
 
 namespace {
 
-std::FILE* script = nullptr;
-std::string script_path;
-int scope_depth = 0;  // > 0 while the lines printed belong to the script
-int write_error = 0;  // errno of the first failed write, 0 when none failed
+WholeFile* script = nullptr;
+int scope_depth = 0;     // > 0 while the lines printed belong to the script
+int write_error = 0;     // errno of the first failed write, 0 when none failed
+
+// The script's last lines, to tell whether it ends with closecommport: (their first bytes
+// and their lengths): the line being written, and the last whole line that is not blank.
+struct LineEnd {
+    std::string start;
+    std::size_t length = 0;
+};
+LineEnd open_line, last_line;
+int passes_closed = 0;   // closecommport: lines in the script
+
+bool is_close(const LineEnd& line) { return line.length == 14 && line.start == "closecommport:"; }
 
 void note_failure() {
     if (write_error == 0) write_error = errno ? errno : EIO;
 }
 
-void close_at_exit() {
-    if (!script_file_close()) {
-        std::fflush(stdout);
-        std::_Exit(1);
+void follow_lines(const char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] == '\n') {
+            if (is_close(open_line)) ++passes_closed;
+            if (open_line.length > 0) last_line = open_line;
+            open_line = LineEnd{};
+        } else {
+            if (open_line.start.size() < 32) open_line.start += text[i];
+            ++open_line.length;
+        }
     }
 }
 
+void to_script(const char* text, std::size_t n) {
+    if (n == 0) return;
+    errno = 0;
+    if (std::fwrite(text, 1, n, script->stream()) != n) note_failure();
+    follow_lines(text, n);
+}
+
+// Whether the script's last line that is not blank is closecommport:.
+bool ends_closed() { return is_close(open_line.length > 0 ? open_line : last_line); }
+
 }  // namespace
 
-bool script_file_open(const std::string& path, std::string& error) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        error = std::strerror(errno ? errno : ENOENT);
-        return false;
-    }
+bool script_file_open(const std::string& path, std::string& error, bool& refused) {
+    script_file_reset();
+    WholeFile* f = WholeFile::create(path, error, refused);
+    if (!f) return false;
     script = f;
-    script_path = path;
-    write_error = 0;
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(close_at_exit);
-        registered = true;
-    }
+    at_finish(script_file_finish);
     return true;
 }
 
 bool script_file_active() { return script != nullptr; }
 
 int emit(const char* fmt, ...) {
+    char small[1024];
     std::va_list args;
     va_start(args, fmt);
     std::va_list copy;
     va_copy(copy, args);
-    const int n = std::vprintf(fmt, args);
+    const int n = std::vsnprintf(small, sizeof small, fmt, args);
     va_end(args);
-    if (script && scope_depth > 0) {
-        errno = 0;
-        if (std::vfprintf(script, fmt, copy) < 0) note_failure();
+    std::string large;
+    const char* text = small;
+    if (n >= static_cast<int>(sizeof small)) {
+        large.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(large.data(), large.size(), fmt, copy);
+        text = large.data();
     }
     va_end(copy);
-    return n;
+    if (n < 0) return n;
+    const std::size_t len = static_cast<std::size_t>(n);
+    const bool wrote = std::fwrite(text, 1, len, stdout) == len;
+    if (script && scope_depth > 0) to_script(text, len);
+    return wrote ? n : -1;
 }
 
 void emit_script_only(const char* text) {
-    if (script && scope_depth > 0) {
-        errno = 0;
-        if (std::fputs(text, script) < 0) note_failure();
-    }
+    if (script && scope_depth > 0) to_script(text, std::strlen(text));
 }
 
 ScriptScope::ScriptScope(bool active) : active_(active) {
@@ -79,18 +103,38 @@ ScriptScope::~ScriptScope() {
 DialogueOnly::DialogueOnly() : saved_(scope_depth) { scope_depth = 0; }
 DialogueOnly::~DialogueOnly() { scope_depth = saved_; }
 
-bool script_file_close() {
-    if (!script) return true;
-    std::FILE* f = script;
+int script_file_finish(int status) {
+    if (!script) return status;
+    WholeFile* f = script;
     script = nullptr;
-    errno = 0;
-    if (std::fflush(f) != 0 || std::ferror(f)) note_failure();
-    errno = 0;
-    if (std::fclose(f) != 0) note_failure();
-    if (write_error != 0) {
-        std::fprintf(stderr, "kestu: the script file %s was not written completely: %s\n",
-                     script_path.c_str(), std::strerror(write_error));
-        return false;
+    // No pass was closed: no observing list was made (a catalogue that could not be found,
+    // standard input ending at its prompt), whatever the camera lines sent before.
+    if (status != 0 || passes_closed == 0) {
+        f->discard();
+        return status;
     }
-    return true;
+    if (!ends_closed()) {
+        // The run ended inside a pass: the telescope program is not left with its port open.
+        const char* close = open_line.length > 0 ? "\nclosecommport:\n\n" : "closecommport:\n\n";
+        script = f;
+        to_script(close, std::strlen(close));
+        script = nullptr;
+    }
+    int error = 0;
+    if (!f->close(error) && write_error == 0) write_error = error;
+    if (write_error != 0) {
+        warn("the script file %s was not written completely: %s", f->name().c_str(), std::strerror(write_error));
+        f->discard();
+        return status == 0 ? exit_input : status;
+    }
+    return status;
+}
+
+void script_file_reset() {
+    if (script) script->discard();
+    script = nullptr;
+    scope_depth = 0;
+    write_error = 0;
+    passes_closed = 0;
+    open_line = last_line = LineEnd{};
 }

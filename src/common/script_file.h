@@ -6,12 +6,20 @@
 // are written through emit() inside a ScriptScope; emit() writes them to standard output
 // and, when a script file is open, to that file too. Everything else (prompts, banners,
 // echoes, rise and set reports) is written to standard output only.
+//
+// The file is written whole or not at all (see whole_file.h): it takes the place of FILE
+// when the run ends normally, and only when an observing pass was made (one that closed
+// the port); a run without one, a run that fails and a run ended by a signal leave FILE
+// as it was. A script that lands always ends with closecommport:, which closes a later
+// pass left open when the run ended (its catalogue gone, or standard input ending at its
+// prompt after the camera lines).
 #pragma once
 
 #include <string>
 
-// Opens (truncates) the script file. On failure returns false and sets error.
-bool script_file_open(const std::string& path, std::string& error);
+// Prepares the script file (nothing is written to FILE before the run's end). On failure
+// returns false and sets error; refused is set when the name itself is refused.
+bool script_file_open(const std::string& path, std::string& error, bool& refused);
 
 // Whether a script file is open.
 bool script_file_active();
@@ -47,7 +55,11 @@ private:
     int saved_;
 };
 
-// Flushes and closes the script file. Returns true when every byte reached the file
-// (or no file was open); otherwise reports on standard error and returns false. Runs
-// by itself at exit; a failure there ends the program with status 1.
-bool script_file_close();
+// Finishes the script file at the run's end (the program's finish does it): with status
+// 0 closes a pass left open and closes the file, which then waits to be put in place; a
+// file without a closed pass, or any other status, gives it up. Returns status, or 1 when
+// a write to the file failed (said on standard error; the file is given up).
+int script_file_finish(int status);
+
+// Forgets the script file, giving it up (a new run in the same process).
+void script_file_reset();

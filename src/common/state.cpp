@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "common/constants.h"
+#include "common/output_guard.h"
 #include "common/routines.h"
+#include "common/script_file.h"
+#include "common/whole_file.h"
 #include "horizon/altaz_hook.h"
 #include "observe/chart_file.h"
 #include "observe/gate_quiet.h"
@@ -184,4 +187,7 @@ void reset_module_state() {
     gate_verdict = GateVerdict{};
     altaz_observer = nullptr;
     chart_files_reset();
+    script_file_reset();
+    whole_files_discard();
+    output_guard_reset();
 }

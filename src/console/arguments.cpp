@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/output.h"
+#include "common/output_guard.h"
+#include "common/script_file.h"
+#include "observe/chart_file.h"
+
 const char* const kestu_version = "5.4g";
 
 std::string script_path;
@@ -107,6 +112,24 @@ int handle_arguments(int argc, const char* const* argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case Action::none:
         break;
+    }
+    return -1;
+}
+
+int open_outputs() {
+    output_guard_reset();
+    if (!script_path.empty() && !guard_output("--script", script_path)) return exit_refused;
+    if (!chart_path.empty() && !guard_output("--chart", chart_path)) return exit_refused;
+    std::string error;
+    bool refused = false;
+    if (!script_path.empty() && !script_file_open(script_path, error, refused)) {
+        warn("cannot open the script file %s: %s", script_path.c_str(), error.c_str());
+        return refused ? exit_refused : exit_input;
+    }
+    if (!chart_path.empty() && !chart_file_open(chart_path, error, refused)) {
+        warn("cannot open the chart file %s: %s", chart_path.c_str(), error.c_str());
+        script_file_reset();
+        return refused ? exit_refused : exit_input;
     }
     return -1;
 }

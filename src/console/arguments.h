@@ -19,5 +19,12 @@ extern std::string chart_path;
 // status given.
 int handle_arguments(int argc, const char* const* argv);
 
+// Checks and prepares the output files named on the command line, before the dialogue:
+// an output that would overwrite an input of the run or the other output is refused, as
+// is a name that is a symbolic link to a file (status 2); one that cannot be created
+// stops the run (status 1). Returns -1 when the dialogue is to run, otherwise the status
+// to end with (the reason said on standard error).
+int open_outputs();
+
 // The usage text that --help prints.
 std::string usage_text();

@@ -1,28 +1,17 @@
 // Entry of the console program kestu.
-#include <cstdio>
-#include <string>
-
+#include "common/ending_signals.h"
+#include "common/output.h"
 #include "common/routines.h"
-#include "common/script_file.h"
+#include "common/std_streams.h"
 #include "console/arguments.h"
-#include "observe/chart_file.h"
 
 int main(int argc, char** argv) {
-    const int status = handle_arguments(argc, argv);
+    // Before any file is opened: a closed standard stream must not lend its number to one.
+    if (!open_standard_streams()) return exit_output;
+    int status = handle_arguments(argc, argv);
     if (status >= 0) return status;
-    if (!script_path.empty()) {
-        std::string error;
-        if (!script_file_open(script_path, error)) {
-            std::fprintf(stderr, "kestu: cannot open the script file %s: %s\n", script_path.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    if (!chart_path.empty()) {
-        std::string error;
-        if (!chart_file_open(chart_path, error)) {
-            std::fprintf(stderr, "kestu: cannot open the chart file %s: %s\n", chart_path.c_str(), error.c_str());
-            return 1;
-        }
-    }
+    install_signal_handlers();
+    status = open_outputs();
+    if (status >= 0) return status;
     kestu_main();
 }

@@ -16,6 +16,7 @@
 #include "common/constants.h"
 #include "common/output.h"
 #include "common/state.h"
+#include "common/std_streams.h"
 #include "eph/query.h"
 #include "observe/textline.h"
 
@@ -99,6 +100,9 @@ void print_help() {
 
 int main(int argc, char** argv) {
     progname = "kestu-eph";
+    // Before anything is read or written: a closed standard stream is kept closed in
+    // effect, but holds its number.
+    if (!open_standard_streams()) return exit_output;
     // The built-in site and weather; no configuration file is read.
     bool ok = true;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -26,6 +26,7 @@
 
 #include "common/constants.h"
 #include "common/output.h"
+#include "common/output_guard.h"
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -224,6 +225,7 @@ std::string failed_filter(const StarLine& s, bool south) {
 int getstar(catstar* record) {
     if (starnam.empty()) {
         getnum("; Name of catalogue file: ", &starnam, strfmt);
+        guard_input(starnam);
         std::printf("; Using catalog file : <%s>\n", starnam.c_str());
     }
     std::string line, unused;
@@ -282,6 +284,7 @@ int getstar(catstar* record) {
 
 int getorbit(orbelem* record) {
     getnum("Name of orbit catalogue file: ", &orbnam, strfmt);
+    guard_input(orbnam);
     std::string line1, line2;
     prompt_open = true;
     orbit_catalogue_ended = false;

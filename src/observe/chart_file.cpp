@@ -8,28 +8,19 @@
 #include <string>
 
 #include "common/output.h"
-#include "common/script_file.h"
+#include "common/output_guard.h"
 #include "common/state.h"
+#include "common/whole_file.h"
 #include "observe/night_chart.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 
 namespace {
 
-std::string base_path;            // the name given on the command line
-std::FILE* first_file = nullptr;  // opened at the start, written by the first pass
-int passes = 0;                   // charts written or attempted
+std::string base_path;              // the name given on the command line
+WholeFile* first_file = nullptr;    // prepared at the start, written by the first pass
+int passes = 0;                     // charts written or attempted
 bool failed = false;
-
-// A failed chart ends the run with status 1, but only after the script file, whose own
-// closing would otherwise be skipped, has been written out.
-void close_at_exit() {
-    if (!chart_files_close()) {
-        script_file_close();
-        std::fflush(stdout);
-        std::_Exit(exit_input);
-    }
-}
 
 // The pass just ended, in the terms of the chart.
 ChartPass chart_pass(int number) {
@@ -55,11 +46,16 @@ ChartPass chart_pass(int number) {
     return p;
 }
 
-bool write_all(std::FILE* f, const std::string& text) {
+// Writes the whole text and closes the file; false with error set when it failed.
+bool write_all(WholeFile* f, const std::string& text, int& error) {
     errno = 0;
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
-    return wrote && flushed;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f->stream()) == text.size();
+    const int write_errno = errno;
+    const bool closed = f->close(error);
+    if (!wrote && write_errno != 0) error = write_errno;
+    if (wrote && closed) return true;
+    if (error == 0) error = EIO;
+    return false;
 }
 
 }  // namespace
@@ -74,23 +70,14 @@ std::string chart_file_name(const std::string& path, int n) {
     return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-bool chart_file_open(const std::string& path, std::string& error) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        error = std::strerror(errno ? errno : ENOENT);
-        return false;
-    }
+bool chart_file_open(const std::string& path, std::string& error, bool& refused) {
+    chart_files_reset();
+    WholeFile* f = WholeFile::create(path, error, refused);
+    if (!f) return false;
     first_file = f;
     base_path = path;
-    passes = 0;
-    failed = false;
     pass_record_enable(true);
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(close_at_exit);
-        registered = true;
-    }
+    at_finish(chart_files_finish);
     return true;
 }
 
@@ -100,41 +87,44 @@ void chart_pass_end() {
     const int number = ++passes;
     const std::string name = chart_file_name(base_path, number);
     const std::string svg = night_chart_svg(pass_record, chart_pass(number));
-    std::FILE* f = nullptr;
+    WholeFile* f = nullptr;
     if (number == 1) {
         f = first_file;
         first_file = nullptr;
     } else {
-        errno = 0;
-        f = std::fopen(name.c_str(), "w");
+        // A later chart's name is new to the run: it may not be an input or the script.
+        if (!guard_output("the chart file", name)) {
+            failed = true;
+            return;
+        }
+        std::string error;
+        bool refused = false;
+        f = WholeFile::create(name, error, refused);
         if (!f) {
-            warn("cannot open the chart file %s: %s", name.c_str(), std::strerror(errno ? errno : ENOENT));
+            warn("cannot open the chart file %s: %s", name.c_str(), error.c_str());
             failed = true;
             return;
         }
     }
     if (!f) return;
-    const bool wrote = write_all(f, svg);
-    const int write_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!wrote || !closed) {
-        warn("the chart file %s was not written completely: %s", name.c_str(),
-             std::strerror(write_errno ? write_errno : (errno ? errno : EIO)));
+    int error = 0;
+    if (!write_all(f, svg, error)) {
+        warn("the chart file %s was not written completely: %s", name.c_str(), std::strerror(error));
+        f->discard();
         failed = true;
     }
 }
 
-bool chart_files_close() {
+int chart_files_finish(int status) {
     if (first_file) {  // no pass in the run: no chart
-        std::fclose(first_file);
+        first_file->discard();
         first_file = nullptr;
-        std::remove(base_path.c_str());
     }
-    return !failed;
+    return status == 0 && failed ? exit_input : status;
 }
 
 void chart_files_reset() {
-    if (first_file) std::fclose(first_file);
+    if (first_file) first_file->discard();
     first_file = nullptr;
     base_path.clear();
     passes = 0;
