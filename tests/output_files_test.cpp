@@ -396,7 +396,7 @@ TEST(OutputFiles, AScriptThatLandsEndsWithClosecommport) {
     const std::string script = read_file(dir + "/night.script");
     const std::string first = read_file(source_path("examples/night.script"));
     ASSERT_EQ(script.compare(0, first.size(), first), 0) << script;
-    EXPECT_EQ(script.substr(first.size()), "opencommport:\nsetcooler:-20\nsetbinning:1\nclosecommport:\n\n");
+    EXPECT_EQ(script.substr(first.size()), "opencommport:\nsetcooler:-20\nsetbinning:1\n; site: east longitude 5.7133 deg, latitude 43.9317 deg, height 650 m\nclosecommport:\n\n");
     EXPECT_EQ(joined(leftovers(dir)), "");
 }
 

@@ -66,6 +66,10 @@ bool script_file_open(const std::string& path, std::string& error, bool& refused
 
 bool script_file_active() { return script != nullptr; }
 
+void script_pass_without_list() {
+    if (passes_closed > 0) --passes_closed;
+}
+
 int emit(const char* fmt, ...) {
     char small[1024];
     std::va_list args;

@@ -24,6 +24,10 @@ bool script_file_open(const std::string& path, std::string& error, bool& refused
 // Whether a script file is open.
 bool script_file_active();
 
+// The pass just closed made no observing list (its catalogue could not be opened): its
+// closecommport: does not count as a pass made.
+void script_pass_without_list();
+
 // printf to standard output; inside a ScriptScope also to the script file.
 int emit(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

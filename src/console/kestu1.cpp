@@ -55,6 +55,7 @@ Choice star_start(bool mosaic) {
         // the catalogue's name again.
         pass_tally.active = false;
         emit("closecommport:\n\n");
+        script_pass_without_list();
         starnam.clear();
     }
     return reader_result(r);
