@@ -670,6 +670,51 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
     std::printf("largest difference from two-body motion and ERFA: %.3f\" over %d positions\n", worst, checked);
 }
 
+// A crossing that lasts a few minutes inside the slot: a narrow sector (azimuth 100 to 101,
+// minimum 80 degrees) that Arcturus crosses in about four minutes while rising. Found with
+// ERFA: the slot that holds the crossing is refused at the sector, at an instant where ERFA
+// puts the star inside it; the slot that ends before the crossing is accepted.
+TEST(Golden, AFewMinutesInsideANarrowSectorRejectTheSlot) {
+    const Site site{5.7133 * M_PI / 180, 43.9317 * M_PI / 180, 650, 10, 935};
+    const double ra = hms_to_rad(14, 15, 39.7), dec = (19 + 10 / 60.0 + 57 / 3600.0) * M_PI / 180;
+    // Universal time of the crossing of azimuth 100.5 on 2024 March 15, by ERFA (Delta T 69.2 s).
+    double d1, d2;
+    ASSERT_EQ(eraCal2jd(2024, 3, 15, &d1, &d2), 0);
+    const double day = d1 + d2;
+    double cross = NAN;
+    for (double t = day + 0.75; t < day + 1.25 && std::isnan(cross); t += 10.0 / 86400.0) {
+        const Place a = erfa_place(ra, dec, t + 69.2 / 86400.0, t, site);
+        const Place b = erfa_place(ra, dec, t + (69.2 + 10.0) / 86400.0, t + 10.0 / 86400.0, site);
+        if (a.alt > 5 && a.az < 100.5 && b.az >= 100.5) cross = t;
+    }
+    ASSERT_FALSE(std::isnan(cross));
+    const std::string dir = make_temp_dir("narrow");
+    write_file(dir + "/kestu.ini", "5.7133\n43.9317\n650\n10\n935\n2\n69.2\n");
+    write_file(dir + "/limits.ini", "0\n24\n-90\n90\n20\n90\n\n1\n80 100 101\n");
+    write_file(dir + "/stars.cat", "Arcturus HR5340 SK1 14 15 39.7 +19 10 57 Boo -0.05\n-\n");
+    auto session = [&](double start, double minutes) {
+        const double f = (start - day) * 24.0;  // hours from midnight of March 15
+        const int h = static_cast<int>(f), m = static_cast<int>((f - h) * 60.0);
+        char replies[200];
+        std::snprintf(replies, sizeof replies, "2024\n3\n%d\n%d\n%d\n0\n%.9f\n1\n88\nstars.cat\n", 15 + (h >= 24), h % 24, m,
+                      minutes / 1440.0);
+        return run_kestu(replies, dir).out;
+    };
+    // Start ten whole minutes before the crossing: a 20-minute slot holds it.
+    const double start = std::floor((cross - 10.0 / 1440.0 - day) * 1440.0 + 1e-6) / 1440.0 + day;
+    const std::string held = session(start, 20.0);
+    const std::size_t at = held.find(";  REJECTED ALT < 80.000000 at ");
+    ASSERT_NE(at, std::string::npos) << held;
+    const double sec = instant_of(held.substr(at, held.find('\n', at) - at));
+    const double t = std::floor(start - 0.5) + 0.5 + sec / 86400.0;
+    EXPECT_GT(t, start + 5.0 / 1440.0);  // well inside the slot: the start itself is clear
+    const Place p = erfa_place(ra, dec, t + 69.2 / 86400.0, t, site);
+    EXPECT_GE(p.az, 100.0 - 0.01);
+    EXPECT_LE(p.az, 101.0 + 0.01);
+    // A 5-minute slot from the same start ends before the star reaches the sector.
+    EXPECT_NE(session(start, 5.0).find(";          OK ALT"), std::string::npos);
+}
+
 TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
