@@ -3,6 +3,7 @@
 // independent reference for every date line and every conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -81,8 +82,8 @@ struct JtocalCase {
 TEST(Jtocal, DateLinesAroundReformAndBC) {
     clear_time_scales();
     const JtocalCase cases[] = {
-        {0.0, "4713 B.C. January 1 Monday 12h 00m 00.000s  \n", -4713},
-        {1721423.0, "1 B.C. December 31 Friday 12h 00m 00.000s  \n", -1},
+        {0.0, ";4713 B.C. January 1 Monday 12h 00m 00.000s  \n", -4713},
+        {1721423.0, ";1 B.C. December 31 Friday 12h 00m 00.000s  \n", -1},
         {1721423.5, ";1 January 1 Saturday  0h 00m 00.000s  \n", 1},
         {2299160.0, ";1582 October 4 Thursday 12h 00m 00.000s  \n", 1582},
         {2299160.5, ";1582 October 15 Friday  0h 00m 00.000s  \n", 1582},
@@ -91,17 +92,38 @@ TEST(Jtocal, DateLinesAroundReformAndBC) {
         {2436116.31, ";1957 October 4 Friday 19h 26m 24.000s  \n", 1957},
         {21442327.5, ";53994 December 31 Saturday  0h 00m 00.000s  \n", 53994},
         // Before the first instant the date prompt can produce: proleptic Julian dates.
-        {-0.5, "4713 B.C. January 1 Monday  0h 00m 00.000s  \n", -4713},
-        {-0.75, "4714 B.C. December 31 Sunday 18h 00m 00.000s  \n", -4714},
-        {-1.0, "4714 B.C. December 31 Sunday 12h 00m 00.000s  \n", -4714},
-        {-365.5, "4714 B.C. January 1 Sunday  0h 00m 00.000s  \n", -4714},
-        {-366.0, "4715 B.C. December 31 Saturday 12h 00m 00.000s  \n", -4715},
+        {-0.5, ";4713 B.C. January 1 Monday  0h 00m 00.000s  \n", -4713},
+        {-0.75, ";4714 B.C. December 31 Sunday 18h 00m 00.000s  \n", -4714},
+        {-1.0, ";4714 B.C. December 31 Sunday 12h 00m 00.000s  \n", -4714},
+        {-365.5, ";4714 B.C. January 1 Sunday  0h 00m 00.000s  \n", -4714},
+        {-366.0, ";4715 B.C. December 31 Saturday 12h 00m 00.000s  \n", -4715},
     };
     for (const auto& c : cases) {
         cyear = 0;
         EXPECT_EQ(jtocal_line(c.jd), c.line) << "J = " << c.jd;
         EXPECT_EQ(cyear, c.cyear) << "J = " << c.jd;
     }
+}
+
+// An observing list B.C.: every date comment of the script file stands in the dialogue
+// as the same line, its ';' included.
+TEST(Jtocal, DateCommentsBeforeOurEraAreTheSameInTheDialogueAndTheScript) {
+    const std::string dir = make_temp_dir("bc");
+    for (const char* f : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "stars.cat"})
+        write_file(dir + "/" + f, read_file(source_path(std::string("examples/") + f)));
+    const ArgsRun r = run_kestu_args({"--script", "bc.script"}, "-100\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> dialogue = lines_of(r.out);
+    int dates = 0;
+    for (const std::string& line : lines_of(read_file(dir + "/bc.script"))) {
+        if (line.find(" B.C. ") == std::string::npos || line.find("SUMMARY") != std::string::npos) continue;
+        ++dates;
+        EXPECT_EQ(line.rfind(";100 B.C. December ", 0), 0u) << line;
+        EXPECT_NE(std::find(dialogue.begin(), dialogue.end(), line), dialogue.end()) << line;
+    }
+    EXPECT_GT(dates, 10);
+    for (const std::string& line : dialogue)
+        if (line.rfind("100 B.C.", 0) == 0) ADD_FAILURE() << "a date line without its ';': " << line;
 }
 
 TEST(Jtocal, LabelTellsTheTimeScale) {
@@ -176,7 +198,7 @@ std::vector<Civil> walk_days(int first, int last) {
 std::string expected_line(const Civil& c) {
     std::ostringstream s;
     if (c.year <= 0)
-        s << (1 - c.year) << " B.C. ";
+        s << ";" << (1 - c.year) << " B.C. ";
     else
         s << ";" << c.year << " ";
     s << kMonths[c.month - 1] << " " << c.day << " " << kDays[c.weekday] << "  0h 00m 00.000s  \n";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,8 +23,12 @@ namespace fs = std::filesystem;
 class CatalogInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_observing_state();
         dir_ = make_temp_dir("catin");
+        open_filters();
+    }
+    // The state at the start of a run, with filters that let every star through.
+    static void open_filters() {
+        reset_observing_state();
         eminra = 0;
         emaxra = 24;
         emindec = -90;
@@ -57,6 +62,33 @@ TEST_F(CatalogInput, LineWithANulByteIsSkippedAndTheNextStarKeepsItsName) {
     EXPECT_EQ(next_star(), header(procyon, "Procyon"));
     EXPECT_EQ(fstar.objname, "Procyon");
     EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 3\n");
+}
+
+// The numbers of a record are decimal: a C hexadecimal float, an infinity or NaN makes
+// the record unreadable, and the next record is read as usual.
+TEST_F(CatalogInput, NumbersThatAreNotDecimalMakeTheRecordUnreadable) {
+    const char* const records[] = {
+        "Hex x S 0x6 45 8.9 -16 42 58 y -1.46\n",   "Point x S 6 45 0x8.E -16 42 58 y -1.46\n",
+        "Inf x S 6 45 8.9 -16 42 58 y inf\n",       "NaN x S 6 nan 8.9 -16 42 58 y -1.46\n",
+        "Over x S 6 45 8.9 -16 42 1e999 y -1.46\n",
+    };
+    const std::string procyon = "Procyon x S 7 39 18.1 5 13 30 y 0.34\n";
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        open_filters();
+        starnam = file("decimal.cat", std::string(record) + procyon + "-\n");
+        EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1\n");
+        EXPECT_EQ(next_star(), header(procyon, "Procyon"));
+        close_catalogues();
+    }
+    // Exponents and signs are decimal.
+    open_filters();
+    const std::string vega = "Vega x S 1.8e1 +36 5.6e1 +38 47 1 y 3e-2\n";
+    starnam = file("exponent.cat", vega + "-\n");
+    EXPECT_EQ(next_star(), header(vega, "Vega"));
+    EXPECT_NEAR(fstar.ra_rad, (18 + 36 / 60.0 + 56 / 3600.0) * M_PI / 12, 1e-12);
+    EXPECT_EQ(fstar.vmag, 0.03);
+    close_catalogues();
 }
 
 TEST_F(CatalogInput, OrbitRecordWithANulByteIsRefused) {

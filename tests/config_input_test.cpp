@@ -86,30 +86,83 @@ TEST(InputFiles, LineEndsAndByteOrderMarkChangeNothing) {
 // The start-up report of a site file, and what the program says about it.
 struct SiteCase {
     const char* what;
-    const char* file;
+    std::string file;
     int status;
     std::vector<std::string> out;  // lines that standard output must hold
     std::vector<std::string> err;  // texts that standard error must hold (none: it is empty)
 };
 
+// The text in UTF-16 (little or big end first) or UTF-32, each character of it ASCII.
+std::string wide(const std::string& text, int bytes, bool little_end, bool mark) {
+    std::string out;
+    auto put = [&](unsigned c) {
+        for (int k = 0; k < bytes; ++k) {
+            const int shift = 8 * (little_end ? k : bytes - 1 - k);
+            out.push_back(static_cast<char>((c >> shift) & 0xFF));
+        }
+    };
+    if (mark) put(0xFEFF);
+    for (char c : text) put(static_cast<unsigned char>(c));
+    return out;
+}
+
 TEST(InputFiles, SiteValuesThatCannotBeReadOrCannotBeASite) {
+    const std::string site = "24.9\n60.2\n30\n-5\n1000\n2\n0\n";
     const SiteCase cases[] = {
-        {"label before the longitude", "longitude 13.4\n45\n0\n10\n1000\n2\n0\n", 0,
-         {"Terrestrial east longitude -71.1300 deg"},
-         {"kestu.ini line 1: \"longitude 13.4\"", "keeping -71.13"}},
-        {"decimal comma in the latitude", "5\n52,5\n0\n10\n1000\n2\n0\n", 0,
-         {"geocentric latitude 41.9786 deg"},
-         {"kestu.ini line 2: \"52,5\"", "keeping 42.17"}},
+        // The place of the site: a line that cannot be read stops the run, naming the
+        // file, the line and the text.
+        {"label before the longitude", "longitude 13.4\n45\n0\n10\n1000\n2\n0\n", 1, {},
+         {"kestu.ini line 1: \"longitude 13.4\"", "longitude is not a number", "stopping"}},
+        {"decimal commas", "24,9\n60,2\n30\n-5\n1000\n2\n0\n", 1, {},
+         {"kestu.ini line 1: \"24,9\": longitude is not a number; stopping"}},
+        {"decimal comma in the latitude", "5\n52,5\n0\n10\n1000\n2\n0\n", 1,
+         {"Terrestrial east longitude 5.0000 deg"}, {"kestu.ini line 2: \"52,5\": latitude is not a number; stopping"}},
+        {"height with its unit glued on", "5\n45\n30m\n10\n1000\n2\n0\n", 1, {},
+         {"kestu.ini line 3: \"30m\": height is not a number; stopping"}},
+        {"empty latitude line", "5\n\n0\n10\n1000\n2\n0\n", 1, {}, {"kestu.ini line 2: \"\": latitude"}},
+        {"hexadecimal latitude", "5\n0x2B.EE77\n0\n10\n1000\n2\n0\n", 1, {},
+         {"kestu.ini line 2: \"0x2B.EE77\": latitude is not a number"}},
+        {"longitude line too long to read", "5" + std::string(70000, '0') + "\n45\n0\n10\n1000\n2\n0\n", 1, {},
+         {"kestu.ini line 1: the line is longer than 65536 bytes", "kestu.ini line 1: (a line longer than",
+          "stopping"}},
+        // A file saved in a wide encoding.
+        {"UTF-16, little end first, with its mark", wide(site, 2, true, true), 1, {},
+         {"kestu.ini: the file is written in UTF-16, not in UTF-8 or ASCII; stopping"}},
+        {"UTF-16, big end first, with its mark", wide(site, 2, false, true), 1, {}, {"kestu.ini", "UTF-16"}},
+        {"UTF-16 without a mark", wide(site, 2, true, false), 1, {}, {"kestu.ini", "UTF-16"}},
+        {"UTF-32 with its mark", wide(site, 4, true, true), 1, {}, {"kestu.ini", "UTF-32"}},
+        {"UTF-32 without a mark", wide(site, 4, false, false), 1, {}, {"kestu.ini", "UTF-32"}},
+        // The weather and the other lines: text that cannot be read is reported and the
+        // value kept.
         {"nan temperature", "5\n45\n0\nnan\n1000\n2\n0\n", 0, {"temperature 20.0 C"},
          {"kestu.ini line 4: \"nan\"", "keeping 20"}},
-        {"pressure outside any weather is kept", "5\n45\n0\n10\n3\n2\n0\n", 0, {"pressure 3 mb"},
-         {"kestu.ini line 5: \"3\"", "weather", "using it"}},
-        {"temperature outside any weather is kept", "5\n45\n0\n-150\n1000\n2\n0\n", 0, {"temperature -150.0 C"},
-         {"kestu.ini line 4: \"-150\"", "weather", "using it"}},
+        {"hexadecimal pressure", "5\n45\n0\n10\n0x3E8\n2\n0\n", 0, {"pressure 1013 mb"},
+         {"kestu.ini line 5: \"0x3E8\"", "keeping 1013"}},
         {"time-scale word", "5\n45\n0\n10\n1000\nUT\n0\n", 0, {"TDT and UT assumed equal."},
          {"kestu.ini line 6: \"UT\"", "keeping 0"}},
         {"Delta T with a comma", "5\n45\n0\n10\n1000\n2\n69,2\n", 0, {"Input time is UT."},
          {"kestu.ini line 7: \"69,2\"", "keeping 0"}},
+        // The weather's bounds: -100 to 70 C, 0 to 1100 mb; beyond them the run stops.
+        {"an airless site", "5\n45\n0\n10\n0\n2\n0\n", 0, {"pressure 0 mb"}, {}},
+        {"thin air", "5\n45\n0\n10\n3\n2\n0\n", 0, {"pressure 3 mb"}, {}},
+        {"the weather's other bounds", "5\n45\n0\n-100\n1100\n2\n0\n", 0, {"temperature -100.0 C"}, {}},
+        {"the hottest air", "5\n45\n0\n70\n1000\n2\n0\n", 0, {"temperature 70.0 C"}, {}},
+        {"temperature below any weather", "5\n45\n0\n-150\n1000\n2\n0\n", 1, {"geocentric latitude 44.8076 deg"},
+         {"kestu.ini line 4: \"-150\": temperature must lie between -100 and 70 C; stopping"}},
+        {"absolute zero", "5\n45\n0\n-273.15\n1000\n2\n0\n", 1, {}, {"kestu.ini line 4", "temperature must lie"}},
+        {"temperature above any weather", "5\n45\n0\n70.5\n1000\n2\n0\n", 1, {}, {"kestu.ini line 4", "temperature"}},
+        {"negative pressure", "5\n45\n0\n10\n-1\n2\n0\n", 1, {"temperature 10.0 C"},
+         {"kestu.ini line 5: \"-1\": pressure must lie between 0 and 1100 mb; stopping"}},
+        {"pressure above any weather", "5\n45\n0\n10\n1100.5\n2\n0\n", 1, {}, {"kestu.ini line 5", "pressure"}},
+        // Delta T within a million seconds either way.
+        {"Delta T of a million seconds", "5\n45\n0\n10\n1000\n2\n1e6\n", 0, {"Using deltaT = 1000000.00s."}, {}},
+        {"Delta T of minus a million seconds", "5\n45\n0\n10\n1000\n2\n-1000000\n", 0,
+         {"Using deltaT = -1000000.00s."}, {}},
+        {"Delta T of 9.2e18 s", "5\n45\n0\n10\n1000\n2\n9.2e18\n", 1, {"Input time is UT."},
+         {"kestu.ini line 7: \"9.2e18\": Delta T must lie between -1e+06 and 1e+06 seconds; stopping"}},
+        {"Delta T just beyond", "5\n45\n0\n10\n1000\n2\n-1000000.5\n", 1, {}, {"kestu.ini line 7", "Delta T"}},
+        {"Delta T beyond any double", "5\n45\n0\n10\n1000\n2\n1e999\n", 0, {}, {"kestu.ini line 7", "keeping 0"}},
+        // The place of the site: values that no site can have.
         {"boundaries are sites", "360\n-90\n-1000\n10\n1000\n2\n0\n", 0, {"Terrestrial east longitude 360.0000 deg"}, {}},
         {"the other boundaries", "-360\n90\n100000\n10\n1000\n2\n0\n", 0, {"geocentric latitude 90.0000 deg"}, {}},
         {"latitude beyond the pole", "5\n95\n0\n10\n1000\n2\n0\n", 1, {"Terrestrial east longitude 5.0000 deg"},
@@ -143,6 +196,31 @@ TEST(InputFiles, SiteValuesThatCannotBeReadOrCannotBeASite) {
     }
 }
 
+// A site file that cannot be read gives no script at all: the checked session with its
+// site file written with decimal commas, or saved in UTF-16, stops before the first
+// question with status 1, where the built-in site would otherwise have made a script.
+TEST(InputFiles, SiteThatCannotBeReadGivesNoScript) {
+    const std::string replies = read_file(source_path(kSession + "/replies.txt"));
+    const std::string good = read_file(source_path(kSession + "/kestu.ini"));
+    ASSERT_EQ(good.rfind("5.7133\n43.9317\n", 0), 0u);
+    const std::pair<const char*, std::string> files[] = {
+        {"decimal commas", "5,7133\n43,9317\n" + good.substr(good.find("650"))},
+        {"UTF-16", wide(good, 2, true, true)},
+    };
+    for (const auto& [what, text] : files) {
+        SCOPED_TRACE(what);
+        const std::string dir = session_dir();
+        write_file(dir + "/kestu.ini", text);
+        ShellResult r = run_shell("ulimit -f 20000; timeout 60 \"$KESTU\" --script s.script", replies, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("kestu: kestu.ini"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("goto:"), std::string::npos);
+        EXPECT_EQ(r.out.find("Enter starting date"), std::string::npos);
+        const std::string script = std::filesystem::exists(dir + "/s.script") ? read_file(dir + "/s.script") : "";
+        EXPECT_EQ(script.find("goto:"), std::string::npos);
+    }
+}
+
 TEST(InputFiles, MissingSiteFileNamesTheBuiltInSite) {
     ShellResult r = kestu_in(make_temp_dir("nosite"), "");
     EXPECT_EQ(r.status, 0);
@@ -170,6 +248,12 @@ TEST(InputFiles, ObservingValuesThatCannotBeReadAreReported) {
          {"limits.ini line 6: \"nan\"", "keeping inf"}, "0\n24\n-35\n90\n9\n1e300\n\n0\n"},
         {"decimal comma", "limits.ini", "0\n24\n-35,5\n90\n9\n85\n\n0\n", {"limits.ini line 3: \"-35,5\"", "keeping 0"},
          "0\n24\n0\n90\n9\n85\n\n0\n"},
+        {"hexadecimal float", "limits.ini", "0\n24\n-35\n90\n9\n0x55\n\n0\n", {"limits.ini line 6: \"0x55\"", "keeping inf"},
+         "0\n24\n-35\n90\n9\n1e300\n\n0\n"},
+        {"range with a hexadecimal azimuth", "limits.ini", "0\n24\n-35\n90\n9\n85\n\n1\n80 0 0x168\n",
+         {"limits.ini line 9: \"80 0 0x168\"", "three numbers", "using 80 0 0"}, "0\n24\n-35\n90\n9\n85\n\n1\n80 0 0\n"},
+        {"mosaic step as a hexadecimal float", "mosaic.ini", "0x28\n30\n1\n1\n", {"mosaic.ini line 1: \"0x28\"", "keeping 0"},
+         nullptr},
         {"label before the count", "limits.ini", "0\n24\n-35\n90\n9\n85\n\nranges 1\n30 0 360\n",
          {"limits.ini line 8: \"ranges 1\"", "keeping 0"}, "0\n24\n-35\n90\n9\n85\n\n0\n"},
         {"negative count", "limits.ini", "0\n24\n-35\n90\n9\n85\n\n-2\n", {"limits.ini line 8: \"-2\"", "negative"},

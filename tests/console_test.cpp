@@ -183,16 +183,36 @@ TEST(Zgetdate, MonthOutsideTheYearIsAskedAgain) {
     }
 }
 
-TEST(Gethms, FieldsAreNotRangeTested) {
-    feed_stdin("25\n0\n0\n");
-    hours = minutes = 0;
-    seconds = 0.0;
-    double f = 0.0;
-    EXPECT_EQ(capture_stdout([&] { f = gethms(); }), "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ");
-    EXPECT_DOUBLE_EQ(f, 25.0 / 24.0);
-    feed_stdin("\n90\n-30.5\n");
-    capture_stdout([&] { f = gethms(); });
-    EXPECT_DOUBLE_EQ(f, (25 * 3600.0 + 90 * 60.0 - 30.5) / 86400.0);
+// Hours within 0-24, minutes and seconds within 0-60: a reply outside is refused and the
+// same field asked again, with the last accepted value as its default.
+TEST(Gethms, FieldsOutsideTheirRangesAreAskedAgain) {
+    struct Case {
+        const char* replies;
+        const char* dialogue;
+        double day_fraction;
+    } cases[] = {
+        {"24\n60\n60\n", "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ", (24 * 3600.0 + 3600.0 + 60.0) / 86400.0},
+        {"25\n\n0\n0\n", "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ",
+         0.0},
+        {"34\n-1\n21\n75\n30\n61\n-0.5\n12.5\n",
+         "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Hours out of range.\nTime: Hours (0) ? "
+         "Minutes (0) ? Minutes out of range.\nMinutes (0) ? "
+         "Seconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) ? ",
+         (21 * 3600.0 + 30 * 60.0 + 12.5) / 86400.0},
+        {"99999999999\n3\n0\n1e999\n60.000001\n0\n",
+         "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Minutes (0) ? "
+         "Seconds (0.000000) ? Not a number: \"1e999\". Please answer again.\nSeconds (0.000000) ? "
+         "Seconds out of range.\nSeconds (0.000000) ? ",
+         3 / 24.0},
+    };
+    for (const Case& c : cases) {
+        feed_stdin(c.replies);
+        hours = minutes = 0;
+        seconds = 0.0;
+        double f = -1.0;
+        EXPECT_EQ(capture_stdout([&] { f = gethms(); }), c.dialogue) << c.replies;
+        EXPECT_DOUBLE_EQ(f, c.day_fraction) << c.replies;
+    }
 }
 
 // ---- timing rule --------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "support/test_support.h"
@@ -145,11 +146,25 @@ std::string test_orbit_run(const std::string& count) {
     return r.out;
 }
 
-TEST(Dialogue, CountBelowOneRunsOneStep) {
+// A count below 1 is refused and asked again: the enquiry then runs the count given
+// next, with the last accepted count as the default.
+TEST(Dialogue, CountBelowOneIsAskedAgain) {
     const std::string one = test_orbit_run("1");
-    EXPECT_EQ(test_orbit_run("0"), one);
-    EXPECT_EQ(test_orbit_run("-5"), one);
-    EXPECT_NE(test_orbit_run("2"), one);
+    const std::string two = test_orbit_run("2");
+    EXPECT_NE(two, one);
+    const std::string refused = "Number of tabulations to display (1) ? Count out of range.\n"
+                                "Number of tabulations to display (1) ? ";
+    for (const char* count : {"0", "-5", "-2147483648"}) {
+        SCOPED_TRACE(count);
+        const std::string out = test_orbit_run(std::string(count) + "\n2");
+        EXPECT_NE(out.find(refused), std::string::npos) << out;
+        // The same run as a count of 2 given at once, but for the refusal.
+        std::string expected = two;
+        const std::size_t at = expected.find("Number of tabulations to display (1) ? ");
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, std::strlen("Number of tabulations to display (1) ? "), refused);
+        EXPECT_EQ(out, expected);
+    }
     // The count taken (1) is the default of the next enquiry.
     const std::string tail = "Number of tabulations to display (1) ? \n";
     ASSERT_GE(one.size(), tail.size());

@@ -31,6 +31,25 @@ TEST(EphTool, ArgumentsThatAreNoFiniteNumberAreErrors) {
     }
 }
 
+// Arguments are decimal numbers: a C hexadecimal float is not one, though the C library
+// would read it; a decimal exponent is.
+TEST(EphTool, ArgumentsAreDecimal) {
+    for (const char* q : {"deltat 0x7D0", "refraction 0x0", "nutation 0x1.2BB2Ap+21", "refraction 5 10 0x3F2",
+                          "site 0x18 60 30 10 1000", "deltat 2000.", "deltat .5e3"}) {
+        SCOPED_TRACE(q);
+        const RunResult r = run_eph(std::string(q) + "\n");
+        const bool decimal = std::string(q).find("0x") == std::string::npos;
+        EXPECT_EQ(r.status, decimal ? 0 : 1) << r.out;
+        if (!decimal) {
+            EXPECT_EQ(r.out.rfind("error: not a number: '0x", 0), 0u) << r.out;
+        }
+    }
+    const RunResult a = run_eph("deltat 2.0e3\ndeltat 2000\n");
+    const std::vector<std::string> lines = lines_of(a.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
 TEST(EphTool, SubnormalArgumentIsANumber) {
     // 1e-310 lies below the smallest normal double: a number all the same, as is 0.
     RunResult tiny = run_eph("refraction 1e-310\nrefraction 0\n");

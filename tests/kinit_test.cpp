@@ -65,16 +65,20 @@ TEST(Kinit, ReportsOfTheSiteFile) {
          false},
         {"one line", "-71.13\n", "Terrestrial east longitude -71.1300 deg\n", false},
         {"empty file", "", "", false},
-        {"unreadable lines keep their values", "east\n45\n0\nwarm\n1000 mb\n2\n",
+        {"unreadable weather keeps its values", "-71.13\n45\n0\nwarm\n1000 mb\n2\n",
          "Terrestrial east longitude -71.1300 deg\ngeocentric latitude 44.8076 deg\nEarth radius 0.99833\n"
          "temperature 20.0 C\npressure 1000 mb\nInput time is UT.\n",
          false},
+        // An unreadable place of the site stops the program before anything is computed.
+        {"unreadable longitude", "east\n45\n0\n10\n1000 mb\n2\n", "", true},
+        {"unreadable height", "-71.13\n45\n0,5\n10\n1000\n2\n",
+         "Terrestrial east longitude -71.1300 deg\n", true},
     };
     for (const auto& c : cases) {
         const std::string dir = make_temp_dir("site");
         if (c.file) write_file(dir + "/kestu.ini", c.file);
         RunResult r = run_kestu("", dir);
-        // An illegal time-scale code is an input failure.
+        // An illegal time-scale code or site value is an input failure.
         EXPECT_EQ(r.status, c.exits_at_start ? 1 : 0) << c.what;
         EXPECT_EQ(r.out, kBanner + c.reports + (c.exits_at_start ? "" : kFirstPrompt)) << c.what;
     }

@@ -1,8 +1,11 @@
 // Atmospheric refraction: the tables of values for two weathers, the join of the two
-// formulas at 15 degrees, and the self-consistency of the near-horizon solution.
+// formulas at 15 degrees, the self-consistency of the near-horizon solution, and every
+// weather a site can have: none at zero pressure, never negative, always finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "common/constants.h"
@@ -71,6 +74,43 @@ TEST(Refraction, ScalesWithPressureAndTemperatureAndFallsWithAltitude) {
         set_weather({20.0, 1013.0});
         EXPECT_NEAR(ratio, refrac(30.0) / (1013.0 / 293.0), 1e-15);
     }
+    set_weather({20.0, 1013.0});
+}
+
+// An airless site (a pressure of 0) bends nothing, whatever the temperature.
+TEST(Refraction, NoneAtZeroPressure) {
+    for (double temp : {-100.0, -40.0, 10.0, 70.0}) {
+        set_weather({temp, 0.0});
+        for (double alt = -3.0; alt <= 91.0; alt += 0.125) EXPECT_EQ(refrac(alt), 0.0) << temp << " C, alt " << alt;
+    }
+    set_weather({20.0, 1013.0});
+}
+
+// Every weather within the site file's bounds (-100 to 70 C, 0 to 1100 mb): the
+// refraction is finite, never negative, grows with the pressure and has no jump in it.
+TEST(Refraction, FiniteAndNeverNegativeForEveryWeatherOfASite) {
+    double largest = 0.0;
+    for (double temp = -100.0; temp <= 70.0; temp += 2.5) {
+        for (double press : {0.0, 0.5, 10.0, 50.0, 79.0, 80.0, 81.0, 99.0, 100.0, 101.0, 300.0, 760.0, 1013.0, 1100.0}) {
+            set_weather({temp, press});
+            for (double alt = -2.0; alt <= 20.0; alt += 0.01) {
+                const double R = refrac(alt);
+                ASSERT_TRUE(std::isfinite(R)) << temp << " C " << press << " mb, alt " << alt;
+                ASSERT_GE(R, 0.0) << temp << " C " << press << " mb, alt " << alt;
+                if (press > 0.0 && alt < 15.0) {
+                    // More air bends more: compare with a tenth of a millibar less.
+                    set_weather({temp, press - 0.1});
+                    const double thinner = refrac(alt);
+                    set_weather({temp, press});
+                    EXPECT_LE(thinner, R) << temp << " C " << press << " mb, alt " << alt;
+                    EXPECT_NEAR(thinner, R, 1e-3) << temp << " C " << press << " mb, alt " << alt;
+                }
+                largest = std::max(largest, R);
+            }
+        }
+    }
+    std::printf("largest refraction over the weathers of a site: %.4f deg\n", largest);
+    EXPECT_LT(largest, 4.0);
     set_weather({20.0, 1013.0});
 }
 

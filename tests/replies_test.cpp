@@ -50,6 +50,27 @@ TEST(Replies, RefusedRepliesAreAskedAgainAndTheDialogueStaysInStep) {
          {"(88) ? Not a number: \"jupiter\". Please answer again.\n"}},
         {"two numbers in one reply", "2026\n12\n16\n21 30\n21\n30\n0\n0.01\n1\n5\n-1\n", {"Not a number: \"21 30\"."}},
         {"blanks around a number are fine", " 2026 \n\t12\n16 \n21\n30\n0\n0.01\n1\n5\n-1\n", {}},
+        // Numbers are decimal: no C hexadecimal floats, infinities or NaN.
+        {"hexadecimal float at the day", "2026\n12\n0x10\n16\n21\n30\n0\n0.01\n1\n5\n-1\n",
+         {"Day.fraction (1.000000) ? Not a number: \"0x10\". Please answer again.\n"}},
+        {"hexadecimal float with a point", "2026\n12\n16\n21\n30\n0x2B.EE77\n0\n0.01\n1\n5\n-1\n",
+         {"Seconds (0.000000) ? Not a number: \"0x2B.EE77\"."}},
+        {"inf at the interval", "2026\n12\n16\n21\n30\n0\ninf\n0.01\n1\n5\n-1\n", {"Not a number: \"inf\"."}},
+        {"an exponent is decimal", "2026\n12\n1.6e1\n21\n30\n0\n1e-2\n1\n5\n-1\n", {}},
+        // Fields outside their ranges.
+        {"hours 34", "2026\n12\n16\n34\n21\n30\n0\n0.01\n1\n5\n-1\n",
+         {"Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Minutes (0) ? "}},
+        {"minutes 75", "2026\n12\n16\n21\n75\n30\n0\n0.01\n1\n5\n-1\n",
+         {"Minutes (0) ? Minutes out of range.\nMinutes (0) ? Seconds"}},
+        {"seconds 61", "2026\n12\n16\n21\n30\n61\n0\n0.01\n1\n5\n-1\n", {"Seconds out of range.\n"}},
+        {"negative hours", "2026\n12\n16\n-3\n21\n30\n0\n0.01\n1\n5\n-1\n", {"Hours out of range.\n"}},
+        {"count 0", "2026\n12\n16\n21\n30\n0\n0.01\n0\n1\n5\n-1\n",
+         {"Number of tabulations to display (1) ? Count out of range.\nNumber of tabulations to display (1) ? "}},
+        {"count -5", "2026\n12\n16\n21\n30\n0\n0.01\n-5\n1\n5\n-1\n", {"Count out of range.\n"}},
+        // A reply too long to read.
+        {"a year of 70,000 digits", std::string(70000, '9') + "\n2026\n12\n" + tail,
+         {kYear + " (2002) ? A reply longer than 65536 bytes cannot be read. Please answer again.\n" + kYear +
+          " (2002) ? Month"}},
     };
     for (const DialogueCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -183,8 +183,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         update();
         std::printf("Julian day %.7f\n", JD);
         getnum("Enter interval between tabulations in days", &djd, dblfmt);
-        getnum("Number of tabulations to display", &ntab, intfmt);
-        if (ntab <= 0) ntab = 1;
+        getcount("Number of tabulations to display", &ntab);
 
         Choice c;
         do {

@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/output.h"
 #include "common/routines.h"
+#include "common/site_bounds.h"
 #include "common/state.h"
 #include "observe/textline.h"
 
@@ -21,40 +22,41 @@ using observe_io::number_text;
 // The site file, one value per line, the value first on each line. A line that is
 // missing (the file ended) leaves its variable as it is and reports nothing.
 
-// A value of the site itself (longitude, latitude, height). A line that does not begin
-// with a number is reported and leaves the value; one that is not finite or that no site
-// can have stops the program, since a script computed for the wrong place is worse than
-// none.
-bool read_site(ConfigFile& f, const char* what, double lo, double hi, const char* unit, double* v) {
+// A value of the site itself (longitude, latitude, height). A line that cannot be read,
+// a value that is not finite and one that no site can have all stop the program, since a
+// script computed for the wrong place is worse than none. The first line also tells a
+// file saved in UTF-16 or UTF-32, whose every line would be unreadable.
+bool read_site(ConfigFile& f, const SiteBound& bound, double* v) {
     std::string line;
     if (!f.next(line)) return false;
+    if (f.line_number() == 1 && !f.too_long())
+        if (const char* encoding = observe_io::wide_encoding(line))
+            f.fail_file(std::string("the file is written in ") + encoding + ", not in UTF-8 or ASCII");
     double x = 0.0;
     switch (observe_io::first_double(line, x)) {
     case Value::ok:
-        if (x < lo || x > hi)
-            f.fail(line, std::string(what) + " must lie between " + number_text(lo) + " and " + number_text(hi) +
-                             " " + unit);
+        if (!bound.holds(x)) f.fail(line, bound.rule());
         *v = x;
         break;
     case Value::not_finite:
-        f.fail(line, std::string(what) + " is not a finite number");
+        f.fail(line, std::string(bound.what) + " is not a finite number");
     default:
-        f.report(line, std::string(what) + " is not a number", "keeping " + number_text(*v));
-        break;
+        f.fail(line, std::string(bound.what) + " is not a number");
     }
     return true;
 }
 
-// A value read as it stands; one outside [lo, hi] is reported and kept.
-bool read_double(ConfigFile& f, const char* what, double lo, double hi, const char* range, double* v) {
+// A value of the weather or Delta T. A line that cannot be read is reported and leaves
+// the value as it was; a value outside its bounds stops the program.
+bool read_bounded(ConfigFile& f, const SiteBound& bound, double* v) {
     std::string line;
     if (!f.next(line)) return false;
     double x = 0.0;
     if (observe_io::first_double(line, x) != Value::ok) {
-        f.report(line, std::string(what) + " is not a number", "keeping " + number_text(*v));
+        f.report(line, std::string(bound.what) + " is not a number", "keeping " + number_text(*v));
         return true;
     }
-    if (x < lo || x > hi) f.report(line, std::string(what) + " " + range, "using it");
+    if (!bound.holds(x)) f.fail(line, bound.rule());
     *v = x;
     return true;
 }
@@ -102,17 +104,17 @@ int kinit() {
         warn("no kestu.ini here: using the built-in site, east longitude %.4f deg, latitude %.4f deg, height %.0f m",
              tlong, glat, height);
     } else {
-        if (read_site(f, "longitude", -360.0, 360.0, "degrees", &tlong))
+        if (read_site(f, site_bounds::longitude, &tlong))
             std::printf("Terrestrial east longitude %.4f deg\n", tlong);
-        if (read_site(f, "latitude", -90.0, 90.0, "degrees", &glat)) {
-            read_site(f, "height", -1000.0, 100000.0, "metres", &height);
+        if (read_site(f, site_bounds::latitude, &glat)) {
+            read_site(f, site_bounds::height, &height);
             site_geocentric(glat, height, &tlat, &trho);
             std::printf("geocentric latitude %.4f deg\n", tlat);
             std::printf("Earth radius %.5f\n", trho);
         }
-        if (read_double(f, "temperature", -100.0, 70.0, "is outside any weather on Earth (-100 to 70 C)", &attemp))
+        if (read_bounded(f, site_bounds::temperature, &attemp))
             std::printf("temperature %.1f C\n", attemp);
-        if (read_double(f, "pressure", 100.0, 1100.0, "is outside any weather on Earth (100 to 1100 mb)", &atpress))
+        if (read_bounded(f, site_bounds::pressure, &atpress))
             std::printf("pressure %.0f mb\n", atpress);
         if (read_int(f, "time-scale code", &jdflag)) {
             switch (jdflag) {
@@ -124,7 +126,7 @@ int kinit() {
                 finish(exit_input);
             }
         }
-        if (read_double(f, "Delta T", -HUGE_VAL, HUGE_VAL, "", &dtgiven) && dtgiven != 0.0)
+        if (read_bounded(f, site_bounds::delta_t, &dtgiven) && dtgiven != 0.0)
             std::printf("Using deltaT = %.2fs.\n", dtgiven);
     }
     return 0;

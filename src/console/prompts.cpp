@@ -1,7 +1,9 @@
 // The console prompts. Every typed value goes through getnum: it shows the variable's
 // current value as the default, reads one reply line and, when the reply is not empty,
 // converts it into the variable. An empty reply keeps the value; a reply that is not
-// wholly a number is answered with a one-line message and the same question again.
+// wholly a decimal number, or that is too long to read, is answered with a one-line
+// message and the same question again. Values outside what the question allows (a month,
+// an hour, a count) are refused the same way, with the last accepted value as default.
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -24,16 +26,22 @@ const char* const strfmt = "%s";
 
 namespace {
 
-// Reads one line of standard input, whole whatever its length, without its line end.
-// Returns false when the input has ended before any character of a new line.
-bool read_reply(std::string& line) {
+// Reads one line of standard input without its line end. Returns LineRead::end when the
+// input has ended before any character of a new line; input that cannot be read, or that
+// runs on without a line end, ends the program.
+observe_io::LineRead read_reply(std::string& line) {
     static observe_io::ReplyReader in(stdin);
-    if (in.next(line)) return true;
-    if (in.failed()) {
+    const observe_io::LineRead r = in.next(line);
+    if (r == observe_io::LineRead::end && in.failed()) {
         warn("cannot read standard input: %s", std::strerror(errno));
         finish(exit_input);
     }
-    return false;
+    if (r == observe_io::LineRead::endless) {
+        warn("cannot read standard input: a line runs on for more than %zu bytes without a line end",
+             observe_io::max_run_on_bytes);
+        finish(exit_input);
+    }
+    return r;
 }
 
 const char* skip_blanks(const char* p) {
@@ -59,12 +67,12 @@ bool scan_integer(const std::string& reply, I* out) {
     return true;
 }
 
-// The reply as a finite number, blanks around it allowed.
+// The reply as a finite decimal number, blanks around it allowed.
 bool scan_double(const std::string& reply, double* out) {
     const char* start = skip_blanks(reply.c_str());
-    char* end = nullptr;
-    double v = std::strtod(start, &end);
-    if (end == start || !only_blanks(end) || !std::isfinite(v) || reply.find('\0') != std::string::npos)
+    const std::size_t n = observe_io::decimal_length(start, std::strlen(start));
+    double v = 0.0;
+    if (!observe_io::parse_decimal(start, n, v) || !only_blanks(start + n) || reply.find('\0') != std::string::npos)
         return false;
     *out = v;
     return true;
@@ -108,10 +116,17 @@ int getnum(const char* prompt, void* value, const char* format) {
     show_prompt(prompt, value, format);
     for (;;) {
         std::string reply;
-        if (!read_reply(reply)) {
+        const observe_io::LineRead r = read_reply(reply);
+        if (r == observe_io::LineRead::end) {
             // Standard input has ended: there is no one left to answer.
             std::printf("\n");
             finish(0);
+        }
+        if (r == observe_io::LineRead::too_long) {
+            std::printf("A reply longer than %zu bytes cannot be read. Please answer again.\n",
+                        observe_io::max_line_bytes);
+            show_prompt(prompt, value, format);
+            continue;
         }
         if (reply.empty()) return 0;
 
@@ -130,6 +145,23 @@ int getnum(const char* prompt, void* value, const char* format) {
     }
 }
 
+namespace {
+
+// Asks for *value until the reply lies within [lo, hi]; a reply outside is refused with
+// "<what> out of range." and the last accepted value as the default.
+template <class T>
+void get_within(const char* prompt, T* value, const char* format, T lo, T hi, const char* what) {
+    for (;;) {
+        const T accepted = *value;
+        getnum(prompt, value, format);
+        if (*value >= lo && *value <= hi) return;
+        std::printf("%s out of range.\n", what);
+        *value = accepted;
+    }
+}
+
+}  // namespace
+
 double zgetdate() {
     // A refused year or month is asked for again, with the last accepted value as the
     // default, so that every later reply still meets its own question.
@@ -145,21 +177,18 @@ double zgetdate() {
         }
         cyear = accepted;
     }
-    for (;;) {
-        const int accepted = month;
-        getnum("Month (1-12)", &month, intfmt);
-        if (month >= 1 && month <= 12) break;
-        std::printf("Month out of range.\n");
-        month = accepted;
-    }
+    get_within("Month (1-12)", &month, intfmt, 1, 12, "Month");
     getnum("Day.fraction", &day, dblfmt);
     return caltoj(cyear, month, day);
 }
 
 double gethms() {
-    getnum("Time: Hours", &hours, intfmt);
-    getnum("Minutes", &minutes, intfmt);
-    getnum("Seconds", &seconds, dblfmt);
-    // Taken in double so that any typed count of hours or minutes stays exact.
+    get_within("Time: Hours", &hours, intfmt, 0, 24, "Hours");
+    get_within("Minutes", &minutes, intfmt, 0, 60, "Minutes");
+    get_within("Seconds", &seconds, dblfmt, 0.0, 60.0, "Seconds");
     return (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
+}
+
+void getcount(const char* prompt, int* count) {
+    get_within(prompt, count, intfmt, 1, std::numeric_limits<int>::max(), "Count");
 }

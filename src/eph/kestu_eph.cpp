@@ -77,14 +77,13 @@ void expect_args(const QueryArgs& args, std::size_t n, const char* usage) {
 
 double number_arg(const QueryArgs& args, std::size_t i) {
     const std::string& s = args.at(i);
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || end != s.c_str() + s.size()) throw QueryError("not a number: '" + s + "'");
-    // An underflow still gives a number (a subnormal or zero); an overflow, nan or an
-    // infinity does not give one that any query can use.
-    if (!std::isfinite(v)) throw QueryError("not a finite number: '" + s + "'");
-    return v;
+    // A decimal number. An underflow still gives a number (a subnormal or zero); an
+    // overflow, nan or an infinity does not give one that any query can use.
+    double v = 0.0;
+    if (observe_io::parse_decimal(s.data(), s.size(), v)) return v;
+    if (observe_io::names_non_finite(s) || observe_io::decimal_length(s.data(), s.size()) == s.size())
+        throw QueryError("not a finite number: '" + s + "'");
+    throw QueryError("not a number: '" + s + "'");
 }
 
 namespace {
@@ -117,9 +116,18 @@ int main(int argc, char** argv) {
     } else {
         observe_io::ReplyReader in(stdin);
         std::string line;
-        while (in.next(line)) {
-            if (skipped(line)) continue;
-            if (!answer(line)) ok = false;
+        for (observe_io::LineRead r; (r = in.next(line)) != observe_io::LineRead::end;) {
+            if (r == observe_io::LineRead::endless) {
+                warn("cannot read standard input: a line runs on for more than %zu bytes without a line end",
+                     observe_io::max_run_on_bytes);
+                finish(exit_input);
+            }
+            if (r == observe_io::LineRead::too_long) {
+                std::printf("error: a query line longer than %zu bytes cannot be read\n", observe_io::max_line_bytes);
+                ok = false;
+            } else if (!skipped(line) && !answer(line)) {
+                ok = false;
+            }
             errno = 0;
             check_output(std::fflush(stdout) == 0 ? 0 : errno);
         }

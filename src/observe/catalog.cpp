@@ -145,9 +145,23 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
     for (int rec = c.record; rec < wanted; ++rec) {
         for (int k = 0; k < lines_per_record; ++k) {
             std::string& line = (k == 0) ? line1 : line2;
-            bool ended = !observe_io::read_line(c.f, line);
+            const observe_io::LineRead got = observe_io::read_bounded_line(c.f, line);
+            bool ended = got == observe_io::LineRead::end;
             if (ended && std::ferror(c.f)) catalogue_read_error(name, errno);
-            if (!ended && ++c.line == 1) observe_io::strip_bom(line);
+            if (!ended) {
+                ++c.line;
+                if (got == observe_io::LineRead::endless) {
+                    warn("%s line %d runs on for more than %zu bytes without a line end: this is not a text file",
+                         name.c_str(), c.line, observe_io::max_run_on_bytes);
+                    catalogue_read_error(name, EILSEQ);
+                }
+                if (got == observe_io::LineRead::too_long) {
+                    warn("%s line %d: the line is longer than %zu bytes and cannot be read", name.c_str(), c.line,
+                         observe_io::max_line_bytes);
+                    line.assign(1, '\0');  // an unreadable record
+                }
+                if (c.line == 1) observe_io::strip_bom(line);
+            }
             ended = ended || line[0] == '-';
             if (!ended) continue;
             if (lines_per_record == 1) end_of_catalogue();

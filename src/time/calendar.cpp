@@ -91,8 +91,7 @@ int jtocal(double J) {
 
     if (year <= 0) {
         cyear = static_cast<long>(year) - 1;
-        emit_script_only(";");  // a script line is a command or a comment
-        emit("%ld B.C. ", 1L - year);
+        emit(";%ld B.C. ", 1L - year);
     } else {
         cyear = year;
         emit(";%ld ", static_cast<long>(year));
