@@ -37,6 +37,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_W
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# Every test program passes whole, shuffled and repeated: no test leans on what another
+# left behind.
+(cd build && for t in ./*_test; do
+  "$t" --gtest_shuffle --gtest_repeat=3 >/dev/null 2>&1 || { echo "$t fails when run whole, shuffled and repeated" >&2; exit 1; }
+done)
+
 # The example night chart, written afresh and drawn by a renderer: a chart that no
 # renderer draws fails here.
 chart_dir="$(mktemp -d)"

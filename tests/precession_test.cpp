@@ -44,6 +44,19 @@ TEST(Obliquity, CloseToIau2006From1600To2400) {
     EXPECT_LT(worst, 0.05);
 }
 
+// Neither cache entry of the obliquity outlives reset_module_state: a value poisoned in
+// the entry held aside comes back as the computed one.
+TEST(Obliquity, ResetForgetsBothCacheEntries) {
+    epsiln(J2000);
+    const double at_j2000 = eps;
+    eps = coseps = sineps = 0.25;  // poisons J2000's entry
+    epsiln(J2000 + 0.5);           // ... which is now held aside
+    reset_module_state();
+    epsiln(J2000);
+    EXPECT_EQ(eps, at_j2000);
+    EXPECT_EQ(coseps, std::cos(at_j2000));
+}
+
 TEST(Precession, J2000IsTheIdentityAndLeavesTheObliquityAlone) {
     epsiln(2440000.5);
     const double before = eps;

@@ -13,15 +13,14 @@ constexpr double epscof[11] = {
     -0.005138, 1.9989,   -0.0175,  -468.3396, 84381.406173,
 };
 
-// The entry before the current one: the reductions alternate between J2000 and the date
-// (precession goes through the ecliptic of both), so it is kept and swapped back in.
-double prev_jd = -1.0, prev_eps = 0.0, prev_cos = 0.0, prev_sin = 0.0;
-
+// The entry before the current one (eps_previous, common/state.h): the reductions
+// alternate between J2000 and the date (precession goes through the ecliptic of both), so
+// it is kept and swapped back in.
 void swap_with_previous() {
-    std::swap(jdeps, prev_jd);
-    std::swap(eps, prev_eps);
-    std::swap(coseps, prev_cos);
-    std::swap(sineps, prev_sin);
+    std::swap(jdeps, eps_previous.jd);
+    std::swap(eps, eps_previous.eps);
+    std::swap(coseps, eps_previous.cos);
+    std::swap(sineps, eps_previous.sin);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ double seconds = 0.0;
 
 double jdeps = start::jdeps, eps = 0.0, coseps = 0.0, sineps = 0.0;
 double jdnut = start::jdnut, nutl = 0.0, nuto = 0.0;
+ObliquityEntry eps_previous;
 
 double EO = 0.0, SE = 0.0, SO = 0.0, pq = 0.0, ep = 0.0, qe = 0.0;
 
@@ -137,6 +138,7 @@ void reset_module_state() {
 
     jdeps = start::jdeps;
     eps = coseps = sineps = 0.0;
+    eps_previous = ObliquityEntry{};
     jdnut = start::jdnut;
     nutl = nuto = 0.0;
 

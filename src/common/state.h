@@ -47,6 +47,11 @@ extern double seconds;
 // Obliquity and nutation (apparent/epsiln.cpp, apparent/nutate.cpp), radians.
 extern double jdeps, eps, coseps, sineps;
 extern double jdnut, nutl, nuto;
+// The obliquity's second cache entry, the one before jdeps (apparent/epsiln.cpp).
+struct ObliquityEntry {
+    double jd = -1.0, eps = 0.0, cos = 0.0, sin = 0.0;
+};
+extern ObliquityEntry eps_previous;
 
 // Sun-Earth-object triangle (apparent/angles.cpp).
 extern double EO, SE, SO, pq, ep, qe;

@@ -3,6 +3,9 @@
 // would end the test program with the routine's status (0 at the end of the replies), and
 // ctest would count a test that never reached its checks as passed. So an exit before the
 // tests have run to their end makes the status 1, with a line that says so.
+//
+// Every test starts from the program's start-of-run state (reset_module_state), so that a
+// test program passes whole, shuffled or repeated whatever its tests leave behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +13,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "common/state.h"
+
 namespace {
+
+class FreshState : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { reset_module_state(); }
+};
 
 pid_t main_pid = 0;
 bool tests_ended = false;
@@ -35,6 +44,7 @@ int main(int argc, char** argv) {
         main_pid = getpid();
         std::atexit(refuse_early_exit);
     }
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     const int status = RUN_ALL_TESTS();
     tests_ended = true;
     return status;
