@@ -108,6 +108,7 @@ catstar fstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 orbelem forbit{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};
 
 void reset_module_state() {
+    reset_replies();
     JD = TDT = UT = 0.0;
 
     tlong = start::tlong;

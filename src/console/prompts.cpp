@@ -29,8 +29,15 @@ namespace {
 // Reads one line of standard input without its line end. Returns LineRead::end when the
 // input has ended before any character of a new line; input that cannot be read, or that
 // runs on without a line end, ends the program.
-observe_io::LineRead read_reply(std::string& line) {
+// The reader of the replies, kept between prompts (a line end split across reads, and
+// whether the first line, which may begin with a byte-order mark, is still to come).
+observe_io::ReplyReader& reply_reader() {
     static observe_io::ReplyReader in(stdin);
+    return in;
+}
+
+observe_io::LineRead read_reply(std::string& line) {
+    observe_io::ReplyReader& in = reply_reader();
     const observe_io::LineRead r = in.next(line);
     if (r == observe_io::LineRead::end && in.failed()) {
         warn("cannot read standard input: %s", std::strerror(errno));
@@ -192,3 +199,5 @@ double gethms() {
 void getcount(const char* prompt, int* count) {
     get_within(prompt, count, intfmt, 1, std::numeric_limits<int>::max(), "Count");
 }
+
+void reset_replies() { reply_reader() = observe_io::ReplyReader(stdin); }
