@@ -1,6 +1,6 @@
 // A small writer of SVG documents: elements with attributes and text, every text and
-// attribute value escaped for XML (&, <, >, double and single quotes), numbers written
-// with a fixed number of decimals in the C locale's notation.
+// attribute value escaped for XML (&, <, >, double and single quotes) and made valid
+// UTF-8, numbers written with a fixed number of decimals in the C locale's notation.
 #pragma once
 
 #include <string>
@@ -9,7 +9,10 @@
 
 using SvgAttrs = std::vector<std::pair<std::string, std::string>>;
 
-// Text escaped for use in XML content or in a quoted attribute value.
+// Text escaped for use in XML content or in a quoted attribute value. Bytes that are not
+// UTF-8 (a name saved in Latin-1) become U+FFFD, one for each ill-formed sequence, as do
+// the non-characters U+FFFE and U+FFFF; control characters other than tab and line end
+// become blanks.
 std::string xml_escape(const std::string& text);
 
 // A number with the given decimals ("12.35"); never in exponent form.
