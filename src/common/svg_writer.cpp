@@ -38,9 +38,14 @@ int utf8_length(const unsigned char* s, std::size_t n) {
 }  // namespace
 
 std::string xml_escape(const std::string& text) {
-    static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
     std::string s;
     s.reserve(text.size());
+    xml_escape_to(s, text);
+    return s;
+}
+
+void xml_escape_to(std::string& s, const std::string& text) {
+    static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -53,7 +58,10 @@ std::string xml_escape(const std::string& text) {
         if (length > 1) {
             // U+FFFE and U+FFFF are no characters of XML either.
             const bool nonchar = length == 3 && bytes[i] == 0xEF && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE;
-            s.append(nonchar ? replacement : text.substr(i, static_cast<std::size_t>(length)));
+            if (nonchar)
+                s += replacement;
+            else
+                s.append(text, i, static_cast<std::size_t>(length));
             i += static_cast<std::size_t>(length);
             continue;
         }
@@ -72,7 +80,6 @@ std::string xml_escape(const std::string& text) {
                 s += c;
         }
     }
-    return s;
 }
 
 std::string svg_num(double value, int decimals) {
@@ -97,10 +104,21 @@ SvgWriter::SvgWriter(double width_px, double height_px, const std::string& title
 
 void SvgWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
+void SvgWriter::attributes(const SvgAttrs& attrs) {
+    for (const auto& [name, value] : attrs) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        xml_escape_to(out_, value);
+        out_ += '"';
+    }
+}
+
 void SvgWriter::begin(const std::string& tag, const SvgAttrs& attrs) {
     indent();
-    out_ += "<" + tag;
-    for (const auto& [name, value] : attrs) out_ += " " + name + "=\"" + xml_escape(value) + "\"";
+    out_ += '<';
+    out_ += tag;
+    attributes(attrs);
     out_ += ">\n";
     open_.push_back(tag);
 }
@@ -115,12 +133,16 @@ void SvgWriter::end() {
 
 void SvgWriter::element(const std::string& tag, const SvgAttrs& attrs, const std::string& text) {
     indent();
-    out_ += "<" + tag;
-    for (const auto& [name, value] : attrs) out_ += " " + name + "=\"" + xml_escape(value) + "\"";
-    if (text.empty())
+    out_ += '<';
+    out_ += tag;
+    attributes(attrs);
+    if (text.empty()) {
         out_ += "/>\n";
-    else
-        out_ += ">" + xml_escape(text) + "</" + tag + ">\n";
+    } else {
+        out_ += '>';
+        xml_escape_to(out_, text);
+        out_ += "</" + tag + ">\n";
+    }
 }
 
 void SvgWriter::comment(const std::string& text) {
@@ -133,5 +155,7 @@ void SvgWriter::comment(const std::string& text) {
 
 std::string SvgWriter::str() {
     while (!open_.empty()) end();
-    return out_;
+    std::string document;
+    document.swap(out_);
+    return document;
 }

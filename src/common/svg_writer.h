@@ -14,6 +14,8 @@ using SvgAttrs = std::vector<std::pair<std::string, std::string>>;
 // the non-characters U+FFFE and U+FFFF; control characters other than tab and line end
 // become blanks.
 std::string xml_escape(const std::string& text);
+// The same, appended to out.
+void xml_escape_to(std::string& out, const std::string& text);
 
 // A number with the given decimals ("12.35"); never in exponent form.
 std::string svg_num(double value, int decimals = 2);
@@ -33,11 +35,12 @@ public:
     // A comment (its text must not hold "--"; such a pair is broken apart).
     void comment(const std::string& text);
 
-    // The document, its open elements closed.
+    // The document, its open elements closed; the writer is left empty.
     std::string str();
 
 private:
     std::string out_;
     std::vector<std::string> open_;
     void indent();
+    void attributes(const SvgAttrs& attrs);
 };

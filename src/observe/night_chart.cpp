@@ -568,7 +568,7 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
         w.end();
         label_at(c, top, t.star.objname, true);
     };
-    const std::vector<RecordedTarget>& targets = d.record.targets;
+    const auto& targets = d.record.targets;
     const std::vector<RecordedFiltered>& filtered = d.record.filtered;
     if (!d.record.mosaic) {
         std::size_t f = 0;
@@ -687,7 +687,8 @@ public:
         else
             d_ += "M" + svg_num(x - 3.0, 1) + "," + svg_num(y - 3.0, 1) + "l6,6m0,-6l-6,6";
     }
-    const std::string& d() const { return d_; }
+    // The path, taken out of the object.
+    std::string take() { return std::move(d_); }
     long drawn() const { return drawn_; }
 
 private:
@@ -725,10 +726,10 @@ void draw_marks(SvgWriter& w, const Drawing& d, const char* group, const std::st
     w.element("title", {}, title);
     w.element("path", with(mark_attrs(MarkPath::cross), {{"class", "marks rejected"},
                                                           {"data-marks", std::to_string(rejected.drawn())},
-                                                          {"d", rejected.d()}}));
+                                                          {"d", rejected.take()}}));
     w.element("path", with(mark_attrs(MarkPath::dot), {{"class", "marks observed"},
                                                         {"data-marks", std::to_string(observed.drawn())},
-                                                        {"d", observed.d()}}));
+                                                        {"d", observed.take()}}));
     w.end();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ struct PassRecord {
     double interval = 0.0;  // days between slots
     bool has_centre = false;
     catstar centre{};       // a mosaic's centre star, as the catalogue gives it
-    std::vector<RecordedTarget> targets;      // every target or tile, in script order
+    // Every target or tile, in script order (a deque: a long pass grows it without
+    // copying it).
+    std::deque<RecordedTarget> targets;
     std::vector<RecordedDetail> details;      // of the first targets, in the same order
     std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
     long filtered_count = 0;                  // all of them
