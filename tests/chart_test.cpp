@@ -4,9 +4,13 @@
 // twilight boundaries lie where the Sun (ERFA, and the query tool for the horizon itself)
 // stands at their altitudes; the forbidden region of the sky map is that of limits.ini,
 // read back from its geometry; a chart that cannot be written fails the run with status
-// 1; and the dialogue and the script are the same with the option as without it.
+// 1; and the dialogue and the script are the same with the option as without it. Every
+// chart made here is parsed as XML. A pass of any span or length gives a chart of bounded
+// size (a note where the span cannot be drawn, marks where there are too many targets for
+// curves), and text that is not UTF-8 is replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +130,10 @@ Night run_night(const std::string& tag, const std::string& replies, const std::s
     n.out = r.out;
     n.err = r.err;
     n.status = r.status;
-    if (fs::exists(n.dir + "/night.svg")) n.svg = read_file(n.dir + "/night.svg");
+    if (fs::exists(n.dir + "/night.svg")) {
+        n.svg = read_file(n.dir + "/night.svg");
+        EXPECT_TRUE(parses_as_xml(n.dir + "/night.svg"));
+    }
     if (fs::exists(n.dir + "/night.script")) n.script = read_file(n.dir + "/night.script");
     return n;
 }
@@ -537,6 +544,265 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
     reset_module_state();
 }
 
+// ---- passes beyond what a chart can draw ---------------------------------------------
+// Runs kestu with bounded memory and time (see long_lines_test.cpp for AddressSanitizer).
+ShellResult bounded_kestu(const std::string& dir, const std::string& args, const std::string& input) {
+    return run_shell("if ldd \"$KESTU\" 2>/dev/null | grep -q libasan; then "
+                     "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1000\"; "
+                     "else ulimit -v 1000000; fi; timeout 120 \"$KESTU\" " + args,
+                     input, dir);
+}
+
+std::string copy_of_examples(const std::string& tag) {
+    const std::string dir = make_temp_dir(tag);
+    for (const auto& f : fs::directory_iterator(source_path("examples")))
+        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    return dir;
+}
+
+int count_class(const std::vector<Element>& all, const std::string& c) {
+    int n = 0;
+    for (const Element& e : all) n += e.has_class(c);
+    return n;
+}
+
+// Intervals and dates far beyond a night: the chart says so in a note, with a bounded
+// axis, and the run and its script are those of a run without the chart.
+TEST(ChartTest, HugeSpansAreDrawnAsANote) {
+    struct Case {
+        const char* what;
+        std::string replies;
+        bool note;  // false: an ordinary chart
+    };
+    const std::string tail = "\n27\n88\nstars.cat\n";
+    const Case cases[] = {
+        {"interval of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308" + tail, true},
+        {"interval of 2e9 days", "2026\n12\n16\n18\n0\n0\n2e9" + tail, true},
+        {"Day.fraction of 1e15", "2026\n12\n1e15\n18\n0\n0\n0.0208333" + tail, true},
+        {"Day.fraction of 1e19", "2026\n12\n1e19\n18\n0\n0\n0.0208333" + tail, true},
+        {"Day.fraction of -1e19", "2026\n12\n-1e19\n18\n0\n0\n0.0208333" + tail, true},
+        {"interval of 40 days", "2026\n12\n16\n18\n0\n0\n40" + tail, true},
+        {"mosaic at intervals of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308\n27\n111\nstars.cat\n", true},
+        {"interval of a day: ticks at 0h with their dates", "2026\n12\n16\n18\n0\n0\n1" + tail, false},
+        {"4713 B.C.", "-4713\n1\n1.5\n18\n0\n0\n0.0208333" + tail, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = copy_of_examples("chart-huge");
+        const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", c.replies);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(fs::exists(dir + "/c.svg"));
+        EXPECT_TRUE(parses_as_xml(dir + "/c.svg"));
+        const std::string svg = read_file(dir + "/c.svg");
+        EXPECT_LT(svg.size(), c.note ? 100000u : 2000000u);
+        const std::vector<Element> all = elements(svg);
+        int notes = 0, ticks = 0;
+        for (const Element& e : all) {
+            if (e.has_class("chart-note") && e.text.find("its altitudes are not drawn") != std::string::npos) ++notes;
+            if (e.tag == "text" && e.attr.count("y") && e.attr.at("y") == "515.0") {  // tick labels
+                ++ticks;
+                if (std::string(c.what).find("ticks at 0h") != std::string::npos) {
+                    EXPECT_EQ(e.text.rfind("Dec ", 0), 0u) << e.text;
+                }
+            }
+        }
+        EXPECT_EQ(notes, c.note ? 1 : 0);
+        EXPECT_LE(ticks, 17);
+        EXPECT_EQ(count_class(all, "sun") > 0, !c.note);
+        const ShellResult plain = bounded_kestu(dir, "--script p.script", c.replies);
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(read_file(dir + "/s.script"), read_file(dir + "/p.script"));
+    }
+}
+
+// Names that are not UTF-8 (saved in Latin-1) and names full of XML's own characters.
+TEST(ChartTest, NamesThatAreNotUtf8OrHoldMarkupMakeValidXml) {
+    const std::string dir = copy_of_examples("chart-names");
+    std::string cat = read_file(dir + "/stars.cat");
+    auto rename = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = cat.find(from + " ");
+        ASSERT_NE(at, std::string::npos) << from;
+        cat.replace(at, from.size(), to);
+    };
+    rename("Procyon", "Proc\xe9on");
+    rename("Sirius", "S&i<r>i\"u's");
+    rename("Arcturus", "Arc\xf0\x9f\x8c\x9fturus\xc3");  // a four-byte character, then a cut one
+    write_file(dir + "/stars.cat", cat);
+    const ArgsRun r = run_kestu_args({"--script", "s.script", "--chart", "c.svg"}, kNightReplies, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
+    // The script keeps the names as the catalogue gives them.
+    const std::string script = read_file(dir + "/s.script");
+    EXPECT_NE(script.find("setfilename:Proc\xe9on\n"), std::string::npos);
+    // The chart names them with the bad bytes replaced, read back by the XML parser.
+    const ShellResult names = run_shell(
+        "python3 -c 'import sys, xml.etree.ElementTree as E\n"
+        "for e in E.parse(sys.argv[1]).iter():\n"
+        "    n = e.get(\"data-name\")\n"
+        "    if n: sys.stdout.buffer.write((n + \"\\n\").encode())' c.svg",
+        "", dir);
+    ASSERT_EQ(names.status, 0) << names.err;
+    const std::vector<std::string> got = lines_of(names.out);
+    for (const char* want : {"Proc\xef\xbf\xbdon", "S&i<r>i\"u's", "Arc\xf0\x9f\x8c\x9fturus\xef\xbf\xbd"})
+        EXPECT_NE(std::find(got.begin(), got.end(), want), got.end()) << want;
+}
+
+// The replacement of bad bytes agrees with Python's UTF-8 decoder ("replace": one U+FFFD
+// for each maximal ill-formed sequence) on every kind of ill-formed sequence.
+TEST(ChartTest, BadBytesAreReplacedAsTheUnicodeStandardCountsThem) {
+    const std::vector<std::string> cases = {
+        "plain",          "Proc\xe9on",      "\xc3\xa9t\xc3\xa9",  "\xc3",          "\xc3(",
+        "\x80\x80",       "\xc0\xaf",         "\xe0\x80\xaf",      "\xe0\xa0",      "\xe2\x82\xac",
+        "\xe2\x82",       "\xed\xa0\x80",     "\xed\x9f\xbf",      "\xef\xbb\xbf",  "\xf0\x9f\x98\x80",
+        "\xf0\x9f\x98",   "\xf0\x80\x80\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80",
+        "\xfe\xff",       "a\xe2\x82\xe2\x82\xac" "b",
+    };
+    std::string input;
+    for (const std::string& c : cases) input += c + "\n";
+    const ShellResult py = run_shell(
+        "python3 -c 'import sys\n"
+        "for l in sys.stdin.buffer.read().split(b\"\\n\")[:-1]:\n"
+        "    sys.stdout.buffer.write(l.decode(\"utf-8\", \"replace\").encode() + b\"\\n\")'",
+        input);
+    ASSERT_EQ(py.status, 0) << py.err;
+    const std::vector<std::string> want = lines_of(py.out);
+    ASSERT_EQ(want.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(xml_escape(cases[i]), want[i]) << i;
+    // XML has no U+FFFE or U+FFFF.
+    EXPECT_EQ(xml_escape("a\xef\xbf\xbe\xef\xbf\xbfz"), "a\xef\xbf\xbd\xef\xbf\xbdz");
+}
+
+// A catalogue of the given number of records in the sky of examples/limits.ini: about
+// half of them dropped by its catalogue limits, the others tried 20 seconds apart.
+std::string long_catalogue(int n) {
+    std::string cat;
+    char line[160];
+    for (int i = 0; i < n; ++i) {
+        const int ra = (i * 7919) % 86400;
+        const double dec = (i * 104729) % 1800 / 10.0 - 90.0, mag = (i * 31) % 140 / 10.0;
+        const double a = std::fabs(dec);
+        std::snprintf(line, sizeof line, "Star%06d HD%d SA0 %02d %02d %02d.0 %s%02d %02d %02d.0 Xx %.1f\n", i, i, ra / 3600,
+                      ra % 3600 / 60, ra % 60, dec < 0 ? "-" : "+", static_cast<int>(a),
+                      static_cast<int>(a * 60) % 60, static_cast<int>(a * 3600) % 60, mag);
+        cat += line;
+    }
+    return cat + "-\n";
+}
+
+// The counts of the script's summary line: read, observed, rejected, filtered.
+std::vector<long> summary_counts(const std::string& script) {
+    const std::size_t at = script.find(";  SUMMARY ");
+    long read = 0, observed = 0, rejected = 0, filtered = 0;
+    if (at == std::string::npos ||
+        std::sscanf(script.c_str() + at, ";  SUMMARY %ld records read: %ld observed, %ld rejected by the horizon, %ld",
+                    &read, &observed, &rejected, &filtered) != 4)
+        ADD_FAILURE() << "no summary";
+    return {read, observed, rejected, filtered};
+}
+
+// A list of a few thousand records: every tried target is a mark, without curves, labels
+// or tooltips of its own; the records dropped by the catalogue limits are counted. The
+// chart's size follows the area the marks cover, not the number of targets.
+TEST(ChartTest, LongListIsDrawnAsMarksAndCounts) {
+    const std::string dir = copy_of_examples("chart-long");
+    write_file(dir + "/stars.cat", long_catalogue(4000));
+    const std::string replies = "2026\n12\n16\n18\n0\n0\n0.000231481\n4010\n88\nstars.cat\n";
+    const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", replies);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
+    const std::string svg = read_file(dir + "/c.svg");
+    const std::vector<long> counts = summary_counts(read_file(dir + "/s.script"));
+    ASSERT_EQ(counts[0], 4000);
+    ASSERT_GT(counts[1] + counts[2], 300);  // beyond the targets drawn one by one
+    ASSERT_GT(counts[3], 300);
+    std::printf("%ld tried targets, %ld filtered records: chart of %zu bytes\n", counts[1] + counts[2], counts[3],
+                svg.size());
+    EXPECT_LT(svg.size(), 250000u);
+    const std::vector<Element> all = elements(svg);
+    EXPECT_EQ(count_class(all, "target"), 0);  // no curves
+    EXPECT_EQ(count_class(all, "map-target"), 0);
+    EXPECT_EQ(count_class(all, "map-path"), 0);
+    int groups = 0;
+    for (const Element& e : all) {
+        if (!e.has_class("target-marks") && !e.has_class("map-marks")) continue;
+        ++groups;
+        EXPECT_EQ(e.num("data-observed"), counts[1]);
+        if (e.has_class("target-marks")) {
+            EXPECT_EQ(e.num("data-rejected"), counts[2]);
+        }
+    }
+    EXPECT_EQ(groups, 2);
+    int notes = 0;
+    for (const Element& e : all)
+        if (e.has_class("chart-note"))
+            notes += e.text.rfind(std::to_string(counts[3]) + " records dropped by the catalogue limits", 0) == 0 ||
+                     e.text.rfind(std::to_string(counts[1] + counts[2]) + " targets tried", 0) == 0;
+    EXPECT_EQ(notes, 2);
+    // The dialogue and the script are those of a run without the chart.
+    const ShellResult plain = bounded_kestu(dir, "--script p.script", replies);
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_EQ(read_file(dir + "/s.script"), read_file(dir + "/p.script"));
+}
+
+// Few targets tried, many records filtered: the targets are drawn one by one, the first
+// 300 filtered records too, and the others are counted.
+TEST(ChartTest, FilteredRecordsBeyondAFewHundredAreCounted) {
+    const std::string dir = copy_of_examples("chart-filtered");
+    write_file(dir + "/stars.cat", long_catalogue(1000));
+    // Magnitudes to 0.2: about one record in seventy passes.
+    write_file(dir + "/limits.ini", "0\n24\n-35\n90\n0.2\n85\n\n0\n");
+    const std::string replies = "2026\n12\n16\n18\n0\n0\n0.0208333\n1000\n88\nstars.cat\n";
+    const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", replies);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
+    const std::vector<long> counts = summary_counts(read_file(dir + "/s.script"));
+    ASSERT_LE(counts[1] + counts[2], 300);
+    ASSERT_GT(counts[3], 300);
+    const std::vector<Element> all = elements(read_file(dir + "/c.svg"));
+    int filtered = 0, tried = 0;
+    for (const Element& e : all) {
+        if (e.tag != "g" || !e.has_class("target")) continue;
+        filtered += e.has_class("filtered");
+        tried += e.has_class("observed") || e.has_class("rejected");
+    }
+    EXPECT_EQ(filtered, 300);
+    EXPECT_EQ(tried, counts[1] + counts[2]);
+    int notes = 0;
+    for (const Element& e : all)
+        notes += e.has_class("chart-note") &&
+                 e.text == std::to_string(counts[3] - 300) + " records dropped by the catalogue limits: counted, not drawn.";
+    EXPECT_EQ(notes, 1);
+}
+
+// A mosaic of 21 x 21 tiles: every tile a mark on the sky map.
+TEST(ChartTest, LargeMosaicIsDrawnAsMarks) {
+    const std::string dir = copy_of_examples("chart-mosaic");
+    write_file(dir + "/mosaic.ini", "10\n10\n10\n10\n");
+    const ShellResult r =
+        bounded_kestu(dir, "--script s.script --chart c.svg", "2026\n12\n16\n18\n0\n0\n0.0001\n1\n111\nstars.cat\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
+    const std::string script = read_file(dir + "/s.script");
+    int gotos = 0, rejected = 0;
+    for (const std::string& line : lines_of(script)) {
+        gotos += line.rfind("goto:", 0) == 0;
+        rejected += line.rfind(";  REJECTED", 0) == 0;
+    }
+    EXPECT_EQ(gotos + rejected, 441);
+    const std::vector<Element> all = elements(read_file(dir + "/c.svg"));
+    EXPECT_EQ(count_class(all, "tile"), 0);
+    int groups = 0;
+    for (const Element& e : all)
+        if (e.has_class("map-marks")) {
+            ++groups;
+            EXPECT_EQ(e.num("data-observed"), gotos);
+            EXPECT_EQ(e.num("data-rejected"), rejected);
+        }
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(count_class(all, "mosaic-centre"), 1);
+}
+
 TEST(ChartTest, FileNamesAndEscapes) {
     const std::pair<std::pair<const char*, int>, const char*> names[] = {
         {{"night.svg", 1}, "night.svg"},     {{"night.svg", 2}, "night-2.svg"},
@@ -548,6 +814,9 @@ TEST(ChartTest, FileNamesAndEscapes) {
     EXPECT_EQ(xml_escape(std::string("a\x01z")), "a z");
     EXPECT_EQ(svg_num(-0.0001, 2), "0.00");
     EXPECT_EQ(svg_num(12.345, 1), "12.3");
+    // Every digit of the largest numbers.
+    EXPECT_EQ(svg_num(1e300, 2).size(), 304u);
+    EXPECT_EQ(svg_num(-1.7976931348623157e308, 8).size(), 1u + 309u + 9u);
 }
 
 }  // namespace

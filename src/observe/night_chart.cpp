@@ -24,6 +24,18 @@ constexpr double kLegendX = 720.0, kLegendY = 590.0;
 constexpr double kHour = 1.0 / 24.0;  // days
 constexpr double kPi = 3.14159265358979323846;
 
+// ---- what a chart can show ----------------------------------------------------------
+// The longest span of a pass that the altitude panel draws, days: over it the curves get
+// a sample at least every 31 minutes. A longer pass is drawn as a note.
+constexpr double kMaxSpanDays = 31.0;
+// Julian dates of the calendar the date prompt accepts, 4713 B.C. January 1 to 53994
+// December 31, with a day's margin: dates are written as such only within it.
+constexpr double kFirstJd = -1.5, kLastJd = 21442329.5;
+// Beyond this many targets or tiles (pass_record_detail_limit), a pass is drawn as marks
+// where the gate saw each target, without curves, labels or tooltips of its own.
+
+bool in_calendar(double jd) { return jd >= kFirstJd && jd <= kLastJd; }
+
 // ---- grey-safe palette: lightness and dash patterns carry the meaning --------------
 struct Shade {
     const char* name;
@@ -37,7 +49,8 @@ constexpr Shade kShades[5] = {{"day", "#fbf6e4"},
                               {"night", "#969fb3"}};
 constexpr const char* kShadeClass[5] = {"day", "civil", "nautical", "astronomical", "night"};
 
-// A calendar date and time of a Julian date (Julian calendar before 1582 October 15).
+// A calendar date and time of a Julian date within the calendar (Julian calendar before
+// 1582 October 15).
 struct Civil {
     long year;
     int month, day, hour, minute;
@@ -70,7 +83,15 @@ Civil civil_of(double jd) {
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
 
+// A Julian date that lies outside the calendar, as a number.
+std::string julian_date_text(double jd) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Julian date %.9g", jd);
+    return text;
+}
+
 std::string date_text(double jd) {
+    if (!in_calendar(jd)) return julian_date_text(jd);
     const Civil c = civil_of(jd);
     char text[80];
     if (c.year <= 0)
@@ -80,7 +101,17 @@ std::string date_text(double jd) {
     return text;
 }
 
+// "Dec 17": the day of a date.
+std::string short_date_text(double jd) {
+    if (!in_calendar(jd)) return julian_date_text(jd);
+    const Civil c = civil_of(jd);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3s %d", kMonths[(c.month + 11) % 12], c.day);
+    return text;
+}
+
 std::string time_text(double jd) {
+    if (!in_calendar(jd)) return julian_date_text(jd);
     const Civil c = civil_of(jd);
     char text[16];
     std::snprintf(text, sizeof text, "%02dh%02d", c.hour, c.minute);
@@ -93,6 +124,9 @@ std::string deg_text(double v, int decimals = 1) { return svg_num(v, decimals) +
 struct TimeAxis {
     double jd0 = 0.0, jd1 = 0.0;  // drawn span, entered time scale
     double ut0 = 0.0, ut1 = 0.0;  // the same in universal time
+    // Whether the span can be drawn: finite, within the calendar and no longer than
+    // kMaxSpanDays (with the hour before and after it).
+    bool drawable = false;
     double x(double ut) const {
         return kPlotLeft + (ut - ut0) / (ut1 - ut0) * (kPlotRight - kPlotLeft);
     }
@@ -212,7 +246,6 @@ std::vector<Slot> slots_of(const PassRecord& record) {
 TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots) {
     double first = HUGE_VAL, last = -HUGE_VAL;
     for (const RecordedTarget& t : record.targets) {
-        if (t.filtered) continue;
         first = std::min(first, t.jd);
         last = std::max(last, t.jd);
     }
@@ -232,6 +265,8 @@ TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots) {
     a.ut1 = a.jd1;
     time_scales(a.jd0, &tdt, &a.ut0);
     time_scales(a.jd1, &tdt, &a.ut1);
+    a.drawable = in_calendar(a.jd0) && in_calendar(a.jd1) && in_calendar(a.ut0) && in_calendar(a.ut1) &&
+                 a.jd1 > a.jd0 && a.ut1 > a.ut0 && a.jd1 - a.jd0 <= kMaxSpanDays + 2.0 * kHour;
     return a;
 }
 
@@ -348,10 +383,16 @@ void draw_header(SvgWriter& w, const Drawing& d) {
          {{"font-size", "13"}, {"class", "counts"}, {"data-read", std::to_string(c.read)},
           {"data-observed", std::to_string(c.observed)}, {"data-rejected", std::to_string(c.rejected)},
           {"data-filtered", std::to_string(c.filtered)}, {"data-unreadable", std::to_string(c.unreadable)}});
-    text(w, kPlotLeft, kPlotTop - 12,
-         "Altitude against universal time, " + time_text(d.axis.ut0) + " to " + time_text(d.axis.ut1) +
-             " UT: each target every 5 minutes (refracted), its slot bold",
-         {{"font-size", "13"}, {"font-weight", "bold"}});
+    std::string panel = "Altitude against universal time";
+    if (d.axis.drawable) {
+        // With the dates when the span runs over more than a day.
+        const bool dates = d.axis.ut1 - d.axis.ut0 > 1.0;
+        panel += ", " + (dates ? short_date_text(d.axis.ut0) + " " : "") + time_text(d.axis.ut0) + " to " +
+                 (dates ? short_date_text(d.axis.ut1) + " " : "") + time_text(d.axis.ut1) + " UT: ";
+        panel += d.record.mosaic || d.record.detailed() ? "each target every 5 minutes (refracted), its slot bold"
+                                                         : "each target where the gate saw it (refracted)";
+    }
+    text(w, kPlotLeft, kPlotTop - 12, panel, {{"font-size", "13"}, {"font-weight", "bold"}});
 }
 
 void draw_twilight(SvgWriter& w, const Drawing& d) {
@@ -402,18 +443,29 @@ void draw_axes(SvgWriter& w, const Drawing& d) {
     text(w, 16, (kPlotTop + kPlotBottom) / 2, "altitude",
          {{"text-anchor", "middle"},
           {"transform", "rotate(-90 16 " + svg_num((kPlotTop + kPlotBottom) / 2, 1) + ")"}});
-    // Hour ticks of universal time; every second or more when the span is long.
-    const double hours = (d.axis.ut1 - d.axis.ut0) * 24.0;
-    const int every = std::max(1, static_cast<int>(std::ceil(hours / 16.0)));
-    // Whole hours counted from JD 0 (noon) fall on whole hours of the day too.
-    const double h0 = std::ceil(d.axis.ut0 * 24.0 - 1e-9);
-    for (double h = h0; h / 24.0 <= d.axis.ut1 + 1e-12; h += every) {
-        const double ut = h / 24.0;
-        const double x = d.axis.x(ut);
-        w.element("line", {{"x1", svg_num(x, 2)}, {"y1", svg_num(kPlotTop, 1)}, {"x2", svg_num(x, 2)},
-                           {"y2", svg_num(kPlotBottom + 5, 1)}, {"stroke", "#ffffff"}, {"stroke-width", "0.6"},
-                           {"stroke-opacity", "0.6"}});
-        text(w, x, kPlotBottom + 17, time_text(ut), {{"text-anchor", "middle"}});
+    // Hour ticks of universal time, every second or more when the span is long; over a
+    // span of more than two days, the days at 0h UT with their dates. 17 ticks at most.
+    if (d.axis.drawable) {
+        const double hours = (d.axis.ut1 - d.axis.ut0) * 24.0;
+        int every = std::max(1, static_cast<int>(std::ceil(hours / 16.0)));
+        // Whole hours counted from JD 0 (noon) fall on whole hours of the day too; 0h is
+        // 12 hours after the noon that starts a Julian day.
+        double h0 = std::ceil(d.axis.ut0 * 24.0 - 1e-9);
+        const bool days = hours > 48.0;
+        if (days) {
+            every = 24 * static_cast<int>(std::ceil(hours / 24.0 / 16.0));
+            h0 = 24.0 * std::ceil((h0 - 12.0) / 24.0) + 12.0;
+        }
+        for (int k = 0; k < 18; ++k) {
+            const double h = h0 + static_cast<double>(k) * every;
+            if (!(h / 24.0 <= d.axis.ut1 + 1e-12)) break;
+            const double ut = h / 24.0;
+            const double x = d.axis.x(ut);
+            w.element("line", {{"x1", svg_num(x, 2)}, {"y1", svg_num(kPlotTop, 1)}, {"x2", svg_num(x, 2)},
+                               {"y2", svg_num(kPlotBottom + 5, 1)}, {"stroke", "#ffffff"}, {"stroke-width", "0.6"},
+                               {"stroke-opacity", "0.6"}});
+            text(w, x, kPlotBottom + 17, days ? short_date_text(ut) : time_text(ut), {{"text-anchor", "middle"}});
+        }
     }
     text(w, (kPlotLeft + kPlotRight) / 2, kPlotBottom + 34, "universal time", {{"text-anchor", "middle"}});
     w.element("rect", {{"x", svg_num(kPlotLeft, 1)}, {"y", svg_num(kPlotTop, 1)},
@@ -449,14 +501,16 @@ SvgAttrs place_data(const catstar& s) {
 
 // The altitude curves of the Sun and the Moon, and the maximum altitude.
 void draw_sun_moon_limit(SvgWriter& w, const Drawing& d) {
-    w.begin("g", {{"class", "sun"}});
-    w.element("title", {}, "The Sun (refracted altitude of its centre)");
-    w.element("polyline", with(stroke_attrs(kSun), {{"points", points_of(d.axis, d.sun.pos)}}));
-    w.end();
-    w.begin("g", {{"class", "moon"}});
-    w.element("title", {}, "The Moon (refracted altitude of its centre, topocentric)");
-    w.element("polyline", with(stroke_attrs(kMoon), {{"points", points_of(d.axis, d.moon.pos)}}));
-    w.end();
+    if (d.axis.drawable) {
+        w.begin("g", {{"class", "sun"}});
+        w.element("title", {}, "The Sun (refracted altitude of its centre)");
+        w.element("polyline", with(stroke_attrs(kSun), {{"points", points_of(d.axis, d.sun.pos)}}));
+        w.end();
+        w.begin("g", {{"class", "moon"}});
+        w.element("title", {}, "The Moon (refracted altitude of its centre, topocentric)");
+        w.element("polyline", with(stroke_attrs(kMoon), {{"points", points_of(d.axis, d.moon.pos)}}));
+        w.end();
+    }
     const double max_alt = d.pass.limits.max_alt_deg;
     if (std::isfinite(max_alt) && max_alt >= 0.0 && max_alt <= 90.0) {
         const double y = y_of_alt(max_alt);
@@ -487,31 +541,41 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
         wanted.push_back({name, d.axis.x(c.pos[top.index].ut_jd), y_of_alt(std::min(top.alt, 90.0)) - 5.0, faint});
     };
 
-    // Left out first, so that the observed curves are drawn over them.
-    for (const RecordedTarget& t : d.record.targets) {
-        if (t.accepted || d.record.mosaic) continue;
+    // Left out first, so that the observed curves are drawn over them: the targets the
+    // gate rejected and the records the catalogue limits dropped, in the order read.
+    auto left_out = [&](const RecordedDetail& t, bool filtered, double ut_jd) {
         const Curve c = sample_curve(d.times, [&](double jd) { return star_position(t.star, jd); });
         const Extreme top = highest(c);
-        const std::string cls = t.filtered ? "target filtered" : "target rejected";
+        const std::string cls = filtered ? "target filtered" : "target rejected";
         w.begin("g", with(with({{"class", cls}, {"data-name", t.star.objname}, {"data-reason", t.reason}},
                                curve_data(c, top)),
                           place_data(t.star)));
         w.element("title", {}, t.star.objname + ": " + t.reason);
-        w.element("polyline", with(stroke_attrs(t.filtered ? kFiltered : kRejected),
+        w.element("polyline", with(stroke_attrs(filtered ? kFiltered : kRejected),
                                    {{"points", points_of(d.axis, c.pos)}}));
-        if (!t.filtered) {  // where it was tried
-            const double x = d.axis.x(t.ut_jd), y = y_of_alt(std::clamp(t.alt_deg, 0.0, 90.0));
+        if (!filtered) {  // where it was tried
+            const double x = d.axis.x(ut_jd), y = y_of_alt(std::clamp(t.alt_deg, 0.0, 90.0));
             w.element("path", {{"d", "M" + svg_num(x - 4, 2) + "," + svg_num(y - 4, 2) + " l8,8 m0,-8 l-8,8"},
                                {"stroke", "#444444"}, {"stroke-width", "1.4"}, {"fill", "none"}});
         }
         w.end();
         label_at(c, top, t.star.objname, true);
+    };
+    const auto& targets = d.record.targets;
+    const std::vector<RecordedFiltered>& filtered = d.record.filtered;
+    if (!d.record.mosaic) {
+        std::size_t f = 0;
+        for (std::size_t i = 0; i <= targets.size(); ++i) {
+            for (; f < filtered.size() && filtered[f].before <= i; ++f) left_out(filtered[f].detail, true, 0.0);
+            if (i < targets.size() && !targets[i].accepted) left_out(d.record.details[i], false, targets[i].ut_jd);
+        }
     }
 
     int order = 0;
     std::size_t slot_index = 0;
-    for (const RecordedTarget& t : d.record.targets) {
-        if (d.record.mosaic || !t.accepted) continue;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (d.record.mosaic || !targets[i].accepted) continue;
+        const RecordedDetail& t = d.record.details[i];
         ++order;
         const Slot slot = d.slots[slot_index++];
         const Curve c = sample_curve(d.times, [&](double jd) { return star_position(t.star, jd); });
@@ -594,6 +658,140 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
     w.end();
 }
 
+// ---- a pass of many targets: a mark for each, where the gate saw it ----------------
+// Marks in one path, on a grid of cells `cell` pixels wide: a mark in a cell that already
+// holds one adds nothing to the picture and is left out, so the path grows with the area
+// covered, not with the number of targets.
+class MarkPath {
+public:
+    enum Shape { dot, cross };
+    MarkPath(Shape shape, double cell) : shape_(shape), cell_(cell) {}
+    void add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0 || y < 0.0 || x > kWidth || y > kHeight) return;
+        const long cols = static_cast<long>(kWidth / cell_) + 1;
+        const std::size_t k =
+            static_cast<std::size_t>(static_cast<long>(y / cell_) * cols + static_cast<long>(x / cell_));
+        if (used_.empty()) used_.assign(static_cast<std::size_t>(cols * (static_cast<long>(kHeight / cell_) + 1)), false);
+        if (used_[k]) return;
+        used_[k] = true;
+        ++drawn_;
+        if (shape_ == dot)
+            d_ += "M" + svg_num(x, 1) + "," + svg_num(y, 1) + "h0";
+        else
+            d_ += "M" + svg_num(x - 3.0, 1) + "," + svg_num(y - 3.0, 1) + "l6,6m0,-6l-6,6";
+    }
+    // The path, taken out of the object.
+    std::string take() { return std::move(d_); }
+    long drawn() const { return drawn_; }
+
+private:
+    Shape shape_;
+    double cell_;
+    std::vector<bool> used_;
+    std::string d_;
+    long drawn_ = 0;
+};
+
+SvgAttrs mark_attrs(MarkPath::Shape shape) {
+    if (shape == MarkPath::dot)
+        return {{"fill", "none"}, {"stroke", "#000000"}, {"stroke-width", "3.5"}, {"stroke-linecap", "round"}};
+    return {{"fill", "none"}, {"stroke", "#555555"}, {"stroke-width", "1.2"}, {"stroke-opacity", "0.7"}};
+}
+
+// Draws the marks of the targets observed and rejected, given where each one goes.
+template <class Place>
+void draw_marks(SvgWriter& w, const Drawing& d, const char* group, const std::string& title, Place place) {
+    MarkPath observed(MarkPath::dot, 1.0), rejected(MarkPath::cross, 2.0);
+    long n_observed = 0, n_rejected = 0;
+    for (const RecordedTarget& t : d.record.targets) {
+        double x = 0.0, y = 0.0;
+        if (!place(t, x, y)) continue;
+        if (t.accepted) {
+            observed.add(x, y);
+            ++n_observed;
+        } else {
+            rejected.add(x, y);
+            ++n_rejected;
+        }
+    }
+    w.begin("g", {{"class", group}, {"data-observed", std::to_string(n_observed)},
+                  {"data-rejected", std::to_string(n_rejected)}});
+    w.element("title", {}, title);
+    w.element("path", with(mark_attrs(MarkPath::cross), {{"class", "marks rejected"},
+                                                          {"data-marks", std::to_string(rejected.drawn())},
+                                                          {"d", rejected.take()}}));
+    w.element("path", with(mark_attrs(MarkPath::dot), {{"class", "marks observed"},
+                                                        {"data-marks", std::to_string(observed.drawn())},
+                                                        {"d", observed.take()}}));
+    w.end();
+}
+
+std::string count_text(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A line of text in the altitude panel that says what is not drawn.
+void panel_note(SvgWriter& w, double y, const std::string& s) {
+    text(w, kPlotLeft + 10, y, s,
+         {{"class", "chart-note"}, {"font-size", "12"}, {"fill", "#000000"}, {"stroke", "#ffffff"},
+          {"stroke-width", "3"}, {"paint-order", "stroke"}});
+}
+
+// The altitude panel of an observing list of too many targets for curves and labels.
+void draw_target_marks(SvgWriter& w, const Drawing& d) {
+    draw_marks(w, d, "target-marks", "Every target where the gate saw it: observed (dots) and rejected (crosses)",
+               [&](const RecordedTarget& t, double& x, double& y) {
+                   x = d.axis.x(t.ut_jd);
+                   y = y_of_alt(std::clamp(static_cast<double>(t.alt_deg), 0.0, 90.0));
+                   return true;
+               });
+}
+
+// The sky map of a pass of too many targets or tiles for numbers and tooltips.
+void draw_map_marks(SvgWriter& w, const Drawing& d) {
+    draw_marks(w, d, "map-marks",
+               d.record.mosaic ? "Every tile where the gate saw it" : "Every target where the gate saw it",
+               [](const RecordedTarget& t, double& x, double& y) {
+                   const double alt = t.alt_deg, az = t.az_deg;
+                   if (!std::isfinite(az) || !(t.accepted ? std::isfinite(alt) : alt >= 0.0)) return false;
+                   x = map_x(alt, az);
+                   y = map_y(alt, az);
+                   return true;
+               });
+}
+
+// What the altitude panel leaves out, said in its top left corner.
+void draw_notes(SvgWriter& w, const Drawing& d) {
+    std::vector<std::string> notes;
+    const PassRecord& r = d.record;
+    if (!d.axis.drawable) {
+        std::string why;
+        if (!in_calendar(d.axis.jd0) || !in_calendar(d.axis.jd1) || !in_calendar(d.axis.ut0) ||
+            !in_calendar(d.axis.ut1)) {
+            why = "outside the calendar (4713 B.C. to A.D. 53994)";
+        } else {
+            char days[48];
+            std::snprintf(days, sizeof days, "%.1f days", d.axis.jd1 - d.axis.jd0 - 2.0 * kHour);
+            why = std::string(days) + ", longer than the " + svg_num(kMaxSpanDays, 0) + " days a chart shows";
+        }
+        notes.push_back("The pass runs from " + date_text(d.axis.ut0 + kHour) + " to " + date_text(d.axis.ut1 - kHour) +
+                        " (UT), " + why + ": its altitudes are not drawn.");
+    } else if (!r.detailed() && !r.mosaic) {
+        notes.push_back(count_text(static_cast<long>(r.targets.size()), "target", "targets") +
+                        " tried: each one a mark where the gate saw it, a dot when observed and a cross when "
+                        "rejected, without curves or labels.");
+    }
+    const long not_drawn = r.mosaic ? 0 : r.filtered_count - (r.detailed() ? static_cast<long>(r.filtered.size()) : 0);
+    if (not_drawn > 0 && d.axis.drawable)
+        notes.push_back(count_text(not_drawn, "record", "records") +
+                        " dropped by the catalogue limits: counted, not drawn.");
+    double y = d.axis.drawable ? kPlotTop + 18 : (kPlotTop + kPlotBottom) / 2;
+    for (const std::string& n : notes) {
+        panel_note(w, y, n);
+        y += 17;
+    }
+}
+
 // The moment the sky map shows the Moon: the middle of the longest astronomical night in
 // the drawn span, or the middle of the span when there is none.
 double moon_instant(const Drawing& d) {
@@ -609,6 +807,92 @@ double moon_instant(const Drawing& d) {
         }
     }
     return best_mid;
+}
+
+// The targets on the sky map: each rejected one a cross where it was tried, each observed
+// one (or tile) numbered in script order, with the path from one pointing to the next.
+void draw_map_targets(SvgWriter& w, const Drawing& d) {
+    // The targets left out, where they were tried.
+    std::vector<Box> placed;
+    w.begin("g", {{"class", "map-rejected"}});
+    for (std::size_t i = 0; i < d.record.targets.size(); ++i) {
+        const RecordedDetail& t = d.record.details[i];
+        if (d.record.targets[i].accepted || !(t.alt_deg >= 0.0)) continue;
+        const double x = map_x(t.alt_deg, t.az_deg), y = map_y(t.alt_deg, t.az_deg);
+        w.begin("g", {{"class", "map-target rejected"}, {"data-name", t.star.objname},
+                      {"data-alt", svg_num(t.alt_deg, 4)}, {"data-az", svg_num(t.az_deg, 4)}});
+        w.element("title", {}, t.star.objname + ": " + t.reason);
+        w.element("path", {{"d", "M" + svg_num(x - 3.5, 2) + "," + svg_num(y - 3.5, 2) + " l7,7 m0,-7 l-7,7"},
+                           {"stroke", "#555555"}, {"stroke-width", "1.3"}, {"fill", "none"}});
+        w.end();
+        placed.push_back({x - 4, y - 4, x + 4, y + 4});
+    }
+    w.end();
+
+    // The observed targets (or tiles), numbered in script order, and the path between them.
+    struct Seen {
+        const RecordedDetail* t;
+        double ut_jd;
+    };
+    std::vector<Seen> seen;
+    for (std::size_t i = 0; i < d.record.targets.size(); ++i)
+        if (d.record.targets[i].accepted) seen.push_back({&d.record.details[i], d.record.targets[i].ut_jd});
+    if (seen.size() > 1) {
+        std::string pts;
+        for (const auto& [t, ut] : seen) pts += (pts.empty() ? "" : " ") + map_point(t->alt_deg, t->az_deg);
+        w.element("polyline", {{"class", "map-path"}, {"points", pts}, {"fill", "none"}, {"stroke", "#000000"},
+                               {"stroke-width", "1.2"}, {"stroke-dasharray", "6 3"}});
+    }
+    const bool numbered = seen.size() <= 99;
+    w.begin("g", {{"class", "map-observed"}, {"font-size", "11"}});
+    int order = 0;
+    for (const auto& [t, ut] : seen) {
+        ++order;
+        const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
+        w.begin("g", {{"class", d.record.mosaic ? "map-target tile" : "map-target observed"},
+                      {"data-order", std::to_string(order)},
+                      {"data-name", t->star.objname},
+                      {"data-alt", svg_num(t->alt_deg, 4)},
+                      {"data-az", svg_num(t->az_deg, 4)}});
+        w.element("title", {}, std::to_string(order) + ". " + t->star.objname + " at " + time_text(ut) +
+                                   " UT: altitude " + deg_text(t->alt_deg) + ", azimuth " + deg_text(t->az_deg));
+        if (d.record.mosaic)
+            w.element("rect", {{"x", svg_num(x - 3, 2)}, {"y", svg_num(y - 3, 2)}, {"width", "6"}, {"height", "6"},
+                               {"fill", "#000000"}});
+        else
+            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "4"}, {"fill", "#000000"},
+                                 {"stroke", "#ffffff"}, {"stroke-width", "1"}});
+        placed.push_back({x - 4, y - 4, x + 4, y + 4});
+        w.end();
+    }
+    if (numbered) {
+        order = 0;
+        for (const auto& [t, ut] : seen) {
+            ++order;
+            const std::string n = std::to_string(order);
+            const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
+            // Beside the point, on whichever side is free.
+            const double dx[8] = {7, 7, -7, -7, 0, 0, 12, -12}, dy[8] = {-5, 13, -5, 13, -9, 17, 4, 4};
+            const char* const anchor[8] = {"start", "start", "end", "end", "middle", "middle", "start", "end"};
+            int pick = 0;
+            for (int k = 0; k < 8; ++k) {
+                const Box b = text_box(n, x + dx[k], y + dy[k], 11, anchor[k]);
+                bool free = true;
+                for (const Box& p : placed) free = free && !b.hits(p);
+                if (free) {
+                    pick = k;
+                    break;
+                }
+            }
+            placed.push_back(text_box(n, x + dx[pick], y + dy[pick], 11, anchor[pick]));
+            w.element("text", {{"x", svg_num(x + dx[pick], 1)}, {"y", svg_num(y + dy[pick], 1)},
+                               {"text-anchor", anchor[pick]}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
+                               {"stroke-width", "3"}, {"paint-order", "stroke"}, {"fill", "#000000"}},
+                      n);
+        }
+    }
+    w.end();
+
 }
 
 void draw_map(SvgWriter& w, const Drawing& d) {
@@ -673,101 +957,32 @@ void draw_map(SvgWriter& w, const Drawing& d) {
     }
     w.end();
 
-    // The targets left out, where they were tried.
-    std::vector<Box> placed;
-    w.begin("g", {{"class", "map-rejected"}});
-    for (const RecordedTarget& t : d.record.targets) {
-        if (t.accepted || t.filtered || !(t.alt_deg >= 0.0)) continue;
-        const double x = map_x(t.alt_deg, t.az_deg), y = map_y(t.alt_deg, t.az_deg);
-        w.begin("g", {{"class", "map-target rejected"}, {"data-name", t.star.objname},
-                      {"data-alt", svg_num(t.alt_deg, 4)}, {"data-az", svg_num(t.az_deg, 4)}});
-        w.element("title", {}, t.star.objname + ": " + t.reason);
-        w.element("path", {{"d", "M" + svg_num(x - 3.5, 2) + "," + svg_num(y - 3.5, 2) + " l7,7 m0,-7 l-7,7"},
-                           {"stroke", "#555555"}, {"stroke-width", "1.3"}, {"fill", "none"}});
-        w.end();
-        placed.push_back({x - 4, y - 4, x + 4, y + 4});
-    }
-    w.end();
+    if (d.record.detailed())
+        draw_map_targets(w, d);
+    else
+        draw_map_marks(w, d);
 
-    // The observed targets (or tiles), numbered in script order, and the path between them.
-    std::vector<const RecordedTarget*> seen;
-    for (const RecordedTarget& t : d.record.targets)
-        if (t.accepted) seen.push_back(&t);
-    if (seen.size() > 1) {
-        std::string pts;
-        for (const RecordedTarget* t : seen) pts += (pts.empty() ? "" : " ") + map_point(t->alt_deg, t->az_deg);
-        w.element("polyline", {{"class", "map-path"}, {"points", pts}, {"fill", "none"}, {"stroke", "#000000"},
-                               {"stroke-width", "1.2"}, {"stroke-dasharray", "6 3"}});
-    }
-    const bool numbered = seen.size() <= 99;
-    w.begin("g", {{"class", "map-observed"}, {"font-size", "11"}});
-    int order = 0;
-    for (const RecordedTarget* t : seen) {
-        ++order;
-        const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
-        w.begin("g", {{"class", d.record.mosaic ? "map-target tile" : "map-target observed"},
-                      {"data-order", std::to_string(order)},
-                      {"data-name", t->star.objname},
-                      {"data-alt", svg_num(t->alt_deg, 4)},
-                      {"data-az", svg_num(t->az_deg, 4)}});
-        w.element("title", {}, std::to_string(order) + ". " + t->star.objname + " at " + time_text(t->ut_jd) +
-                                   " UT: altitude " + deg_text(t->alt_deg) + ", azimuth " + deg_text(t->az_deg));
-        if (d.record.mosaic)
-            w.element("rect", {{"x", svg_num(x - 3, 2)}, {"y", svg_num(y - 3, 2)}, {"width", "6"}, {"height", "6"},
-                               {"fill", "#000000"}});
-        else
-            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "4"}, {"fill", "#000000"},
-                                 {"stroke", "#ffffff"}, {"stroke-width", "1"}});
-        placed.push_back({x - 4, y - 4, x + 4, y + 4});
-        w.end();
-    }
-    if (numbered) {
-        order = 0;
-        for (const RecordedTarget* t : seen) {
-            ++order;
-            const std::string n = std::to_string(order);
-            const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
-            // Beside the point, on whichever side is free.
-            const double dx[8] = {7, 7, -7, -7, 0, 0, 12, -12}, dy[8] = {-5, 13, -5, 13, -9, 17, 4, 4};
-            const char* const anchor[8] = {"start", "start", "end", "end", "middle", "middle", "start", "end"};
-            int pick = 0;
-            for (int k = 0; k < 8; ++k) {
-                const Box b = text_box(n, x + dx[k], y + dy[k], 11, anchor[k]);
-                bool free = true;
-                for (const Box& p : placed) free = free && !b.hits(p);
-                if (free) {
-                    pick = k;
-                    break;
-                }
-            }
-            placed.push_back(text_box(n, x + dx[pick], y + dy[pick], 11, anchor[pick]));
-            w.element("text", {{"x", svg_num(x + dx[pick], 1)}, {"y", svg_num(y + dy[pick], 1)},
-                               {"text-anchor", anchor[pick]}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
-                               {"stroke-width", "3"}, {"paint-order", "stroke"}, {"fill", "#000000"}},
-                      n);
+    // The Moon at mid-night, when the span can be drawn.
+    if (d.axis.drawable) {
+        const double jd = moon_instant(d);
+        const SkyPosition m = moon_position(jd);
+        w.begin("g", {{"class", "map-moon"}, {"data-jd", svg_num(jd, 8)}, {"data-ut", svg_num(m.ut_jd, 8)},
+                      {"data-alt", svg_num(m.alt_deg, 4)}, {"data-az", svg_num(m.az_deg, 4)}});
+        const std::string when = time_text(m.ut_jd) + " UT";
+        if (m.alt_deg >= 0.0) {
+            const double x = map_x(m.alt_deg, m.az_deg), y = map_y(m.alt_deg, m.az_deg);
+            w.element("title", {}, "The Moon at " + when + ": altitude " + deg_text(m.alt_deg) + ", azimuth " +
+                                       deg_text(m.az_deg));
+            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "9"}, {"fill", "#ffffff"},
+                                 {"stroke", kMoon.stroke}, {"stroke-width", "2"}, {"stroke-dasharray", kMoon.dash}});
+            text(w, x + 12, y + 4, "Moon " + when, {{"font-size", "11"}, {"fill", kMoon.stroke}});
+        } else {
+            w.element("title", {}, "The Moon at " + when + " is below the horizon");
+            text(w, kMapCx - kMapR, kMapCy + kMapR + 30, "The Moon is below the horizon at " + when,
+                 {{"font-size", "11"}, {"fill", kMoon.stroke}});
         }
+        w.end();
     }
-    w.end();
-
-    // The Moon at mid-night.
-    const double jd = moon_instant(d);
-    const SkyPosition m = moon_position(jd);
-    w.begin("g", {{"class", "map-moon"}, {"data-jd", svg_num(jd, 8)}, {"data-ut", svg_num(m.ut_jd, 8)},
-                  {"data-alt", svg_num(m.alt_deg, 4)}, {"data-az", svg_num(m.az_deg, 4)}});
-    const std::string when = time_text(m.ut_jd) + " UT";
-    if (m.alt_deg >= 0.0) {
-        const double x = map_x(m.alt_deg, m.az_deg), y = map_y(m.alt_deg, m.az_deg);
-        w.element("title", {}, "The Moon at " + when + ": altitude " + deg_text(m.alt_deg) + ", azimuth " +
-                                   deg_text(m.az_deg));
-        w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "9"}, {"fill", "#ffffff"},
-                             {"stroke", kMoon.stroke}, {"stroke-width", "2"}, {"stroke-dasharray", kMoon.dash}});
-        text(w, x + 12, y + 4, "Moon " + when, {{"font-size", "11"}, {"fill", kMoon.stroke}});
-    } else {
-        w.element("title", {}, "The Moon at " + when + " is below the horizon");
-        text(w, kMapCx - kMapR, kMapCy + kMapR + 30, "The Moon is below the horizon at " + when,
-             {{"font-size", "11"}, {"fill", kMoon.stroke}});
-    }
-    w.end();
     w.end();
 }
 
@@ -827,8 +1042,11 @@ void draw_legend(SvgWriter& w, const Drawing& d) {
     text(w, kLegendX, y,
          "Times in UT. Altitudes from the same reductions as the",
          {{"font-size", "11"}});
+    const double minutes = d.record.interval * 1440.0;
+    char interval[48];
+    std::snprintf(interval, sizeof interval, "%.6g", minutes);
     text(w, kLegendX, y + 15, "script: apparent place, parallax, refraction. Interval " +
-                                  svg_num(d.record.interval * 1440.0, 2) + " min.",
+                                  (std::fabs(minutes) < 1e9 ? svg_num(minutes, 2) : std::string(interval)) + " min.",
          {{"font-size", "11"}});
     w.end();
 }
@@ -839,10 +1057,12 @@ std::string night_chart_svg(const PassRecord& record, const ChartPass& pass) {
     Drawing d{record, pass, {}, {}, {}, {}, {}, {}};
     d.slots = slots_of(record);
     d.axis = axis_of(record, d.slots);
-    d.times = sample_times(d.axis);
-    d.sun = sample_curve(d.times, [](double jd) { return sun_position(jd); });
-    d.moon = sample_curve(d.times, [](double jd) { return moon_position(jd); });
-    d.crossings = sun_crossings(d.sun);
+    if (d.axis.drawable) {
+        d.times = sample_times(d.axis);
+        d.sun = sample_curve(d.times, [](double jd) { return sun_position(jd); });
+        d.moon = sample_curve(d.times, [](double jd) { return moon_position(jd); });
+        d.crossings = sun_crossings(d.sun);
+    }
 
     SvgWriter w(kWidth, kHeight, "kestu night chart, pass " + std::to_string(pass.number));
     w.begin("defs");
@@ -863,13 +1083,19 @@ std::string night_chart_svg(const PassRecord& record, const ChartPass& pass) {
                   {"data-right", svg_num(kPlotRight, 2)},
                   {"data-top", svg_num(kPlotTop, 2)},
                   {"data-bottom", svg_num(kPlotBottom, 2)}});
-    draw_twilight(w, d);
+    if (d.axis.drawable) draw_twilight(w, d);
     draw_axes(w, d);
     std::vector<Box> labels;
     w.begin("g", {{"clip-path", "url(#plot)"}});
     draw_sun_moon_limit(w, d);
     w.end();
-    draw_targets(w, d, labels);
+    if (d.axis.drawable) {
+        if (record.mosaic || record.detailed())
+            draw_targets(w, d, labels);
+        else
+            draw_target_marks(w, d);
+    }
+    draw_notes(w, d);
     w.end();
     draw_map(w, d);
     draw_legend(w, d);

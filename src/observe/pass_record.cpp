@@ -1,5 +1,8 @@
 #include "observe/pass_record.h"
 
+#include <cmath>
+#include <limits>
+
 #include "common/constants.h"
 #include "common/state.h"
 #include "observe/gate_verdict.h"
@@ -7,8 +10,19 @@
 PassRecord pass_record;
 
 namespace {
+
 bool enabled = false;
+
+// An angle in degrees as a float: beyond the range of a float it is infinite (the
+// conversion of such a double would be undefined), NaN stays NaN.
+float degrees(double v) {
+    constexpr double top = std::numeric_limits<float>::max();
+    if (v > top) return std::numeric_limits<float>::infinity();
+    if (v < -top) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
 }
+
+}  // namespace
 
 void pass_record_enable(bool on) { enabled = on; }
 bool pass_record_enabled() { return enabled; }
@@ -25,14 +39,16 @@ void pass_record_begin(bool mosaic) {
 void pass_record_target(const catstar& star) {
     if (!pass_record.active) return;
     RecordedTarget t;
-    t.star = star;
     t.jd = JD;
     t.ut_jd = UT;
     t.accepted = rejectalt == 0;
-    t.alt_deg = gate_verdict.alt_deg;
-    t.az_deg = gate_verdict.az_deg;
-    if (!t.accepted) t.reason = gate_verdict_text(gate_verdict);
+    t.alt_deg = degrees(gate_verdict.alt_deg);
+    t.az_deg = degrees(gate_verdict.az_deg);
+    const bool detailed = pass_record.detailed() && pass_record.details.size() < pass_record_detail_limit;
     pass_record.targets.push_back(t);
+    if (detailed)
+        pass_record.details.push_back(
+            {star, t.accepted ? "" : gate_verdict_text(gate_verdict), gate_verdict.alt_deg, gate_verdict.az_deg});
 }
 
 void pass_record_centre(const catstar& star) {
@@ -43,13 +59,14 @@ void pass_record_centre(const catstar& star) {
 
 void pass_record_filtered(const std::string& name, double ra_rad, double dec_rad, const std::string& reason) {
     if (!pass_record.active) return;
-    RecordedTarget t;
-    t.star = catstar{name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, 0.0};
-    t.jd = JD;
-    t.ut_jd = UT;
-    t.filtered = true;
-    t.reason = reason;
-    pass_record.targets.push_back(t);
+    ++pass_record.filtered_count;
+    if (pass_record.filtered.size() >= pass_record_detail_limit) return;
+    RecordedFiltered f;
+    f.detail.star = catstar{name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, 0.0};
+    f.detail.reason = reason;
+    f.jd = JD;
+    f.before = pass_record.targets.size();
+    pass_record.filtered.push_back(f);
 }
 
 void pass_record_reset() {

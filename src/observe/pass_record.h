@@ -1,23 +1,44 @@
 // The record of one observing pass (an observing list or a mosaic) for the night chart:
-// every target that reached the gate, in script order, with its catalogue place, its
-// instant and the gate's decision, and the records the catalogue limits dropped. Nothing
-// is recorded unless a chart was asked for (pass_record_enable).
+// where every target or tile that reached the gate stood, in script order, with the
+// gate's decision; for the first few hundred of them also the name, the catalogue place
+// and the reason the script gives. The records that the catalogue limits dropped are
+// counted, and the first few hundred of them kept the same way. So a pass of any length
+// holds a few tens of bytes a target. Nothing is recorded unless a chart was asked for
+// (pass_record_enable).
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "common/types.h"
 
+// How many targets, and how many filtered records, keep their names, places and reasons.
+constexpr std::size_t pass_record_detail_limit = 300;
+
+// A target or tile as it reached the gate, as a mark on the chart.
 struct RecordedTarget {
-    catstar star{};        // the catalogue place reduced (a mosaic tile's own centre)
-    double jd = 0.0;       // its instant in the entered time scale (Julian date)
-    double ut_jd = 0.0;    // the same instant in universal time
-    bool accepted = false; // the gate let it through: it has a slot in the script
-    bool filtered = false; // dropped by the catalogue limits before any reduction
-    double alt_deg = 0.0;  // refracted altitude at jd as the gate saw it, degrees
-    double az_deg = 0.0;   // azimuth from north through east, degrees
-    std::string reason;    // the script's comment for a target left out
+    double jd = 0.0;        // its instant in the entered time scale (Julian date)
+    double ut_jd = 0.0;     // the same instant in universal time
+    float alt_deg = 0.0f;   // refracted altitude at jd as the gate saw it, degrees
+    float az_deg = 0.0f;    // azimuth from north through east, degrees
+    bool accepted = false;  // the gate let it through: it has a slot in the script
+};
+
+// What the chart writes of a record besides its mark.
+struct RecordedDetail {
+    catstar star{};         // the catalogue place reduced (a mosaic tile's own centre)
+    std::string reason;     // the script's comment for a record left out
+    double alt_deg = 0.0;   // the gate's altitude and azimuth to the last bit, degrees
+    double az_deg = 0.0;
+};
+
+// A record that the catalogue limits dropped before any reduction.
+struct RecordedFiltered {
+    RecordedDetail detail;
+    double jd = 0.0;          // the instant at which it was read, entered time scale
+    std::size_t before = 0;   // the number of targets recorded before it
 };
 
 struct PassRecord {
@@ -27,7 +48,15 @@ struct PassRecord {
     double interval = 0.0;  // days between slots
     bool has_centre = false;
     catstar centre{};       // a mosaic's centre star, as the catalogue gives it
-    std::vector<RecordedTarget> targets;
+    // Every target or tile, in script order (a deque: a long pass grows it without
+    // copying it).
+    std::deque<RecordedTarget> targets;
+    std::vector<RecordedDetail> details;      // of the first targets, in the same order
+    std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
+    long filtered_count = 0;                  // all of them
+
+    // Whether every target has its detail.
+    bool detailed() const { return details.size() == targets.size(); }
 };
 
 extern PassRecord pass_record;

@@ -13,8 +13,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/output_guard.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "console/arguments.h"
 
 namespace fs = std::filesystem;
 
@@ -193,10 +195,22 @@ const std::map<std::string, std::string>& example_files() {
 Outcome run_dialogue(const Session& s, long steps) {
     place_files(s.files);
     reset_module_state();
-    return run_captured(s.replies, steps, []() -> int {
+    script_path = s.script;
+    chart_path = s.chart;
+    Outcome o = run_captured(s.replies, steps, []() -> int {
+        const int status = open_outputs();
+        if (status >= 0) return status;
         kestu_main();
         return 0;
     });
+    for (const auto& entry : fs::directory_iterator(sandbox())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        o.files_after[entry.path().filename().string()] = text.str();
+    }
+    return o;
 }
 
 Outcome run_eph(const std::string& queries) {
@@ -338,6 +352,21 @@ void check_eph(const std::string& out, const std::string& queries) {
     }
 }
 
+namespace {
+
+// An output file's name from a bundle: its first line, of the characters a bundle's file
+// names have, so that it stays in the working directory.
+std::string output_name(const std::string& text) {
+    std::string name;
+    for (char c : text.substr(0, text.find('\n'))) {
+        if (name.size() >= 64) break;
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-') name += c;
+    }
+    return name;
+}
+
+}  // namespace
+
 Session parse_bundle(const std::string& bytes) {
     // The next marker at or after from: "@@ " at the start or just after a line end.
     auto next_marker = [&bytes](std::size_t from) {
@@ -346,6 +375,7 @@ Session parse_bundle(const std::string& bytes) {
         return std::string::npos;
     };
     Session s;
+    std::string rest;  // what follows the first line of an output's entry
     std::string* target = &s.replies;
     std::size_t pos = 0;
     for (;;) {
@@ -361,17 +391,169 @@ Session parse_bundle(const std::string& bytes) {
         bool good = !name.empty() && name.size() <= 64 && name.find_first_not_of('.') != std::string::npos;
         for (char c : name)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) good = false;
-        target = &s.files[good ? name : "unnamed"];
-        target->clear();
+        std::string* option = name == "--script" ? &s.script : name == "--chart" ? &s.chart : nullptr;
         pos = eol < bytes.size() ? eol + 1 : bytes.size();
+        if (option != nullptr) {
+            std::size_t end = bytes.find('\n', pos);
+            *option = output_name(bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+            target = &rest;
+        } else {
+            target = &s.files[good ? name : "unnamed"];
+        }
+        target->clear();
     }
 }
 
-void run_and_check(const Session& s) {
-    const Outcome o = run_dialogue(s, kSessionSteps);
+void run_and_check(const Session& s, long steps) {
+    const Outcome o = run_dialogue(s, steps);
     ScriptCheck opt;
     opt.line_starts = true;
     check_script(o.out, s, opt);
+    if (!s.script.empty() || !s.chart.empty()) check_files(s, o);
+}
+
+bool well_formed_xml(const std::string& doc, std::string& why) {
+    std::vector<std::string> open;
+    std::size_t i = 0;
+    const std::size_t n = doc.size();
+    auto fault = [&](const std::string& what) {
+        why = what + " at byte " + std::to_string(i);
+        return false;
+    };
+    auto is_name = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+    };
+    // An entity after '&': one of the five, or a character number.
+    auto entity = [&](std::size_t at) {
+        const std::size_t semi = doc.find(';', at);
+        if (semi == std::string::npos || semi - at > 10) return false;
+        const std::string e = doc.substr(at + 1, semi - at - 1);
+        if (e == "amp" || e == "lt" || e == "gt" || e == "quot" || e == "apos") return true;
+        if (e.size() < 2 || e[0] != '#') return false;
+        for (std::size_t k = 1; k < e.size(); ++k)
+            if (!std::isdigit(static_cast<unsigned char>(e[k])) && !(k == 1 && e[k] == 'x')) return false;
+        return true;
+    };
+    bool root_seen = false;
+    if (doc.compare(0, 5, "<?xml") == 0) {
+        i = doc.find("?>");
+        if (i == std::string::npos) return fault("unclosed declaration");
+        i += 2;
+    }
+    while (i < n) {
+        const char c = doc[i];
+        if (c == '&') {
+            if (!entity(i)) return fault("bad entity");
+            ++i;
+        } else if (c == '<') {
+            if (doc.compare(i, 4, "<!--") == 0) {
+                const std::size_t end = doc.find("-->", i + 4);
+                if (end == std::string::npos) return fault("unclosed comment");
+                i = end + 3;
+                continue;
+            }
+            const bool closing = i + 1 < n && doc[i + 1] == '/';
+            std::size_t k = i + (closing ? 2 : 1);
+            const std::size_t name_start = k;
+            while (k < n && is_name(doc[k])) ++k;
+            if (k == name_start) return fault("tag without a name");
+            const std::string name = doc.substr(name_start, k - name_start);
+            if (closing) {
+                while (k < n && doc[k] == ' ') ++k;
+                if (k >= n || doc[k] != '>') return fault("bad closing tag");
+                if (open.empty() || open.back() != name) return fault("</" + name + "> closes nothing open");
+                open.pop_back();
+                i = k + 1;
+                continue;
+            }
+            if (open.empty() && root_seen) return fault("a second root element");
+            root_seen = true;
+            // Attributes: name="value" or name='value'.
+            for (;;) {
+                while (k < n && (doc[k] == ' ' || doc[k] == '\n' || doc[k] == '\t' || doc[k] == '\r')) ++k;
+                if (k >= n) return fault("unclosed tag <" + name);
+                if (doc[k] == '>' || doc.compare(k, 2, "/>") == 0) break;
+                const std::size_t attr = k;
+                while (k < n && is_name(doc[k])) ++k;
+                if (k == attr || k + 1 >= n || doc[k] != '=' || (doc[k + 1] != '"' && doc[k + 1] != '\''))
+                    return fault("bad attribute in <" + name);
+                const char quote = doc[k + 1];
+                std::size_t v = k + 2;
+                while (v < n && doc[v] != quote) {
+                    if (doc[v] == '<') return fault("'<' in an attribute of <" + name);
+                    if (doc[v] == '&' && !entity(v)) return fault("bad entity in an attribute of <" + name);
+                    ++v;
+                }
+                if (v >= n) return fault("unclosed attribute in <" + name);
+                k = v + 1;
+            }
+            if (doc[k] == '>') {
+                open.push_back(name);
+                i = k + 1;
+            } else {
+                i = k + 2;
+            }
+        } else {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r')
+                return fault("control character");
+            if (open.empty() && c != '\n' && c != ' ') return fault("text outside the root element");
+            ++i;
+        }
+    }
+    if (!open.empty()) return fault("<" + open.back() + "> not closed");
+    if (!root_seen) return fault("no element");
+    return true;
+}
+
+void check_files(const Session& s, const Outcome& o) {
+    const bool ended = !o.budget_spent;
+    for (const auto& [name, bytes] : o.files_after) {
+        (void)bytes;
+        if (name.find(".kestu-") != std::string::npos && ended) fail("temporary file left behind", name);
+    }
+    auto unchanged = [&](const std::string& name) {
+        auto before = s.files.find(name);
+        auto after = o.files_after.find(name);
+        if (before == s.files.end()) return after == o.files_after.end();
+        return after != o.files_after.end() && after->second == before->second;
+    };
+    // The inputs: those of the current folder and the star catalogue the run names.
+    for (const char* const* name = start_inputs; *name != nullptr; ++name)
+        if (!unchanged(*name)) fail("an input was changed", *name);
+    const std::string using_catalogue = "; Using catalog file : <";
+    for (std::size_t at = o.out.find(using_catalogue); at != std::string::npos;
+         at = o.out.find(using_catalogue, at + 1)) {
+        const std::size_t from = at + using_catalogue.size();
+        const std::size_t end = o.out.find(">\n", from);
+        if (end == std::string::npos) break;
+        const std::string name = o.out.substr(from, end - from);
+        if (s.files.count(name) && !unchanged(name)) fail("the catalogue was changed", name);
+    }
+    // What the run changed in the working directory.
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : o.files_after)
+        if (name.find(".kestu-") == std::string::npos && !unchanged(name)) changed.push_back(name);
+    for (const auto& [name, bytes] : s.files)
+        if (!o.files_after.count(name)) fail("a file was removed", name);
+    if (!changed.empty() && !ended) fail("a run cut off put a file in place", changed.front());
+    if (!changed.empty() && o.exited && o.status != 0 && o.status != 1)
+        fail("a failed run put a file in place", changed.front());
+    for (const std::string& name : changed) {
+        const std::string& bytes = o.files_after.at(name);
+        if (name == s.script) {
+            ScriptCheck opt;
+            check_script(bytes, s, opt);
+            std::size_t end = bytes.size();
+            while (end > 0 && bytes[end - 1] == '\n') --end;
+            const std::size_t start = bytes.rfind('\n', end == 0 ? 0 : end - 1);
+            const std::string last = bytes.substr(start == std::string::npos ? 0 : start + 1,
+                                                  end - (start == std::string::npos ? 0 : start + 1));
+            if (last != "closecommport:") fail("a script file that landed does not end with closecommport:", last);
+        } else {
+            std::string why;
+            if (!well_formed_xml(bytes, why)) fail("a chart file that is not well-formed XML: " + why, name);
+        }
+    }
 }
 
 Session example_session(const std::string& replies, const std::string& file, const std::string& bytes) {
@@ -388,6 +570,8 @@ std::string make_bundle(const Session& s) {
         if (!b.empty()) b += '\n';
         b += "@@ " + name + '\n' + bytes;
     }
+    for (const auto& [option, name] : {std::pair{"--script", s.script}, std::pair{"--chart", s.chart}})
+        if (!name.empty()) b += std::string(b.empty() ? "" : "\n") + "@@ " + option + '\n' + name;
     return b;
 }
 

@@ -12,10 +12,13 @@
 
 namespace fuzz {
 
-// The files of a session by name, and the replies typed at the prompts.
+// The files of a session by name, the replies typed at the prompts, and the output files
+// named on the command line (names in the working directory; empty for none).
 struct Session {
     std::map<std::string, std::string> files;
     std::string replies;
+    std::string script;  // --script
+    std::string chart;   // --chart
 };
 
 // The outcome of one run.
@@ -24,16 +27,19 @@ struct Outcome {
     bool exited = false;   // the program ended through exit()
     int status = 0;        // its status
     bool budget_spent = false;  // stopped after the step budget (see run_dialogue)
+    // The working directory after the run: every regular file by name.
+    std::map<std::string, std::string> files_after;
 };
 
 // The files of examples/ by name (read once).
 const std::map<std::string, std::string>& example_files();
 
 // Runs the whole dialogue (kestu_main) on a session: the working directory holds exactly
-// the session's files, standard input holds the replies. The module state is reset
-// before the run. A run stops when the program exits, or after `steps` calls of the
-// per-step routines (the clock update and the star reduction), which bounds the work of
-// any input to what a session of that many steps costs.
+// the session's files, standard input holds the replies, and the output files are
+// prepared as the program's start does. The module state is reset before the run. A run
+// stops when the program exits, or after `steps` calls of the per-step routines (the
+// clock update and the star reduction), which bounds the work of any input to what a
+// session of that many steps costs.
 Outcome run_dialogue(const Session& s, long steps);
 
 // Runs kestu-eph's entry (without arguments: queries from standard input).
@@ -59,12 +65,28 @@ void check_script(const std::string& out, const Session& s, const ScriptCheck& o
 // numbers separated by single blanks.
 void check_eph(const std::string& out, const std::string& queries);
 
+// The rules of the output files, for a session that names them:
+// - no temporary file is left in the working directory when the run has ended, and a
+//   run cut off by the budget has put no file in place;
+// - the files the run reads (those of the current folder, the star catalogue it names)
+//   are unchanged;
+// - a run that failed has changed no file;
+// - a script file that landed keeps the script's rules and ends with closecommport:;
+// - every chart file that landed is well-formed XML.
+void check_files(const Session& s, const Outcome& o);
+
+// Whether an SVG document is well-formed XML (elements nested and closed, attribute
+// values quoted, only the predefined and numeric entities); the first fault in why.
+bool well_formed_xml(const std::string& doc, std::string& why);
+
 // Reports a breach on standard error and aborts.
 [[noreturn]] void fail(const std::string& what, const std::string& detail);
 
 // Splits a bundle into a session. A bundle is the replies, then any number of files,
 // each introduced by a line "@@ NAME" (NAME: letters, digits, '.', '_', '-'); the line
-// end before "@@" belongs to the marker, so a file may end without a line end.
+// end before "@@" belongs to the marker, so a file may end without a line end. The
+// entries "@@ --script" and "@@ --chart" name the output files instead: their first line,
+// kept to a name in the working directory (no '/').
 Session parse_bundle(const std::string& bytes);
 std::string make_bundle(const Session& s);
 
@@ -78,8 +100,8 @@ namespace fuzz {
 // The step budget of one session: enough for the example sessions several times over.
 constexpr long kSessionSteps = 1500;
 
-// Runs a session under the budget and checks its script.
-void run_and_check(const Session& s);
+// Runs a session under the budget and checks its script and its files.
+void run_and_check(const Session& s, long steps = kSessionSteps);
 
 // A session made of the example files and the given replies, with one file replaced.
 Session example_session(const std::string& replies, const std::string& file, const std::string& bytes);

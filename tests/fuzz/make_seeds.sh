@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seeds="$root/tests/fuzz/seeds"
 rm -rf "$seeds"
-for t in site limits templates mosaic star orbit dialogue eph; do mkdir -p "$seeds/$t"; done
+for t in site limits templates mosaic star orbit dialogue chart eph; do mkdir -p "$seeds/$t"; done
 
 sources=("$root/examples")
 for d in "$root"/tests/golden/*/; do sources+=("${d%/}"); done
@@ -37,18 +37,50 @@ for dir in "${sources[@]}"; do
   fi
 done
 
-# The example session of the README (Jupiter) and an observing list, on the examples.
+# The example files as a bundle's files: the inputs, not the example outputs.
+example_files() {
+  for f in "$root"/examples/*; do
+    case "$(basename "$f")" in *.png|night.script|night.svg) continue ;; esac
+    printf '\n@@ %s\n' "$(basename "$f")"
+    cat "$f"
+  done
+}
+# The example session of the README (Jupiter) and an observing list, on the examples;
+# then sessions with the output files named, and with huge intervals, counts and dates.
+night="2026\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n"
 for name in jupiter:"2026\n12\n16.0\n21\n30\n0\n0.0104167\n1\n5\n" \
             list:"2026\n12\n16\n21\n30\n0\n0.0104167\n30\n88\nstars.cat\n" \
             mosaic:"2026\n12\n16\n21\n30\n0\n0.0104167\n1\n111\nstars.cat\n" \
-            sun-moon:"2000\n1\n1\n0\n0\n0\n1\n3\n0\n\n\n\n\n\n\n\n2\n3\n"; do
+            sun-moon:"2000\n1\n1\n0\n0\n0\n1\n3\n0\n\n\n\n\n\n\n\n2\n3\n" \
+            outputs-list:"${night}@@ --script\nnight.script\n@@ --chart\nnight.svg" \
+            outputs-mosaic:"2026\n12\n16\n21\n30\n0\n0.0104167\n1\n111\nstars.cat\n@@ --chart\nm.svg" \
+            outputs-clash:"${night}@@ --script\nstars.cat" \
+            count-2e9:"2026\n12\n16\n18\n0\n0\n0.0208333\n2000000000\n88\nstars.cat\n@@ --script\nnight.script" \
+            interval-1e6:"2026\n12\n16\n18\n0\n0\n1e6\n27\n88\nstars.cat\n@@ --script\nnight.script" \
+            year-53994:"53994\n12\n31\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n@@ --chart\nnight.svg" \
+            year-4713bc:"-4713\n1\n1\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n@@ --chart\nnight.svg"; do
   {
-    printf "${name#*:}"
-    for f in "$root"/examples/*; do
-      printf '\n@@ %s\n' "$(basename "$f")"
-      cat "$f"
-    done
+    printf -- "${name#*:}"
+    example_files
   } > "$seeds/dialogue/examples-${name%%:*}"
+done
+
+# The chart target's sessions: the replies (and any output names) over the example files.
+for name in night:"$night" \
+            two-passes:"${night}\n\n\n\n\n\n\n4\n88\n" \
+            mosaic:"2026\n12\n16\n21\n30\n0\n0.0104167\n1\n111\nstars.cat\n" \
+            mistyped-catalogue:"2026\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstar.cat\n" \
+            chart-is-site:"${night}@@ --chart\nkestu.ini" \
+            same-outputs:"${night}@@ --script\nsame.txt\n@@ --chart\nsame.txt" \
+            count-2e9:"2026\n12\n16\n18\n0\n0\n0.0208333\n2000000000\n88\nstars.cat\n" \
+            day-fraction-1e15:"2026\n12\n1e15\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n" \
+            year-53994:"53994\n12\n31\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n" \
+            year-4713bc:"-4713\n1\n1\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n"; do
+  printf -- "${name#*:}" > "$seeds/chart/examples-${name%%:*}"
+done
+# The golden sessions, with their own files: two lists and a mosaic each.
+for d in "$root"/tests/golden/*/; do
+  cp "$seeds/dialogue/$(basename "$d")" "$seeds/chart/$(basename "$d")"
 done
 
 printf 'deltat 2000\nobliquity 2451545\nnutation 2451545.0\nprecess 1 0 0 2469807.5 -1\n' > "$seeds/eph/foundation"
