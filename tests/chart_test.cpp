@@ -575,20 +575,25 @@ TEST(ChartTest, HugeSpansAreDrawnAsANote) {
         bool note;  // false: an ordinary chart
     };
     const std::string tail = "\n27\n88\nstars.cat\n";
+    // A slot longer than a day is never accepted, so an interval that long holds the clock
+    // at the start: an ordinary chart of one instant's tries.
     const Case cases[] = {
-        {"interval of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308" + tail, true},
-        {"interval of 2e9 days", "2026\n12\n16\n18\n0\n0\n2e9" + tail, true},
+        {"interval of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308" + tail, false},
+        {"interval of 2e9 days", "2026\n12\n16\n18\n0\n0\n2e9" + tail, false},
         {"Day.fraction of 1e15", "2026\n12\n1e15\n18\n0\n0\n0.0208333" + tail, true},
         {"Day.fraction of 1e19", "2026\n12\n1e19\n18\n0\n0\n0.0208333" + tail, true},
         {"Day.fraction of -1e19", "2026\n12\n-1e19\n18\n0\n0\n0.0208333" + tail, true},
-        {"interval of 40 days", "2026\n12\n16\n18\n0\n0\n40" + tail, true},
-        {"mosaic at intervals of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308\n27\n111\nstars.cat\n", true},
+        {"interval of 40 days", "2026\n12\n16\n18\n0\n0\n40" + tail, false},
+        {"mosaic at intervals of 1e308 days", "2026\n12\n16\n18\n0\n0\n1e308\n27\n111\nstars.cat\n", false},
+        // Slots of a day are accepted only in the polar night: a site 0.5 degree from the pole.
         {"interval of a day: ticks at 0h with their dates", "2026\n12\n16\n18\n0\n0\n1" + tail, false},
         {"4713 B.C.", "-4713\n1\n1.5\n18\n0\n0\n0.0208333" + tail, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = copy_of_examples("chart-huge");
+        if (std::string(c.what).find("ticks at 0h") != std::string::npos)
+            write_file(dir + "/kestu.ini", "0\n89.5\n0\n-20\n1000\n2\n69.2\n");
         const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", c.replies);
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(fs::exists(dir + "/c.svg"));
@@ -695,8 +700,9 @@ std::vector<long> summary_counts(const std::string& script) {
     const std::size_t at = script.find(";  SUMMARY ");
     long read = 0, observed = 0, rejected = 0, filtered = 0;
     if (at == std::string::npos ||
-        std::sscanf(script.c_str() + at, ";  SUMMARY %ld records read: %ld observed, %ld rejected by the horizon, %ld",
-                    &read, &observed, &rejected, &filtered) != 4)
+        std::sscanf(script.c_str() + at,
+                    ";  SUMMARY %ld records read: %ld observed, %ld rejected by the horizon, %*d by the Sun, %ld", &read,
+                    &observed, &rejected, &filtered) != 4)
         ADD_FAILURE() << "no summary";
     return {read, observed, rejected, filtered};
 }
