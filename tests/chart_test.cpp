@@ -378,6 +378,8 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
         {"examples", "", 85, {{25, 0, 120}, {15, 120, 240}, {30, 240, 360}}},
         {"uneven", "0\n24\n-90\n90\n20\n70\n\n4\n10 0 45\n40 45 90\n0 150 200\n20 300 359.5\n", 70,
          {{10, 0, 45}, {40, 45, 90}, {0, 150, 200}, {20, 300, 359.5}}},
+        // A range whose first azimuth is greater than its last runs through north.
+        {"through north", "0\n24\n-90\n90\n20\n70\n\n2\n35 330 30\n10 100 200\n", 70, {{35, 330, 30}, {10, 100, 200}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,10 +401,11 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
         ASSERT_EQ(drawn.size(), c.ranges.size());
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Element& e = drawn[i];
-            const double lo = c.ranges[i][1], hi = c.ranges[i][2], min_alt = c.ranges[i][0];
+            const double lo = c.ranges[i][1], last = c.ranges[i][2], min_alt = c.ranges[i][0];
+            const double hi = last < lo ? last + 360 : last;  // azimuths counted on through north
             EXPECT_EQ(e.num("data-min-alt"), min_alt);
             EXPECT_EQ(e.num("data-az-start"), lo);
-            EXPECT_EQ(e.num("data-az-end"), hi);
+            EXPECT_EQ(e.num("data-az-end"), last);
             // Every vertex lies on the range's minimum-altitude circle or on the horizon,
             // within its azimuths, and both edges run the whole range.
             std::string d = e.attr.at("d");
@@ -415,6 +418,7 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
                 if (az < -0.01) az += 360;
                 if (std::fabs(az - 360) < 0.01 && hi >= 359.99) az = 360;  // the north point of a range ending at 360
                 if (az < 0.01 && lo > 0.0) az += 360;
+                if (last < lo && az <= last + 0.01) az += 360;
                 const bool inner = std::fabs(r - R * (90 - min_alt) / 90) < 0.01;
                 const bool outer = std::fabs(r - R) < 0.01;
                 EXPECT_TRUE(inner || outer) << "radius " << r;

@@ -211,9 +211,12 @@ double map_y(double alt, double az) { return kMapCy - map_r(alt) * std::cos(az *
 std::string map_point(double alt, double az) { return svg_num(map_x(alt, az), 2) + "," + svg_num(map_y(alt, az), 2); }
 
 // The forbidden part of an azimuth range: from its minimum altitude down to the horizon,
-// its edges drawn point by point at most a degree apart.
+// its edges drawn point by point at most a degree apart. A range whose first azimuth is
+// greater than its last runs through north.
 std::string sector_path(const ChartRange& r) {
-    const double a0 = std::clamp(r.az_start_deg, 0.0, 360.0), a1 = std::clamp(r.az_end_deg, 0.0, 360.0);
+    const double a0 = std::clamp(r.az_start_deg, 0.0, 360.0);
+    double a1 = std::clamp(r.az_end_deg, 0.0, 360.0);
+    if (a1 < a0) a1 += 360.0;
     const double alt = std::clamp(r.min_alt_deg, 0.0, 90.0);
     const int n = std::max(1, static_cast<int>(std::ceil(a1 - a0)));
     std::string d;
