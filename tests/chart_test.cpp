@@ -412,6 +412,7 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
             for (char& ch : d)
                 if (ch == 'M' || ch == 'L' || ch == 'Z') ch = ' ';
             double az_min_inner = 1e9, az_max_inner = -1e9, az_min_outer = 1e9, az_max_outer = -1e9;
+            std::vector<double> inner_azimuths;
             for (const auto& [x, y] : points_of(d)) {
                 const double r = std::hypot(x - cx, y - cy);
                 double az = std::atan2(-(x - cx), -(y - cy)) * 180 / M_PI;
@@ -425,10 +426,15 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
                 EXPECT_GE(az, lo - 0.01);
                 EXPECT_LE(az, hi + 0.01);
                 if (inner) az_min_inner = std::min(az_min_inner, az), az_max_inner = std::max(az_max_inner, az);
+                if (inner) inner_azimuths.push_back(az);
                 if (outer) az_min_outer = std::min(az_min_outer, az), az_max_outer = std::max(az_max_outer, az);
             }
             for (double a : {az_min_inner, az_min_outer}) EXPECT_NEAR(a, lo, 0.01);
             for (double a : {az_max_inner, az_max_outer}) EXPECT_NEAR(a, hi, 0.01);
+            // The edge follows the circle: its points stand at most a degree apart.
+            std::sort(inner_azimuths.begin(), inner_azimuths.end());
+            for (std::size_t k = 1; k < inner_azimuths.size(); ++k)
+                EXPECT_LE(inner_azimuths[k] - inner_azimuths[k - 1], 1.01) << "at " << inner_azimuths[k];
         }
     }
 }
