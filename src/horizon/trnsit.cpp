@@ -7,6 +7,8 @@
 #include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "horizon/rise_transit_set.h"
+#include "time/civil_date.h"
 
 namespace {
 
@@ -109,14 +111,15 @@ bool refine_event(double* r, double event_day, double direction, int (*fn)(), do
 
 // Each search runs at most MAX_PASSES trials. It fails when it does not settle within
 // them, or when a trial finds no crossing of the horizon (f_trnsit 0): the times are then
-// not meaningful. A failed event is not printed, nor anything that needs it.
-int iter_trnsit(int (*fn)()) {
+// not meaningful. The trials print their date lines and positions, as tabulation steps do;
+// the instant of the step is put back afterwards without printing.
+RiseTransitSet search_rise_transit_set(int (*fn)()) {
     const double saveJD = JD, saveTDT = TDT, saveUT = UT;
+    RiseTransitSet found;
 
     double event_day = std::floor(UT - 0.5) + 0.5;
 
     // Transit.
-    bool transit_ok = false;
     wrap(r_trnsit, event_day);
     double t = r_trnsit / TPI + event_day;
     const double base = event_day;
@@ -127,42 +130,52 @@ int iter_trnsit(int (*fn)()) {
         wrap(r_trnsit, event_day);
         t = r_trnsit / TPI + event_day;
         if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
-            transit_ok = true;
+            found.transit_ok = true;
             break;
         }
     }
     const double transit_day = event_day;
     const double set_estimate = r_set;
 
-    bool rise_ok = false, set_ok = false;
-    if (transit_ok) {
+    if (found.transit_ok) {
         t_trnsit = t;
+        found.transit = t;
         if (f_trnsit) {
-            rise_ok = refine_event(&r_rise, transit_day, -1.0, fn, &t_rise);
+            found.rise_ok = refine_event(&r_rise, transit_day, -1.0, fn, &t_rise);
             r_set = set_estimate;
-            set_ok = refine_event(&r_set, transit_day, 1.0, fn, &t_set);
+            found.set_ok = refine_event(&r_set, transit_day, 1.0, fn, &t_set);
         }
-
-        DialogueOnly report;  // the times of the events are not part of the script
-        std::printf("local meridian transit ");
-        UT = t_trnsit;
-        jtocal(t_trnsit);
-        if (rise_ok) {
-            std::printf("rises ");
-            UT = t_rise;
-            jtocal(t_rise);
-        }
-        if (set_ok) {
-            std::printf("sets ");
-            UT = t_set;
-            jtocal(t_set);
-        }
-        if (rise_ok && set_ok) std::printf("Visible hours %.4f\n", 24.0 * (t_set - t_rise));
+        found.rise = t_rise;
+        found.set = t_set;
     }
+    found.last_trial_tdt = TDT;
 
     JD = saveJD;
     TDT = saveTDT;
     UT = saveUT;
+    return found;
+}
+
+// A failed event is not printed, nor anything that needs it.
+int iter_trnsit(int (*fn)()) {
+    const RiseTransitSet e = search_rise_transit_set(fn);
+    if (e.transit_ok) {
+        DialogueOnly report;  // the times of the events are not part of the script
+        // Each event's date line names universal time, or TDT where the event falls on the
+        // last trial's dynamical time.
+        auto event_date = [&](double t) { print_date(t, t == e.last_trial_tdt ? DateScale::tdt : DateScale::ut); };
+        std::printf("local meridian transit ");
+        event_date(e.transit);
+        if (e.rise_ok) {
+            std::printf("rises ");
+            event_date(e.rise);
+        }
+        if (e.set_ok) {
+            std::printf("sets ");
+            event_date(e.set);
+        }
+        if (e.rise_ok && e.set_ok) std::printf("Visible hours %.4f\n", 24.0 * (e.set - e.rise));
+    }
     update();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate_verdict.h"
+#include "time/civil_date.h"
 
 PassTally pass_tally;
 
@@ -41,8 +42,5 @@ void pass_tally_report() {
     }
     // The date line names its time scale when the date is the current universal time.
     emit("last target starts ");
-    const double saved_ut = UT;
-    UT = t.last_start_ut;
-    jtocal(t.last_start_ut);
-    UT = saved_ut;
+    print_date(t.last_start_ut, t.last_start_ut == TDT ? DateScale::tdt : DateScale::ut);
 }

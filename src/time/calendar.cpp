@@ -10,6 +10,7 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "common/numconv.h"
+#include "time/civil_date.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ double caltoj(long year_in, int month_in, double day_in) {
     return static_cast<double>(sum) + day_in - 32167.5;
 }
 
-int jtocal(double J) {
+CivilDate civil_date(double J) {
     // Day number of the civil day (counted from midnight).
     const i32 Z = trunc_to<i32>(std::floor(J + 0.5));
 
@@ -80,32 +81,41 @@ int jtocal(double J) {
     const i32 G = fdiv(add(mul(100, B), -12210), 36525);
     const i32 D = fdiv(mul(36525, G), 100);
     const i32 E = fdiv(mul(100, add(B, -D)), 3061);
-    const i32 dom = add(add(B, -D), -fdiv(mul(306, E), 10));
-    const i32 mon = (E <= 13) ? E - 1 : E - 13;
-    const i32 year = (mon <= 2) ? add(G, -4715) : add(G, -4716);
-    const i32 wday = fmod7(add(Z, 1));
+    CivilDate c;
+    c.day = add(add(B, -D), -fdiv(mul(306, E), 10));
+    c.month = (E <= 13) ? E - 1 : E - 13;
+    c.year = (c.month <= 2) ? add(G, -4715) : add(G, -4716);
+    c.weekday = fmod7(add(Z, 1));
 
     // Time of day as a fraction of the civil day.
-    double frac = (J - static_cast<double>(Z)) + 0.5;
-    if (frac < 0.0) frac = 0.0;
+    c.day_fraction = (J - static_cast<double>(Z)) + 0.5;
+    if (c.day_fraction < 0.0) c.day_fraction = 0.0;
+    return c;
+}
 
-    if (year <= 0) {
-        cyear = static_cast<long>(year) - 1;
-        emit(";%ld B.C. ", 1L - year);
+void print_date(double J, DateScale scale) {
+    const CivilDate c = civil_date(J);
+    if (c.year <= 0) {
+        cyear = c.year - 1;
+        emit(";%ld B.C. ", 1L - c.year);
     } else {
-        cyear = year;
-        emit(";%ld ", static_cast<long>(year));
+        cyear = c.year;
+        emit(";%ld ", c.year);
     }
     // A day number far outside any calendar can give a month outside 1..12; clamp the
     // table index so that nothing is read outside the table.
-    const int mi = mon < 1 ? 0 : (mon > 12 ? 11 : mon - 1);
-    emit("%s %d %s", months[mi], static_cast<int>(dom), days[wday]);
-    hms(2.0 * PI * frac);
-    if (J == TDT)
+    const int mi = c.month < 1 ? 0 : (c.month > 12 ? 11 : c.month - 1);
+    emit("%s %d %s", months[mi], c.day, days[c.weekday]);
+    hms(2.0 * PI * c.day_fraction);
+    if (scale == DateScale::tdt)
         emit("TDT\n");
-    else if (J == UT)
+    else if (scale == DateScale::ut)
         emit("UT\n");
     else
         emit("\n");
+}
+
+int jtocal(double J) {
+    print_date(J, J == TDT ? DateScale::tdt : (J == UT ? DateScale::ut : DateScale::none));
     return 0;
 }

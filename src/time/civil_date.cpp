@@ -6,43 +6,6 @@
 
 #include "common/numconv.h"
 
-namespace {
-
-using i64 = std::int64_t;
-
-i64 fdiv(i64 a, i64 b) {
-    i64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-}  // namespace
-
-CivilDate civil_date(double jd) {
-    CivilDate c;
-    const double zd = std::floor(jd + 0.5);
-    // Beyond any calendar the day number is clamped: the date is then meaningless but defined.
-    const i64 Z = trunc_to<i64>(std::fmax(-1e12, std::fmin(1e12, zd)));
-    i64 B;
-    if (Z < 2299161) {
-        B = Z + 1524;  // Julian calendar
-    } else {
-        const i64 a = fdiv(100 * Z + 3204500, 3652425);
-        B = Z + 1486 + a - fdiv(a, 4);
-    }
-    const i64 G = fdiv(100 * B - 12210, 36525);
-    const i64 D = fdiv(36525 * G, 100);
-    const i64 E = fdiv(100 * (B - D), 3061);
-    c.day = static_cast<int>(B - D - fdiv(306 * E, 10));
-    c.month = static_cast<int>(E <= 13 ? E - 1 : E - 13);
-    c.year = static_cast<long>(c.month <= 2 ? G - 4715 : G - 4716);
-    const i64 w = (Z + 1) % 7;
-    c.weekday = static_cast<int>(w < 0 ? w + 7 : w);
-    c.day_fraction = std::isfinite(jd) ? jd - zd + 0.5 : 0.0;
-    if (c.day_fraction < 0.0) c.day_fraction = 0.0;
-    return c;
-}
-
 std::string time_of_day_text(double jd) {
     double v = civil_date(jd).day_fraction * 24.0;
     int h = trunc_int(v);

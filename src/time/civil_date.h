@@ -6,14 +6,23 @@
 #include <string>
 
 struct CivilDate {
-    long year = 0;          // astronomical numbering: 0 is 1 B.C.
-    int month = 1;          // 1 .. 12
-    int day = 1;            // 1 .. 31
-    int weekday = 0;        // 0 Sunday .. 6 Saturday
+    long year = 0;              // astronomical numbering: 0 is 1 B.C.
+    int month = 1;              // 1 .. 12 (outside it for day numbers beyond any calendar)
+    int day = 1;                // 1 .. 31
+    int weekday = 0;            // 0 Sunday .. 6 Saturday
     double day_fraction = 0.0;  // time of day from midnight, days
 };
 
+// The arithmetic is that of 32-bit integers that wrap (time/calendar.cpp): far outside the
+// calendar the date is meaningless but defined.
 CivilDate civil_date(double jd);
+
+// Which time scale a date line names after its time of day.
+enum class DateScale { none, tdt, ut };
+
+// Prints the date line of jd (";2024 March 15 Friday 21h 00m 00.000s  UT") and sets cyear,
+// the year the date prompt offers next, to its year.
+void print_date(double jd, DateScale scale);
 
 // "23h 41m 30.000s": the time of day of jd, to the millisecond.
 std::string time_of_day_text(double jd);
