@@ -152,3 +152,27 @@ TEST(CatalogInputDialogue, CataloguePathThatIsADirectoryCannotBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue that can be read only once (a FIFO fed by another process) reaches the script
+// whole: every record is read once, in order, from a single open.
+TEST(CatalogInputDialogue, CatalogueReadFromAFifoLosesNoRecord) {
+    const std::string dir = make_temp_dir("catfifo");
+    std::string cat;
+    for (int i = 1; i <= 27; ++i)
+        cat += "Polaris" + std::to_string(i) + " HR424 SF7 02 31 49.09 +89 15 50.8 UMi 1.98\n";
+    write_file(dir + "/feed.cat", cat + "-\n");
+    write_file(dir + "/limits.ini", "0\n24\n-90\n90\n20\n90\n\n0\n");
+    write_file(dir + "/kestu.ini", "5.7133\n43.9317\n650\n10\n935\n2\n69.2\n");
+    // Slots of 8.6 s at 21h UT: Polaris stays up for all of them.
+    const ShellResult r = run_shell("mkfifo stars.cat && (cat feed.cat > stars.cat &) && timeout 60 \"$KESTU\"",
+                                    "2024\n3\n15\n21\n0\n0\n0.0001\n40\n88\nstars.cat\n", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    int names = 0;
+    for (const std::string& l : lines_of(r.out)) names += l.rfind("setfilename:Polaris", 0) == 0;
+    EXPECT_EQ(names, 27) << r.out;
+    EXPECT_NE(r.out.find("setfilename:Polaris27\n"), std::string::npos);
+}
+
+}  // namespace
