@@ -196,7 +196,8 @@ TEST(OutputFiles, AChartNamedLikeADeviceNodeLeavesIt) {
 // between two of them; standard output and standard error go to files.
 class Running {
 public:
-    Running(const std::string& dir, const std::vector<std::string>& args) {
+    // ignored: a signal that kestu is started with ignored (0 for none), as nohup does.
+    Running(const std::string& dir, const std::vector<std::string>& args, int ignored = 0) {
         const std::string io = make_temp_dir("running");
         out_ = io + "/out";
         err_ = io + "/err";
@@ -204,6 +205,9 @@ public:
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
+            // kestu's own handling of signals is under test, not what this process inherited.
+            for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(sig, SIG_DFL);
+            if (ignored != 0) ::signal(ignored, SIG_IGN);
             ::dup2(fds[0], 0);
             ::close(fds[0]);
             ::close(fds[1]);
@@ -323,6 +327,18 @@ TEST(OutputFiles, ASignalOrAFailureAfterAPassLeavesTheOldFiles) {
         EXPECT_EQ(read_file(dir + "/night.svg"), kOldChart);
         EXPECT_EQ(joined(leftovers(dir)), "");
     }
+}
+
+TEST(OutputFiles, ASignalStartedIgnoredStaysIgnored) {
+    const std::string dir = night_folder("nohup");
+    Running run(dir, {"--script", "night.script"}, SIGHUP);
+    run.feed(night_replies());
+    ASSERT_TRUE(run.wait_for("Enter starting date", 2));
+    ::kill(run.pid(), SIGHUP);
+    const int st = run.end();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    EXPECT_EQ(read_file(dir + "/night.script"), read_file(source_path("examples/night.script")));
+    EXPECT_EQ(joined(leftovers(dir)), "");
 }
 
 TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {

@@ -60,14 +60,6 @@ bool same_file(const std::string& a, const std::string& b) {
     return x.place == y.place;
 }
 
-bool output_names_input(const std::string& path) {
-    for (const char* const* name = start_inputs; *name != nullptr; ++name)
-        if (same_file(path, *name)) return true;
-    for (const std::string& input : named_inputs)
-        if (same_file(path, input)) return true;
-    return false;
-}
-
 bool guard_output(const std::string& what, const std::string& path) {
     for (const char* const* name = start_inputs; *name != nullptr; ++name)
         if (same_file(path, *name)) {

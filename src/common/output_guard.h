@@ -21,10 +21,6 @@ bool same_file(const std::string& a, const std::string& b);
 // returns false.
 bool guard_output(const std::string& what, const std::string& path);
 
-// Whether path names an input of the run (those of the current folder and the catalogues
-// named so far).
-bool output_names_input(const std::string& path);
-
 // An input named in the dialogue (a catalogue). When it is one of the run's outputs, says
 // so on standard error and ends the run with status 2 before anything is overwritten.
 void guard_input(const std::string& path);

@@ -222,6 +222,8 @@ void WholeFile::discard() {
 bool whole_files_finish(bool land) {
     bool ok = true;
     const std::vector<WholeFile*> list = files();  // each is deleted below
+    // A signal that comes while the files are put in place waits until all of them are.
+    SignalsHeld held;
     for (WholeFile* f : list) {
         int error = 0;
         bool landed = !land;
@@ -230,7 +232,6 @@ bool whole_files_finish(bool land) {
                 landed = true;
             } else {
                 auto* t = static_cast<Temporary*>(f->listed_);
-                SignalsHeld held;
                 if (::rename(t->path, f->name_.c_str()) == 0) {
                     unlist(t);
                     delete t;

@@ -536,7 +536,7 @@ void check_files(const Session& s, const Outcome& o) {
     for (const auto& [name, bytes] : s.files)
         if (!o.files_after.count(name)) fail("a file was removed", name);
     if (!changed.empty() && !ended) fail("a run cut off put a file in place", changed.front());
-    if (!changed.empty() && o.exited && o.status != 0 && o.status != 1)
+    if (!changed.empty() && ended && o.status != 0 && o.status != 1)
         fail("a failed run put a file in place", changed.front());
     for (const std::string& name : changed) {
         const std::string& bytes = o.files_after.at(name);
