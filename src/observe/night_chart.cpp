@@ -31,8 +31,9 @@ constexpr double kMaxSpanDays = 31.0;
 // Julian dates of the calendar the date prompt accepts, 4713 B.C. January 1 to 53994
 // December 31, with a day's margin: dates are written as such only within it.
 constexpr double kFirstJd = -1.5, kLastJd = 21442329.5;
-// Beyond this many targets or tiles (pass_record_detail_limit), a pass is drawn as marks
-// where the gate saw each target, without curves, labels or tooltips of its own.
+// A pass of more targets or tiles than pass_record_detail_limit has no names, places or
+// reasons for them: it is drawn as marks where the gate saw each one, without curves,
+// labels or tooltips of their own.
 
 bool in_calendar(double jd) { return jd >= kFirstJd && jd <= kLastJd; }
 
