@@ -40,7 +40,7 @@ void BM_Mosaic(benchmark::State& state) {
     elobject = &fstar;
     const catstar centre = fstar;
     // An observing script: every tile kept above the horizon, for slots of 8.6 s.
-    ehorizon = 1;
+    session.gate.ehorizon = 1;
     djd = 0.0001;
     const double jd0 = JD;
 

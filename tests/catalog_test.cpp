@@ -193,7 +193,7 @@ TEST_F(Catalog, EachCatalogueKeepsItsOwnRecordCounter) {
     star();
     EXPECT_EQ(seen, (std::vector<std::string>{"S1", "S2", "Body1", "S3", "Body2", "S4", "S5"}));
     EXPECT_EQ(linenum, 5);
-    EXPECT_EQ(orblinenum, 2);
+    EXPECT_EQ(session.catalogues.orblinenum, 2);
 }
 
 TEST_F(Catalog, ChangedOrReplacedCatalogueIsReadAgainFromItsStart) {
@@ -290,14 +290,14 @@ TEST_F(Catalog, EndOfCatalogueClosesTheScriptAndEndsTheProgram) {
 TEST_F(Catalog, EndOfTheOrbitCatalogueEndsOnlyTheEnquiry) {
     for (const char* text : {"1\n2\n3\n-\n5\n6\n", "1\n2\n3\n", "1\n2\n-\n"}) {
         SCOPED_TRACE(text);
-        orblinenum = 0;
+        session.catalogues.orblinenum = 0;
         std::string path = file("end.cat", text);
         std::string l1, l2;
         ASSERT_TRUE(fincat(path, 2, l1, l2));
         EXPECT_EQ(l1, "1\n");
         const std::string out = capture_stdout([&] { EXPECT_FALSE(fincat(path, 2, l1, l2)); });
         EXPECT_EQ(out, "");
-        EXPECT_EQ(orblinenum, 1);
+        EXPECT_EQ(session.catalogues.orblinenum, 1);
     }
 }
 
@@ -347,14 +347,14 @@ TEST_F(Catalog, OrbitRecordThatDoesNotConvertIsRefusedButCounted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        orblinenum = 0;
+        session.catalogues.orblinenum = 0;
         orbnam = file("orbit.cat", std::string(c.record) + "2451545 1 2 3 4 0\n0.5 10 2451545 9 1 Good\n-\n");
         forbit.name = "before";
         int r = 0;
         next_orbit(&forbit, &r);
         EXPECT_EQ(r, -1);
         EXPECT_EQ(forbit.name, "before");
-        EXPECT_EQ(orblinenum, 1);
+        EXPECT_EQ(session.catalogues.orblinenum, 1);
         next_orbit(&forbit, &r);
         EXPECT_EQ(r, 0);
         EXPECT_EQ(forbit.name, "Good");

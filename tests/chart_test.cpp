@@ -514,7 +514,7 @@ TEST(ChartTest, NoPassNoChart) {
 TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
     reset_module_state();
     objnum = 88;
-    ehorizon = 1;
+    session.gate.ehorizon = 1;
     JD = 2461391.625;  // 03h UT: night at the built-in site
     catstar star{"Capella", 2451545.0, 1.3818, 0.8028, 0.0, 0.0, 0.0, 0.0, 0.08};
     elobject = &star;

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         set_limits({}, std::numeric_limits<double>::infinity());
-        ehorizon = 0;
+        session.gate.ehorizon = 0;
     }
 };
 
@@ -149,7 +149,7 @@ TEST_F(Gate, ScriptsNeverPointBelowTheHorizon) {
         {{}, 90, 0.0, 180, "OK"},
         {{}, 90, 0.001, 180, "OK"},
     };
-    ehorizon = 1;
+    session.gate.ehorizon = 1;
     for (const Case& c : cases) {
         set_limits(c.ranges, c.maxalt);
         rejectalt = 0;

@@ -133,6 +133,8 @@ TEST(StateReset, EveryVariableGoesBackToItsStartValue) {
     EXPECT_EQ(earth.name, "Earth") << "the orbit record named Earth should have replaced the Earth's";
 
     reset_module_state();
+    // Every group of the shared state is back to its defaults.
+    EXPECT_TRUE(session == SessionState{});
     const auto after = snapshot();
     ASSERT_EQ(after.size(), start.size());
     for (std::size_t i = 0; i < start.size(); ++i)

@@ -13,14 +13,14 @@ constexpr double epscof[11] = {
     -0.005138, 1.9989,   -0.0175,  -468.3396, 84381.406173,
 };
 
-// The entry before the current one (eps_previous, common/state.h): the reductions
+// The entry before the current one (session.orientation.eps_previous, common/state.h): the reductions
 // alternate between J2000 and the date (precession goes through the ecliptic of both), so
 // it is kept and swapped back in.
 void swap_with_previous() {
-    std::swap(jdeps, eps_previous.jd);
-    std::swap(eps, eps_previous.eps);
-    std::swap(coseps, eps_previous.cos);
-    std::swap(sineps, eps_previous.sin);
+    std::swap(jdeps, session.orientation.eps_previous.jd);
+    std::swap(eps, session.orientation.eps_previous.eps);
+    std::swap(coseps, session.orientation.eps_previous.cos);
+    std::swap(sineps, session.orientation.eps_previous.sin);
 }
 
 }  // namespace

@@ -1,105 +1,258 @@
-// Module-level state shared between the subsystems. Every variable is defined once in
-// common/state.cpp with its start-of-run value; the comment names the code that writes it.
-// reset_module_state puts the whole program back to its start, so that one process can
-// run several sessions one after the other (the fuzz targets do).
+// Module-level state shared between the subsystems, grouped by owner (the comment names
+// the code that writes each group). reset_module_state puts the whole program back to its
+// start, so that one process can run several sessions one after the other (the fuzz
+// targets do).
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/types.h"
 
+// The shared state, grouped by its owner. Each group starts with its default member
+// initialisers: a new session is the default of every group, and a snapshot is a copy.
+// The names used across the program are references into the groups.
+
 // Current instant (time/deltat.cpp: update; the main loop and the rise/set search move JD).
-extern double JD, TDT, UT;
+struct InstantState {
+    double JD = 0.0, TDT = 0.0, UT = 0.0;
+    bool operator==(const InstantState&) const = default;
+};
 
 // Site, weather and time-scale choice (console/kinit.cpp).
-extern double tlong;     // east longitude, degrees
-extern double glat;      // geodetic latitude, degrees
-extern double height;    // metres above the ellipsoid
-extern double tlat;      // geocentric latitude, degrees
-extern double trho;      // geocentric distance of the site, Earth equatorial radii
-extern double attemp;    // air temperature, Celsius
-extern double atpress;   // air pressure, millibars
-extern int jdflag;       // 0: TDT = UT, 1: input is TDT, 2: input is UT
-extern double dtgiven;   // fixed Delta T, seconds; 0 = computed
-extern double Clightaud; // speed of light, au per day (Clight and au of common/constants.h)
+struct SiteState {
+    double tlong = -71.13;   // east longitude, degrees
+    double glat = 42.17;     // geodetic latitude, degrees
+    double height = 0.0;     // metres above the ellipsoid
+    double tlat = 42.38;     // geocentric latitude, degrees
+    double trho = 0.9985;    // geocentric distance of the site, Earth equatorial radii
+    double attemp = 20.0;    // air temperature, Celsius
+    double atpress = 1013.0; // air pressure, millibars
+    int jdflag = 0;          // 0: TDT = UT, 1: input is TDT, 2: input is UT
+    double dtgiven = 0.0;    // fixed Delta T, seconds; 0 = computed
+    double Clightaud = Clight * 86400.0 / au;  // speed of light, au per day
+    bool operator==(const SiteState&) const = default;
+};
 
-// Main loop (console/kestu1.cpp).
-extern double djd;       // interval between tabulation steps, days
-extern int ntab;         // number of tabulation steps
-extern int objnum;       // object number last entered
-extern void* elobject;   // current object's record: orbelem* or catstar* (&fstar)
+// Main loop (console/kestu1.cpp) and the prompt fields (console/prompts.cpp; cyear is
+// also set by jtocal).
+struct DialogueState {
+    double djd = 0.0013889;  // interval between tabulation steps, days
+    int ntab = 1;            // number of tabulation steps
+    int objnum = 88;         // object number last entered
+    void* elobject = nullptr;  // current object's record: orbelem* or catstar* (&fstar)
+    long cyear = 2002;
+    int month = 1;
+    double day = 1.0;
+    int hours = 0;
+    int minutes = 0;
+    double seconds = 0.0;
+    bool operator==(const DialogueState&) const = default;
+};
 
-// Earth and current object positions (orbits, apparent).
-extern double rearth[3];   // heliocentric Earth at TDT, J2000 equatorial, au
-extern double eapolar[3];  // its ecliptic polar triple
-extern double robject[3];  // heliocentric object vector, au
-extern double obpolar[3];  // object polar triple (Moon: geocentric ecliptic of date)
+// The Earth (orbits, apparent/vearth.cpp): heliocentric at TDT, J2000 equatorial, au;
+// its ecliptic polar triple; its velocity, au/day, and the date it was made for.
+struct EarthState {
+    double rearth[3] = {0.0, 0.0, 0.0};
+    double eapolar[3] = {0.0, 0.0, 0.0};
+    double jvearth = -1.0;
+    double vearth[3] = {0.0, 0.0, 0.0};
+    bool operator==(const EarthState&) const = default;
+};
 
-// Prompt fields (console/prompts.cpp); cyear is also set by jtocal.
-extern long cyear;
-extern int month;
-extern double day;
-extern int hours;
-extern int minutes;
-extern double seconds;
+// The current object (orbits, apparent): heliocentric vector (au), polar triple (Moon:
+// geocentric ecliptic of date), apparent motion (radians per day), and the Sun-Earth-object
+// triangle (apparent/angles.cpp).
+struct ObjectState {
+    double robject[3] = {0.0, 0.0, 0.0};
+    double obpolar[3] = {0.0, 0.0, 0.0};
+    double dradt = 0.0, ddecdt = 0.0;
+    double EO = 0.0, SE = 0.0, SO = 0.0, pq = 0.0, ep = 0.0, qe = 0.0;
+    bool operator==(const ObjectState&) const = default;
+};
 
-// Obliquity and nutation (apparent/epsiln.cpp, apparent/nutate.cpp), radians.
-extern double jdeps, eps, coseps, sineps;
-extern double jdnut, nutl, nuto;
 // The obliquity's second cache entry, the one before jdeps (apparent/epsiln.cpp).
 struct ObliquityEntry {
     double jd = -1.0, eps = 0.0, cos = 0.0, sin = 0.0;
+    bool operator==(const ObliquityEntry&) const = default;
 };
-extern ObliquityEntry eps_previous;
 
-// Sun-Earth-object triangle (apparent/angles.cpp).
-extern double EO, SE, SO, pq, ep, qe;
-
-// Earth velocity, au/day (apparent/vearth.cpp).
-extern double jvearth;
-extern double vearth[3];
-
-// Apparent motion, radians per day (planet, star, Sun and Moon reductions).
-extern double dradt, ddecdt;
+// Obliquity and nutation (apparent/epsiln.cpp, apparent/nutate.cpp), radians, with the
+// dates they were made for (-1: none yet).
+struct OrientationState {
+    double jdeps = -1.0, eps = 0.0, coseps = 0.0, sineps = 0.0;
+    ObliquityEntry eps_previous;
+    double jdnut = -1.0, nutl = 0.0, nuto = 0.0;
+    bool operator==(const OrientationState&) const = default;
+};
 
 // Rise, transit and set (horizon/trnsit.cpp).
-extern double r_trnsit, r_rise, r_set;
-extern int f_trnsit;
-extern double t_trnsit, t_rise, t_set;
+struct RiseSetState {
+    double r_trnsit = 0.0, r_rise = 0.0, r_set = 0.0;
+    int f_trnsit = 0;
+    double t_trnsit = 0.0, t_rise = 0.0, t_set = 0.0;
+    bool operator==(const RiseSetState&) const = default;
+};
 
 // Observing limits (observe/kfiles1.cpp). Until a configuration is loaded there are no
 // ranges and emaxalt is infinite: the gate accepts every position.
-extern double eminra, emaxra, emindec, emaxdec, eminmag, emaxalt;
-extern std::string eclass;
-extern int erangecnt;
-extern std::vector<double> eminalt, eazstart, eazend;
+struct LimitsState {
+    double eminra = 0.0, emaxra = 0.0, emindec = 0.0, emaxdec = 0.0, eminmag = 0.0;
+    double emaxalt = std::numeric_limits<double>::infinity();
+    std::string eclass;
+    int erangecnt = 0;
+    std::vector<double> eminalt, eazstart, eazend;
+    bool operator==(const LimitsState&) const = default;
+};
 
-// Command templates: one entry per line read, line end included (observe/kfiles1.cpp).
-extern std::vector<std::string> cameraini;
-extern int caminicnt;
-extern std::vector<std::string> exposure;
-extern int expinicnt;
-// The control program's "wait until" lines, copied before every pointing (wait.ini).
-extern std::vector<std::string> waitini;
-extern int waitinicnt;
+// Command templates: one entry per line read, line end included (observe/kfiles1.cpp);
+// the control program's "wait until" lines, copied before every pointing (wait.ini).
+struct TemplatesState {
+    std::vector<std::string> cameraini;
+    int caminicnt = 0;
+    std::vector<std::string> exposure;
+    int expinicnt = 0;
+    std::vector<std::string> waitini;
+    int waitinicnt = 0;
+    bool operator==(const TemplatesState&) const = default;
+};
 
-// Mosaic geometry (observe/kfiles1.cpp).
-extern double mosaic_ra, mosaic_dec;   // radians
-extern int mosaic_ranum, mosaic_decnum;
+// Mosaic geometry (observe/kfiles1.cpp): steps in radians, tiles on each side.
+struct MosaicState {
+    double mosaic_ra = 0.0, mosaic_dec = 0.0;
+    int mosaic_ranum = 0, mosaic_decnum = 0;
+    bool operator==(const MosaicState&) const = default;
+};
 
-// Catalogues (observe/catalog.cpp) and the observing gate (observe/gate.cpp).
-extern std::string starnam;
-extern std::string orbnam;
-extern int linenum;     // the star catalogue's last record read
-extern int orblinenum;  // the orbit catalogue's last record read
-extern int eskip;
-extern int rejectalt;
-extern int ehorizon;  // 1 in an observing list or mosaic: nothing below 0 degrees (console/kestu1.cpp)
+// Catalogues (observe/catalog.cpp) and the records filled from them.
+struct CatalogueState {
+    std::string starnam;
+    std::string orbnam = "orbit.cat";
+    int linenum = 0;     // the star catalogue's last record read
+    int orblinenum = 0;  // the orbit catalogue's last record read
+    int eskip = 0;
+    catstar fstar{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    orbelem forbit{"", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr, 0.0, 0.0, 0.0};
+    bool operator==(const CatalogueState&) const = default;
+};
 
-// Records filled from the catalogues.
-extern catstar fstar;
-extern orbelem forbit;
+// The observing gate (observe/gate.cpp): its last decision, and whether the horizon
+// holds (1 in an observing list or mosaic: nothing below 0 degrees; console/kestu1.cpp).
+struct GateState {
+    int rejectalt = 0;
+    int ehorizon = 0;
+    bool operator==(const GateState&) const = default;
+};
+
+// Every group of the session.
+struct SessionState {
+    InstantState instant;
+    SiteState site;
+    DialogueState dialogue;
+    EarthState earth;
+    ObjectState object;
+    OrientationState orientation;
+    RiseSetState riseset;
+    LimitsState limits;
+    TemplatesState templates;
+    MosaicState mosaic;
+    CatalogueState catalogues;
+    GateState gate;
+    bool operator==(const SessionState&) const = default;
+};
+
+extern SessionState session;
+
+inline double& JD = session.instant.JD;
+inline double& TDT = session.instant.TDT;
+inline double& UT = session.instant.UT;
+
+inline double& tlong = session.site.tlong;
+inline double& glat = session.site.glat;
+inline double& height = session.site.height;
+inline double& tlat = session.site.tlat;
+inline double& trho = session.site.trho;
+inline double& attemp = session.site.attemp;
+inline double& atpress = session.site.atpress;
+inline int& jdflag = session.site.jdflag;
+inline double& dtgiven = session.site.dtgiven;
+inline double& Clightaud = session.site.Clightaud;
+
+inline double& djd = session.dialogue.djd;
+inline int& ntab = session.dialogue.ntab;
+inline int& objnum = session.dialogue.objnum;
+inline void*& elobject = session.dialogue.elobject;
+inline long& cyear = session.dialogue.cyear;
+inline int& month = session.dialogue.month;
+inline double& day = session.dialogue.day;
+inline int& hours = session.dialogue.hours;
+inline int& minutes = session.dialogue.minutes;
+inline double& seconds = session.dialogue.seconds;
+
+inline double (&rearth)[3] = session.earth.rearth;
+inline double (&eapolar)[3] = session.earth.eapolar;
+inline double& jvearth = session.earth.jvearth;
+inline double (&vearth)[3] = session.earth.vearth;
+
+inline double (&robject)[3] = session.object.robject;
+inline double (&obpolar)[3] = session.object.obpolar;
+inline double& dradt = session.object.dradt;
+inline double& ddecdt = session.object.ddecdt;
+inline double& EO = session.object.EO;
+inline double& SE = session.object.SE;
+inline double& SO = session.object.SO;
+inline double& pq = session.object.pq;
+inline double& ep = session.object.ep;
+inline double& qe = session.object.qe;
+
+inline double& jdeps = session.orientation.jdeps;
+inline double& eps = session.orientation.eps;
+inline double& coseps = session.orientation.coseps;
+inline double& sineps = session.orientation.sineps;
+inline double& jdnut = session.orientation.jdnut;
+inline double& nutl = session.orientation.nutl;
+inline double& nuto = session.orientation.nuto;
+
+inline double& r_trnsit = session.riseset.r_trnsit;
+inline double& r_rise = session.riseset.r_rise;
+inline double& r_set = session.riseset.r_set;
+inline int& f_trnsit = session.riseset.f_trnsit;
+inline double& t_trnsit = session.riseset.t_trnsit;
+inline double& t_rise = session.riseset.t_rise;
+inline double& t_set = session.riseset.t_set;
+
+inline double& eminra = session.limits.eminra;
+inline double& emaxra = session.limits.emaxra;
+inline double& emindec = session.limits.emindec;
+inline double& emaxdec = session.limits.emaxdec;
+inline double& eminmag = session.limits.eminmag;
+inline double& emaxalt = session.limits.emaxalt;
+inline std::string& eclass = session.limits.eclass;
+inline int& erangecnt = session.limits.erangecnt;
+inline std::vector<double>& eminalt = session.limits.eminalt;
+inline std::vector<double>& eazstart = session.limits.eazstart;
+inline std::vector<double>& eazend = session.limits.eazend;
+
+inline std::vector<std::string>& cameraini = session.templates.cameraini;
+inline int& caminicnt = session.templates.caminicnt;
+inline std::vector<std::string>& exposure = session.templates.exposure;
+inline int& expinicnt = session.templates.expinicnt;
+
+inline double& mosaic_ra = session.mosaic.mosaic_ra;
+inline double& mosaic_dec = session.mosaic.mosaic_dec;
+inline int& mosaic_ranum = session.mosaic.mosaic_ranum;
+inline int& mosaic_decnum = session.mosaic.mosaic_decnum;
+
+inline std::string& starnam = session.catalogues.starnam;
+inline std::string& orbnam = session.catalogues.orbnam;
+inline int& linenum = session.catalogues.linenum;
+inline int& eskip = session.catalogues.eskip;
+inline catstar& fstar = session.catalogues.fstar;
+inline orbelem& forbit = session.catalogues.forbit;
+
+inline int& rejectalt = session.gate.rejectalt;
 
 // Built-in orbit records (orbits/records.cpp), and their start values in that order.
 extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test;

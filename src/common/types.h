@@ -37,6 +37,7 @@ struct orbelem {
     double hlon;                // last series longitude, radians
     double hrad;                // last series radius, au
     double spare;
+    bool operator==(const orbelem&) const = default;
 };
 
 // One catalogue star.
@@ -50,4 +51,5 @@ struct catstar {
     double pm_dec;              // radians per Julian century
     double rad_vel;             // km/s, positive receding
     double vmag;                // visual magnitude
+    bool operator==(const catstar&) const = default;
 };

@@ -79,7 +79,7 @@ orbelem* planet_record(int n) {
 // Acts on the object number just entered.
 Choice choose_object() {
     // Only scripts (observing lists and mosaics) keep every pointing above the horizon.
-    ehorizon = (objnum == 88 || objnum == 111) ? 1 : 0;
+    session.gate.ehorizon = (objnum == 88 || objnum == 111) ? 1 : 0;
     switch (objnum) {
     case -1:
         finish(0);

@@ -2,7 +2,7 @@
 // turns a star line into the star record and writes its header block into the script,
 // getorbit turns a two-line orbit record into an orbit record (or into the Earth's).
 //
-// Each catalogue keeps its own record counter: linenum for the star catalogue, orblinenum
+// Each catalogue keeps its own record counter: linenum for the star catalogue, session.catalogues.orblinenum
 // for the orbit catalogue; the n-th successful call for one returns its record n. Each
 // catalogue file is opened once and read in order: it stays open after a call, positioned
 // just after the last record read, and the next call goes on from there. A regular file is
@@ -119,7 +119,7 @@ void close_catalogues() {
 bool orbit_catalogue_ended = false;
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
-    int& counter = lines_per_record == 2 ? orblinenum : linenum;
+    int& counter = lines_per_record == 2 ? session.catalogues.orblinenum : linenum;
     OpenCatalogue& c = catalogues()[name];
     struct stat st;
     const bool known = ::stat(name.c_str(), &st) == 0;
@@ -306,7 +306,7 @@ int getorbit(orbelem* record) {
     prompt_open = false;
     if (orbit_catalogue_ended) {
         std::fputc('\n', stdout);  // ends the prompt's line
-        warn("the orbit catalogue %s has no record %d", orbnam.c_str(), orblinenum + 1);
+        warn("the orbit catalogue %s has no record %d", orbnam.c_str(), session.catalogues.orblinenum + 1);
         return 2;
     }
     if (!found) return -1;

@@ -88,10 +88,10 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
     emit(" Dec.");
     dms(place[1]);
     emit("\n");
-    if (waitinicnt > 0) {
+    if (session.templates.waitinicnt > 0) {
         const IsoInstant at = iso_instant(UT);
-        for (int i = 0; i < waitinicnt && i < static_cast<int>(waitini.size()); ++i)
-            print_template_line(with_instant(waitini[i], at));
+        for (int i = 0; i < session.templates.waitinicnt && i < static_cast<int>(session.templates.waitini.size()); ++i)
+            print_template_line(with_instant(session.templates.waitini[i], at));
     }
     emit("goto: ");
     int h = 0, m = 0, u = 0;
@@ -123,7 +123,7 @@ bool place_finite(const double place[3]) { return std::isfinite(place[0]) && std
 // are printed and pointed at). Its lines belong to the telescope script when the caller
 // has opened a ScriptScope.
 int gate(double alt_deg, double az_deg, const double place[3]) {
-    GateVerdict v = judge_position(alt_deg, az_deg, alt_deg, ehorizon != 0);
+    GateVerdict v = judge_position(alt_deg, az_deg, alt_deg, session.gate.ehorizon != 0);
     if (!place_finite(place)) v.kind = GateVerdict::not_finite;
     return conclude(v, place);
 }
@@ -131,10 +131,10 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
 int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
                    double J_ut) {
     GateVerdict v;
-    if (ehorizon && !gate_quiet)
+    if (session.gate.ehorizon && !gate_quiet)
         v = check_slot(geocentric, dradt, ddecdt, start, JD, J_ut, std::fabs(djd));
     else
-        v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, ehorizon != 0);
+        v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, session.gate.ehorizon != 0);
     if (v.kind == GateVerdict::accepted) {
         // An accepted block shows the slot's start.
         v.alt_deg = start.alt_deg;

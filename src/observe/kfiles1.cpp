@@ -135,11 +135,11 @@ void read_templates() {
     caminicnt = 0;
     exposure.clear();
     expinicnt = 0;
-    waitini.clear();
-    waitinicnt = 0;
+    session.templates.waitini.clear();
+    session.templates.waitinicnt = 0;
     read_template("camera.ini", "Cameraini cnt = %d val = <%s>\n", cameraini, caminicnt);
     read_template("exposure.ini", "expini cnt = %d val = <%s>\n", exposure, expinicnt);
-    read_template("wait.ini", "waitini cnt = %d val = <%s>\n", waitini, waitinicnt);
+    read_template("wait.ini", "waitini cnt = %d val = <%s>\n", session.templates.waitini, session.templates.waitinicnt);
 }
 
 // Arcminutes to radians.
