@@ -365,6 +365,12 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
          "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 1 > "
          "/dev/null; exit $(cat ../status)",
          night_replies() + refused, 2, {"kestu: cannot write standard output: Broken pipe"}},
+        // The reader goes after the list's 9 KB, in half a million steps of Jupiter with no
+        // prompt among them: the run must not compute them all before it notices.
+        {"standard output's reader gone during a long tabulation",
+         "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 12000 > "
+         "/dev/null; exit $(cat ../status)",
+         night_replies() + "\n\n\n\n\n\n\n500000\n5\n", 2, {"kestu: cannot write standard output: Broken pipe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

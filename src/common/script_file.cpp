@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ending_signals.h"
 #include "common/output.h"
 #include "common/whole_file.h"
 
@@ -84,8 +85,13 @@ int emit(const char* fmt, ...) {
     va_end(copy);
     if (n < 0) return n;
     const std::size_t len = static_cast<std::size_t>(n);
+    errno = 0;
     const bool wrote = std::fwrite(text, 1, len, stdout) == len;
+    const int write_errno = wrote ? 0 : errno;
     if (script && scope_depth > 0) to_script(text, len);
+    // Every script line is a point where lost output is noticed, even in a long
+    // tabulation without prompts.
+    if (std::ferror(stdout) || broken_pipe_signalled()) check_output(write_errno);
     return wrote ? n : -1;
 }
 
