@@ -387,6 +387,19 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
     }
 }
 
+// A script sent to a FIFO whose reader goes away: that is the script file's failure, not
+// standard output's, and the run is not cut short for it.
+TEST(OutputFiles, AScriptPipeWhoseReaderGoesIsTheScriptsFailure) {
+    const std::string dir = night_folder("fifo");
+    const ShellResult r = run_shell(
+        "mkfifo s.fifo; true < s.fifo & timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm s.fifo; exit $s",
+        night_replies(), dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "kestu: the script file s.fifo was not written completely: Broken pipe\n");
+    EXPECT_NE(r.out.find("closecommport:"), std::string::npos);
+    EXPECT_EQ(joined(leftovers(dir)), "");
+}
+
 TEST(OutputFiles, ANormalEndPutsTheNewFilesInPlace) {
     const std::string dir = night_folder("landing");
     // The files are new files: their mode is what the umask leaves.

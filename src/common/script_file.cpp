@@ -28,6 +28,7 @@ int passes_closed = 0;   // closecommport: lines in the script
 bool is_close(const LineEnd& line) { return line.length == 14 && line.start == "closecommport:"; }
 
 void note_failure() {
+    if (errno == EPIPE) broken_pipe_accounted();
     if (write_error == 0) write_error = errno ? errno : EIO;
 }
 
