@@ -224,6 +224,8 @@ public:
         }
         ::close(fds[0]);
         in_ = fds[1];
+        // Replies fed to a run that has already ended fail here instead of ending the test.
+        ::signal(SIGPIPE, SIG_IGN);
     }
     ~Running() {
         if (in_ >= 0) ::close(in_);
