@@ -224,8 +224,6 @@ public:
         }
         ::close(fds[0]);
         in_ = fds[1];
-        // Replies fed to a run that has already ended fail here instead of ending the test.
-        ::signal(SIGPIPE, SIG_IGN);
     }
     ~Running() {
         if (in_ >= 0) ::close(in_);
@@ -239,12 +237,16 @@ public:
 
     pid_t pid() const { return pid_; }
     void feed(const std::string& text) {
+        // Replies fed to a run that has already ended fail here instead of ending the test;
+        // the programs this process starts later must not inherit the ignored signal.
+        void (*const saved)(int) = ::signal(SIGPIPE, SIG_IGN);
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::write(in_, text.data() + done, text.size() - done);
-            if (n <= 0) return;
+            if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
+        ::signal(SIGPIPE, saved);
     }
     // Waits (at most 20 s) until standard output holds what `count` times.
     bool wait_for(const std::string& what, int count) {
