@@ -237,12 +237,16 @@ public:
 
     pid_t pid() const { return pid_; }
     void feed(const std::string& text) {
+        // Replies fed to a run that has already ended fail here instead of ending the test;
+        // the programs this process starts later must not inherit the ignored signal.
+        void (*const saved)(int) = ::signal(SIGPIPE, SIG_IGN);
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::write(in_, text.data() + done, text.size() - done);
-            if (n <= 0) return;
+            if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
+        ::signal(SIGPIPE, saved);
     }
     // Waits (at most 20 s) until standard output holds what `count` times.
     bool wait_for(const std::string& what, int count) {
@@ -365,6 +369,12 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
          "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 1 > "
          "/dev/null; exit $(cat ../status)",
          night_replies() + refused, 2, {"kestu: cannot write standard output: Broken pipe"}},
+        // The reader goes after the list's 9 KB, in half a million steps of Jupiter with no
+        // prompt among them: the run must not compute them all before it notices.
+        {"standard output's reader gone during a long tabulation",
+         "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 12000 > "
+         "/dev/null; exit $(cat ../status)",
+         night_replies() + "\n\n\n\n\n\n\n500000\n5\n", 2, {"kestu: cannot write standard output: Broken pipe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,6 +389,19 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
         EXPECT_EQ(read_file(dir + "/night.svg"), kOldChart);
         EXPECT_EQ(joined(leftovers(dir)), "");
     }
+}
+
+// A script sent to a FIFO whose reader goes away: that is the script file's failure, not
+// standard output's, and the run is not cut short for it.
+TEST(OutputFiles, AScriptPipeWhoseReaderGoesIsTheScriptsFailure) {
+    const std::string dir = night_folder("fifo");
+    const ShellResult r = run_shell(
+        "mkfifo s.fifo; true < s.fifo & timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm s.fifo; exit $s",
+        night_replies(), dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "kestu: the script file s.fifo was not written completely: Broken pipe\n");
+    EXPECT_NE(r.out.find("closecommport:"), std::string::npos);
+    EXPECT_EQ(joined(leftovers(dir)), "");
 }
 
 TEST(OutputFiles, ANormalEndPutsTheNewFilesInPlace) {

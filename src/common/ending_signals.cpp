@@ -45,3 +45,5 @@ void install_signal_handlers() {
 }
 
 bool broken_pipe_signalled() { return broken_pipe != 0; }
+
+void broken_pipe_accounted() { broken_pipe = 0; }

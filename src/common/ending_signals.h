@@ -14,5 +14,9 @@
 // Installs the handlers; before the first output file is created.
 void install_signal_handlers();
 
-// Whether a SIGPIPE has arrived.
+// Whether a SIGPIPE has arrived that no failed write to an output file accounts for.
 bool broken_pipe_signalled();
+
+// A write to an output file (a FIFO) has failed with EPIPE: the SIGPIPE it raised is that
+// file's failure, reported as such, and not standard output lost.
+void broken_pipe_accounted();

@@ -78,7 +78,10 @@ void check_output(int error) {
     if (std::ferror(stdout)) {
         int again = 0;
         output_written(&again);
-        output_failed(error != 0 ? error : again);
+        if (error == 0) error = again;
+        // The write that failed may be long past; a SIGPIPE still tells why.
+        if (error == 0 && broken_pipe_signalled()) error = EPIPE;
+        output_failed(error);
     }
     if (broken_pipe_signalled()) output_failed(EPIPE);
 }

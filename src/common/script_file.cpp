@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ending_signals.h"
 #include "common/output.h"
 #include "common/whole_file.h"
 
@@ -27,6 +28,7 @@ int passes_closed = 0;   // closecommport: lines in the script
 bool is_close(const LineEnd& line) { return line.length == 14 && line.start == "closecommport:"; }
 
 void note_failure() {
+    if (errno == EPIPE) broken_pipe_accounted();
     if (write_error == 0) write_error = errno ? errno : EIO;
 }
 
@@ -88,8 +90,13 @@ int emit(const char* fmt, ...) {
     va_end(copy);
     if (n < 0) return n;
     const std::size_t len = static_cast<std::size_t>(n);
+    errno = 0;
     const bool wrote = std::fwrite(text, 1, len, stdout) == len;
+    const int write_errno = wrote ? 0 : errno;
     if (script && scope_depth > 0) to_script(text, len);
+    // Every script line is a point where lost output is noticed, even in a long
+    // tabulation without prompts.
+    if (std::ferror(stdout) || broken_pipe_signalled()) check_output(write_errno);
     return wrote ? n : -1;
 }
 

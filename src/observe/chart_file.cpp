@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ending_signals.h"
 #include "common/output.h"
 #include "common/output_guard.h"
 #include "common/state.h"
@@ -108,6 +109,7 @@ void chart_pass_end() {
     if (!f) return;
     int error = 0;
     if (!write_all(f, svg, error)) {
+        if (error == EPIPE) broken_pipe_accounted();
         warn("the chart file %s was not written completely: %s", name.c_str(), std::strerror(error));
         f->discard();
         failed = true;
