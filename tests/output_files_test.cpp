@@ -396,7 +396,10 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
 TEST(OutputFiles, AScriptPipeWhoseReaderGoesIsTheScriptsFailure) {
     const std::string dir = night_folder("fifo");
     const ShellResult r = run_shell(
-        "mkfifo s.fifo; true < s.fifo & timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm s.fifo; exit $s",
+        // The replies come a second late, so that the reader has surely gone before the
+        // first line of the script is written, however loaded the machine.
+        "mkfifo s.fifo; true < s.fifo & { sleep 1; cat; } | timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm s.fifo; "
+        "exit $s",
         night_replies(), dir);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "kestu: the script file s.fifo was not written completely: Broken pipe\n");
