@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/output.h"
 #include "common/routines.h"
 
 namespace {
@@ -63,7 +64,11 @@ int run_child(const fs::path& dir) {
         if (in < 0 || out < 0) _exit(91);
         dup2(in, 0);
         dup2(out, 1);
-        kestu_main();
+        try {
+            kestu_main();
+        } catch (const SessionEnd& end) {
+            _exit(end.status);
+        }
     }
     int st = 0;
     waitpid(pid, &st, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/state.h"
 #include "observe_fixture.h"
@@ -273,15 +274,17 @@ TEST_F(Catalog, EndOfCatalogueClosesTheScriptAndEndsTheProgram) {
             EXPECT_NE(l1, last);  // the last record is never handed out twice
             last = l1;
         }
-        std::string out = dir_ + "/end.out";
-        EXPECT_EXIT(
-            {
-                if (!std::freopen(out.c_str(), "w", stdout)) std::abort();
+        int status = -1;
+        const std::string out = capture_stdout([&] {
+            try {
                 fincat(path, c.lines_per_record, l1, l2);
-                std::abort();  // not reached: the end of the catalogue exits
-            },
-            ::testing::ExitedWithCode(0), "");
-        EXPECT_EQ(read_file(out), "closecommport:\n\n");
+                ADD_FAILURE() << "fincat returned at the end of the catalogue";
+            } catch (const SessionEnd& end) {
+                status = end.status;
+            }
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out, "closecommport:\n\n");
     }
 }
 

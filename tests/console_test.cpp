@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "common/output.h"
 #include "common/routines.h"
 #include "common/state.h"
 #include "console/kestu1.h"
@@ -120,14 +121,15 @@ TEST(Getnum, UnknownFormatSaysSo) {
     EXPECT_EQ(v, 3);
 }
 
-TEST(Getnum, EndOfInputEndsTheProgram) {
-    EXPECT_EXIT(
-        {
-            feed_stdin("");
-            int v = 0;
-            getnum("Count", &v, intfmt);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(Getnum, EndOfInputEndsTheSession) {
+    feed_stdin("");
+    int v = 0;
+    try {
+        capture_stdout([&] { getnum("Count", &v, intfmt); });
+        ADD_FAILURE() << "getnum returned at the end of its input";
+    } catch (const SessionEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
 }
 
 // ---- zgetdate and gethms ------------------------------------------------------------

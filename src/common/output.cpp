@@ -47,8 +47,8 @@ bool output_written(int* error) {
     std::fflush(stderr);
     // The script is incomplete: no output file of the run takes the place of an old one.
     whole_files_discard();
-    // Standard output stays in error: leave without trying to flush it again.
-    std::_Exit(exit_output);
+    // Standard output stays in error: main leaves without trying to flush it again.
+    throw SessionEnd{exit_output, true};
 }
 
 }  // namespace
@@ -71,7 +71,12 @@ void finish(int status) {
     // Only a run that ended normally puts its files in place; a file of its own that
     // failed (said by its hook) is given up alone.
     if (!whole_files_finish(status == 0) && end == 0) end = exit_input;
-    std::exit(end);
+    throw SessionEnd{end, false};
+}
+
+int session_status(const SessionEnd& end) {
+    if (end.stdout_lost) std::_Exit(end.status);
+    return end.status;
 }
 
 void check_output(int error) {

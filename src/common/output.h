@@ -1,6 +1,6 @@
-// Messages on standard error and the ways out of the programs. Standard output carries
+// Messages on standard error and the way out of the programs. Standard output carries
 // the dialogue and the script; anything that goes wrong is said on standard error. Every
-// exit goes through finish, so that a script that could not be written in full never ends
+// end of a session goes through finish, which main catches, so that a script that could not be written in full never ends
 // with a success status, and so that the run's output files are put in place (or given
 // up) at one point.
 #pragma once
@@ -22,10 +22,24 @@ void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // they were added, once each.
 void at_finish(int (*hook)(int status));
 
-// Flushes standard output and ends the program with status; when a write to standard
+// The end of a session: thrown by finish (and by the check of standard output), caught
+// in main, which ends the program with status. stdout_lost: standard output is in error,
+// and is not flushed again on the way out.
+struct SessionEnd {
+    int status = 0;
+    bool stdout_lost = false;
+};
+
+// Flushes standard output and ends the session with status; when a write to standard
 // output has failed, says so and ends with exit_output instead. The run's output files
 // are put in place when status is 0, and given up otherwise (their old versions stay).
+// The session ends by throwing SessionEnd: the frames on the way are left as their
+// destructors leave them.
 [[noreturn]] void finish(int status);
+
+// The end of main for a session that ended: its status, leaving at once when standard
+// output is lost.
+int session_status(const SessionEnd& end);
 
 // Ends the program at once, as finish does, when a write to standard output has failed or
 // a SIGPIPE has come, so that a run whose script is lost does not go on computing. error,

@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
     install_signal_handlers();
     status = open_outputs();
     if (status >= 0) return status;
-    kestu_main();
+    try {
+        kestu_main();
+    } catch (const SessionEnd& end) {
+        return session_status(end);
+    }
 }

@@ -97,8 +97,9 @@ void print_help() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    progname = "kestu-eph";
+namespace {
+
+int answer_queries(int argc, char** argv) {
     // Before anything is read or written: a closed standard stream is kept closed in
     // effect, but holds its number.
     if (!open_standard_streams()) return exit_output;
@@ -137,4 +138,15 @@ int main(int argc, char** argv) {
         }
     }
     finish(ok ? 0 : exit_input);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    progname = "kestu-eph";
+    try {
+        return answer_queries(argc, argv);
+    } catch (const SessionEnd& end) {
+        return session_status(end);
+    }
 }

@@ -1,7 +1,7 @@
 # The fuzz targets and their replay tests. Every target runs sessions in-process through
-# the harness (harness.cpp), on a copy of the library built for it: exit() turned into a
-# throw the harness catches (exit_hook.h), kestu-eph's entry renamed so that the harness
-# can call it, and the per-step routines wrapped by the linker so that every run has a
+# the harness (harness.cpp), on a copy of the library built for it: a session ends by the
+# throw that finish makes (SessionEnd), which the harness catches; kestu-eph's entry is
+# renamed so that the harness can call it, and the per-step routines wrapped by the linker so that every run has a
 # step budget.
 #
 # KESTU_TESTS adds, for each target, an executable <target>_replay built with the
@@ -20,7 +20,7 @@ function(kestu_fuzz_library name)
   add_library(${name} OBJECT ${KESTU_LIB_SOURCES} ${KESTU_EPH_QUERY_SOURCES}
               ${KESTU_FUZZ_DIR}/harness.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -include ${KESTU_FUZZ_DIR}/exit_hook.h ${ARGN})
+  target_compile_options(${name} PRIVATE ${ARGN})
   target_compile_definitions(${name} PRIVATE main=kestu_eph_main KESTU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 

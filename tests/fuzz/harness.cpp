@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "common/output.h"
 #include "common/output_guard.h"
 #include "common/routines.h"
 #include "common/state.h"
@@ -26,9 +27,6 @@ int kestu_eph_main(int argc, char** argv);
 namespace fuzz {
 namespace {
 
-struct ProgramExit {
-    int status;
-};
 struct BudgetSpent {};
 
 bool in_run = false;
@@ -108,7 +106,7 @@ Outcome run_captured(const std::string& input, long budget, F&& body) {
     steps_taken = 0;
     try {
         o.status = body();
-    } catch (const ProgramExit& e) {
+    } catch (const SessionEnd& e) {
         o.exited = true;
         o.status = e.status;
     } catch (const BudgetSpent&) {
@@ -577,10 +575,6 @@ std::string make_bundle(const Session& s) {
 
 }  // namespace fuzz
 
-[[noreturn]] void kestu_fuzz_exit(int status) {
-    if (!fuzz::in_run) std::_Exit(status);
-    throw fuzz::ProgramExit{status};
-}
 
 // The per-step routines, reached through the linker's --wrap: each call is one step of
 // the budget.
