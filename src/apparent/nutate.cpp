@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "orbits/multiple_angles.h"
 
 namespace {
 
@@ -168,27 +169,14 @@ struct Rows {
 const Rows rows;
 
 // Fills ss[k][0..n-1] and cc[k][0..n-1] with the sines and cosines of 1..n times arg,
-// from one library sine and cosine by the addition formulas.
-int sscc(int k, double arg, int n) {
-    const double su = std::sin(arg);
-    const double cu = std::cos(arg);
-    ss[k][0] = su;
-    nss[k][0] = -su;
-    cc[k][0] = cu;
-    double sv = 2.0 * su * cu;
-    double cv = cu * cu - su * su;
-    ss[k][1] = sv;
-    nss[k][1] = -sv;
-    cc[k][1] = cv;
-    for (int i = 2; i < n; ++i) {
-        const double s = su * cv + cu * sv;
-        cv = cu * cv - su * sv;
-        sv = s;
-        ss[k][i] = sv;
-        nss[k][i] = -sv;
-        cc[k][i] = cv;
-    }
-    return 0;
+// from one library sine and cosine by the addition formulas, the recurrence of the
+// series rows.
+void sscc(int k, double arg, int n) {
+    orbits::multiples(std::sin(arg), std::cos(arg), n, [k](int i, double sn, double cn) {
+        ss[k][i] = sn;
+        nss[k][i] = -sn;
+        cc[k][i] = cn;
+    });
 }
 
 // Reduces the linear part a + b*T of a fundamental argument (arcseconds) to one turn.

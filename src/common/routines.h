@@ -60,7 +60,8 @@ int embofs(double J, double ea[3], double* r);
 double modtp(double x);
 // orbits/records.cpp: puts the built-in orbit records back to their start values.
 void reset_orbit_records();
-// orbits/gplan.cpp: series evaluators, fundamental arguments, lunar theory.
+// orbits/series_evaluators.cpp, fundamental_args.cpp, lunar_theory.cpp: series
+// evaluators, fundamental arguments, lunar theory.
 int gplan(double J, const sertab* plan, double polar[3]);
 int g3plan(double J, const sertab* plan, double polar[3], int slot);
 int g2plan(double J, const sertab* plan, double pol[3]);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Descriptor of one body's perturbation series (see orbits/gplan.cpp for the encoding).
+// Descriptor of one body's perturbation series (see orbits/stream_sum.cpp for the encoding).
 // Coefficient tables hold doubles for the planetary evaluator gplan and 32-bit signed
 // integers for the evaluators over the fundamental arguments (g3plan, g2plan, g1plan).
 struct sertab {
