@@ -18,8 +18,9 @@ struct PerihelionOrbit {
     double q, e, tp, incl, node, peri, equinox;
 };
 
-// Heliocentric equatorial position (au) on the mean equator and equinox of J2000 at tt.
-inline void position(const PerihelionOrbit& o, double tt, double out[3]) {
+// Heliocentric ecliptic position (au) on the ecliptic and equinox of the orbit's
+// elements at tt.
+inline void ecliptic_position(const PerihelionOrbit& o, double tt, double ecl[3]) {
     const double k = 0.01720209895, mu = k * k;
     const double e = o.e, q = o.q;
     const double alpha = (1 - e) / q;  // 1/a
@@ -52,7 +53,7 @@ inline void position(const PerihelionOrbit& o, double tt, double out[3]) {
     stumpff(alpha * x * x, c, s);
     const double f = 1 - x * x / q * c, g = dt - x * x * x * s / std::sqrt(mu);
     const double px = f * q, py = g * v0;  // perifocal frame
-    // Perifocal to ecliptic of the record's equinox, then to the J2000 equator.
+    // Perifocal to ecliptic of the record's equinox.
     const double d2r = M_PI / 180;
     double r[3][3];
     eraIr(r);
@@ -60,8 +61,15 @@ inline void position(const PerihelionOrbit& o, double tt, double out[3]) {
     eraRx(-o.incl * d2r, r);
     eraRz(-o.node * d2r, r);
     double pf[3] = {px, py, 0};
-    double ecl[3];
     eraRxp(r, pf, ecl);
+}
+
+// Heliocentric equatorial position (au) on the mean equator and equinox of J2000 at tt:
+// the ecliptic position turned with the IAU 1980 obliquity of the elements' equinox, then
+// precessed (IAU 1976) to J2000.
+inline void position(const PerihelionOrbit& o, double tt, double out[3]) {
+    double ecl[3];
+    ecliptic_position(o, tt, ecl);
     const double eps = eraObl80(o.equinox, 0);
     double eq[3] = {ecl[0], std::cos(eps) * ecl[1] - std::sin(eps) * ecl[2],
                     std::sin(eps) * ecl[1] + std::cos(eps) * ecl[2]};
