@@ -29,6 +29,11 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool blank(std::string_view s) { return trimmed(s).empty(); }
+
+// The distances an orbit may have: a perihelion deep inside the Sun (below 0.0001 au) or
+// an orbit beyond the Sun's reach (100,000 au) is a misread line.
+constexpr double kLeastDistance = 1e-4, kGreatestDistance = 1e5;
+constexpr const char* kDistanceRange = "0.0001 to 100000 au";
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The orbit types of the comet file: C long-period, P periodic, D defunct, X uncertain,
 // I interstellar, A an asteroid on a comet's orbit.
@@ -109,12 +114,17 @@ std::string where(const char* field, int first, int last) {
 }
 
 // A field that must hold a number; NaN when it is missing or unreadable (noted).
+// The MPC writes its numbers with digits, a point and a sign only (no exponent).
+bool mpc_number(std::string_view text, double& v) {
+    return text.find_first_of("eE") == std::string_view::npos && decimal_number(text, v);
+}
+
 double required_number(std::string_view line, int first, int last, const char* field, Problems& p) {
     const std::string_view text = trimmed(columns(line, first, last));
     double v = NAN;
     if (text.empty())
         p.add(where(field, first, last) + " is missing");
-    else if (!decimal_number(text, v))
+    else if (!mpc_number(text, v))
         p.add(where(field, first, last) + " \"" + std::string(text) + "\" is not a number");
     return v;
 }
@@ -123,7 +133,7 @@ double required_number(std::string_view line, int first, int last, const char* f
 double optional_number(std::string_view line, int first, int last, const char* field, Problems& p) {
     const std::string_view text = trimmed(columns(line, first, last));
     double v = NAN;
-    if (!text.empty() && !decimal_number(text, v))
+    if (!text.empty() && !mpc_number(text, v))
         p.add(where(field, first, last) + " \"" + std::string(text) + "\" is not a number");
     return v;
 }
@@ -322,9 +332,11 @@ bool parse_mpc_comet(std::string_view line, orbelem& out, std::string& why) {
         p.add(where("the perihelion day", 23, 29) + " is outside 0 to 32");
 
     const double q = required_number(line, 31, 39, "the perihelion distance", p);
-    if (!std::isnan(q) && !(q > 0.0)) p.add(where("the perihelion distance", 31, 39) + " is not above 0");
+    if (!std::isnan(q) && !(q >= kLeastDistance && q <= kGreatestDistance))
+        p.add(where("the perihelion distance", 31, 39) + " is outside " + kDistanceRange);
     const double ecc = required_number(line, 42, 49, "the eccentricity", p);
-    if (!std::isnan(ecc) && !(ecc >= 0.0)) p.add(where("the eccentricity", 42, 49) + " is negative");
+    if (!std::isnan(ecc) && !(ecc >= 0.0 && ecc <= 100.0))
+        p.add(where("the eccentricity", 42, 49) + " is outside 0 to 100");
     const double peri = required_number(line, 52, 59, "the argument of perihelion", p);
     check_angle(peri, 360.0, 52, 59, "the argument of perihelion", p);
     const double node = required_number(line, 62, 69, "the ascending node", p);
@@ -398,7 +410,8 @@ bool parse_mpc_minor_planet(std::string_view line, orbelem& out, std::string& wh
     const double motion = required_number(line, 81, 91, "the mean daily motion", p);
     if (!std::isnan(motion) && !(motion > 0.0)) p.add(where("the mean daily motion", 81, 91) + " is not above 0");
     const double axis = required_number(line, 93, 103, "the semi-major axis", p);
-    if (!std::isnan(axis) && !(axis > 0.0)) p.add(where("the semi-major axis", 93, 103) + " is not above 0");
+    if (!std::isnan(axis) && !(axis >= kLeastDistance && axis <= kGreatestDistance))
+        p.add(where("the semi-major axis", 93, 103) + " is outside " + kDistanceRange);
     if (p.any()) {
         why = p.text();
         return false;

@@ -4,7 +4,10 @@
 // line into words. The readers are pure: they fill an orbit record for kepler() and say
 // what is wrong with a line they refuse.
 //
-// Columns are numbered from 1, both ends included. A line may end with LF or CR LF.
+// Columns are numbered from 1, both ends included. A line may end with LF or CR LF. The
+// numbers are written with digits, a point and a sign only (no exponent); the distances
+// (q, a) lie within 0.0001 to 100,000 au, the eccentricity within 0 to 100, the angles
+// within 0 to 360 degrees (the inclination 0 to 180): anything else is a misread line.
 #pragma once
 
 #include <string>
