@@ -390,4 +390,43 @@ TEST(MpcElements, CalendarDatesOfBothCalendars) {
         for (int m = 1; m <= 12; ++m) EXPECT_EQ(mpc_calendar_jd(y, m, 1.25), erfa_jd(y, m, 1.25)) << y << " " << m;
 }
 
+// Files as the MPC lays them out: MPCORB.DAT's header, its rule, records and a blank line
+// between groups; CometEls.txt's records. Every line after the header is a record or
+// blank, and every record is read.
+TEST(MpcElements, FilesInTheMpcsLayout) {
+    const std::vector<std::string> mpcorb = lines_of(read_file(source_path("tests/fixtures/mpcorb_excerpt.dat")));
+    MpcorbHeader header;
+    std::vector<std::string> names;
+    std::vector<double> epochs;
+    int header_lines = 0;
+    for (const std::string& line : mpcorb) {
+        if (header.header_line(line)) {
+            ++header_lines;
+            EXPECT_NE(mpc_line_kind(line), MpcKind::minor_planet) << line;
+            continue;
+        }
+        if (line.empty()) continue;
+        EXPECT_EQ(mpc_line_kind(line), MpcKind::minor_planet) << line;
+        orbelem e{};
+        std::string why;
+        ASSERT_TRUE(parse_mpc_minor_planet(line, e, why)) << line << ": " << why;
+        names.push_back(e.name);
+        epochs.push_back(e.epoch);
+    }
+    EXPECT_EQ(header_lines, 10);
+    EXPECT_EQ(names, (std::vector<std::string>{"(1) Ceres", "(4) Vesta", "2007 TA418", "1898 PA"}));
+    EXPECT_EQ(epochs, (std::vector<double>{erfa_jd(2025, 5, 5), erfa_jd(2025, 5, 5), erfa_jd(1996, 1, 1),
+                                           erfa_jd(1899, 1, 2)}));
+
+    names.clear();
+    for (const std::string& line : lines_of(read_file(source_path("tests/fixtures/comets_excerpt.txt")))) {
+        EXPECT_EQ(mpc_line_kind(line), MpcKind::comet) << line;
+        orbelem e{};
+        std::string why;
+        ASSERT_TRUE(parse_mpc_comet(line, e, why)) << line << ": " << why;
+        names.push_back(e.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"2P/Encke", "C/2023 A3 (Tsuchinshan-ATLAS)", "C/1996 B2 (Hyakutake)"}));
+}
+
 }  // namespace
