@@ -81,7 +81,8 @@ std::vector<CsvRecord> csv_records(std::string_view text, char separator, std::v
                     ++i;
                 }
                 if (!closed)
-                    problems.push_back({opened, "a quoted field opened on this line is not closed before the end of the file"});
+                    problems.push_back(
+                        {opened, "a quoted field opened on this line is not closed before the end of the file"});
                 // Anything up to the separator stays with the field.
                 while (i < n && text[i] != separator && text[i] != '\r' && text[i] != '\n') field.push_back(text[i++]);
             } else {

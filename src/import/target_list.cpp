@@ -172,12 +172,9 @@ bool read_target_list(std::string_view csv, TargetList& out) {
         return false;
     }
     out.form = telescopius ? TargetListForm::telescopius : TargetListForm::target_scheduler;
-    const std::vector<const char*> ra_names = telescopius
-                                                  ? std::vector<const char*>{"right ascension (j2000)", "right ascension"}
-                                                  : std::vector<const char*>{"ra"};
-    const std::vector<const char*> dec_names = telescopius
-                                                   ? std::vector<const char*>{"declination (j2000)", "declination"}
-                                                   : std::vector<const char*>{"dec"};
+    using Names = std::vector<const char*>;
+    const Names ra_names = telescopius ? Names{"right ascension (j2000)", "right ascension"} : Names{"ra"};
+    const Names dec_names = telescopius ? Names{"declination (j2000)", "declination"} : Names{"dec"};
     bool have_ra = false, have_dec = false;
     for (const char* n : ra_names) have_ra = have_ra || has(n);
     for (const char* n : dec_names) have_dec = have_dec || has(n);

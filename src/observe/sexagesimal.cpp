@@ -272,8 +272,8 @@ Reading read_place(std::string_view text, const Kind& kind, double& value, std::
         const double limit = k == 0 ? kind.limit : 60.0;
         const bool over = k == 0 && kind.signed_value ? p.value > limit : p.value >= limit;
         if (over) {
-            why = quoted + "the " + name + ", " + p.text + (k == 0 && kind.signed_value ? ", are above " : ", are not below ") +
-                  number_text(limit);
+            const char* relation = k == 0 && kind.signed_value ? ", are above " : ", are not below ";
+            why = quoted + "the " + name + ", " + p.text + relation + number_text(limit);
             return Reading::bad_value;
         }
         total += p.value / std::pow(60.0, static_cast<double>(k));

@@ -249,7 +249,11 @@ std::string mpc_unpacked_designation(std::string_view packed) {
     if (d.size() == 7) {
         // Survey designations: 2040 P-L, 3138 T-1 .. T-3.
         const std::string_view survey = d.substr(0, 3);
-        const char* tag = survey == "PLS" ? "P-L" : survey == "T1S" ? "T-1" : survey == "T2S" ? "T-2" : survey == "T3S" ? "T-3" : nullptr;
+        const char* tag = survey == "PLS"   ? "P-L"
+                          : survey == "T1S" ? "T-1"
+                          : survey == "T2S" ? "T-2"
+                          : survey == "T3S" ? "T-3"
+                                            : nullptr;
         if (tag && all_digits(d.substr(3))) return std::string(d.substr(3)) + " " + tag;
         // Provisional: century, year, half-month letter, cycle count (base 62 then a
         // digit), second letter.
@@ -277,7 +281,8 @@ MpcKind mpc_line_kind(std::string_view line) {
         const std::string_view number = columns(line, 1, 4);
         const char type = line[4];
         const bool number_ok = blank(number) || all_digits(trimmed(number));
-        if (number_ok && comet_type(type) && columns(line, 13, 14) == "  " && all_digits(columns(line, 15, 18)) && line[18] == ' ')
+        if (number_ok && comet_type(type) && columns(line, 13, 14) == "  " && all_digits(columns(line, 15, 18)) &&
+            line[18] == ' ')
             return MpcKind::comet;
     }
     if (line.size() >= 26) {
