@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 targets=(${FUZZ_TARGETS:-site limits templates mosaic star orbit dialogue chart eph})
 
+[ -n "${FUZZ_TARGETS:-}" ] || targets+=(mpc horizon places import)  # the pure readers
+
 # clang with its libFuzzer and sanitizer runtimes.
 if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "Installing: clang libclang-rt-dev"

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/two_body.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -535,75 +536,6 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
     EXPECT_GT(all_later, 0);  // a rule that fails only inside the slot
     std::printf("largest difference from ERFA: place %.3f\", altitude and azimuth %.4f deg\n", worst_place,
                 worst_altaz);
-}
-
-// Heliocentric J2000 equatorial position (au) of a two-body orbit record, by universal
-// variables from the perihelion state, written independently of the program's solvers.
-void two_body(const std::vector<double>& el, double tt, double out[3]) {
-    // el: epoch incl node peri axis dmotion ecc anomaly equinox
-    const double k = 0.01720209895, mu = k * k;
-    const double e = el[6];
-    double q, tp;
-    if (e < 1.0) {
-        const double a = el[4];
-        q = a * (1 - e);
-        const double n = el[5] != 0 ? el[5] : 0.9856076686 / (a * std::sqrt(a));
-        tp = el[0] - el[7] / n;
-    } else {
-        q = el[4];
-        tp = el[0];
-    }
-    const double alpha = (1 - e) / q;  // 1/a
-    const double v0 = std::sqrt(mu * (1 + e) / q);
-    const double dt = tt - tp;
-    auto stumpff = [](double z, double& c, double& s) {
-        if (z > 1e-8) {
-            const double w = std::sqrt(z);
-            c = (1 - std::cos(w)) / z;
-            s = (w - std::sin(w)) / (w * w * w);
-        } else if (z < -1e-8) {
-            const double w = std::sqrt(-z);
-            c = (std::cosh(w) - 1) / -z;
-            s = (std::sinh(w) - w) / (w * w * w);
-        } else {
-            c = 0.5 - z / 24;
-            s = 1.0 / 6 - z / 120;
-        }
-    };
-    // sqrt(mu) dt = (1 - alpha q) x^3 S + q x; Newton from a start that grows with time.
-    double x = std::sqrt(mu) * dt / q, c = 0, s = 0;
-    for (int it = 0; it < 200; ++it) {
-        stumpff(alpha * x * x, c, s);
-        const double f = (1 - alpha * q) * x * x * x * s + q * x - std::sqrt(mu) * dt;
-        const double df = (1 - alpha * q) * x * x * c + q;
-        const double step = f / df;
-        x -= step;
-        if (std::fabs(step) < 1e-14 * (1 + std::fabs(x))) break;
-    }
-    stumpff(alpha * x * x, c, s);
-    const double f = 1 - x * x / q * c, g = dt - x * x * x * s / std::sqrt(mu);
-    const double px = f * q, py = g * v0;  // perifocal frame
-    // Perifocal to ecliptic of the record's equinox, then to the J2000 equator.
-    const double d2r = M_PI / 180;
-    double r[3][3];
-    eraIr(r);
-    eraRz(-el[3] * d2r, r);
-    eraRx(-el[1] * d2r, r);
-    eraRz(-el[2] * d2r, r);
-    double pf[3] = {px, py, 0};
-    double ecl[3];
-    eraRxp(r, pf, ecl);
-    const double eps = eraObl80(el[8], 0);
-    double eq[3] = {ecl[0], std::cos(eps) * ecl[1] - std::sin(eps) * ecl[2], std::sin(eps) * ecl[1] + std::cos(eps) * ecl[2]};
-    double pm[3][3];
-    eraPmat76(2451545.0, 0, pm);  // J2000 to the record's equinox: identity when it is J2000
-    if (el[8] != 2451545.0) {
-        eraPmat76(el[8], 0, pm);
-        double t[3];
-        eraTrxp(pm, eq, t);
-        eraCp(t, eq);
-    }
-    eraCp(eq, out);
 }
 
 // The positions of each orbit-catalogue enquiry against two-body motion, ERFA's Earth, light time, annual

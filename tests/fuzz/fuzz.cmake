@@ -12,6 +12,8 @@ set(KESTU_FUZZ_TARGETS site limits templates mosaic star orbit dialogue chart ep
 set(KESTU_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 file(GLOB KESTU_EPH_QUERY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/eph/*.cpp)
 set(KESTU_FUZZ_WRAP "-Wl,--wrap=_Z6updatev,--wrap=_Z5rstarP7catstar")
+# The readers of the observers' own files, pure functions driven directly.
+list(APPEND KESTU_FUZZ_TARGETS mpc horizon places import)
 
 # The library and harness for one kind of build; flags are the extra compile options.
 # The query files register themselves from static objects, so they are linked as objects

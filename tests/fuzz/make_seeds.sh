@@ -89,4 +89,14 @@ printf 'helio mars 2451545\nhelio emb 2400000\nelements 2447947.6 11.94 334.75 1
 printf 'moon 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
 printf 'star 1.77 -0.29 2451545\naltaz 1.77 -0.29 1 2451545\nsite 5.7133 43.93 650 10 935\napparent sun 2460385.4\n' > "$seeds/eph/place"
 printf '# a comment\n\nbogus\nhelio\nhelio pluto x\n' > "$seeds/eph/errors"
+# The pure readers: MPC element lines, horizon profiles, places, target lists.
+for t in mpc horizon places import; do mkdir -p "$seeds/$t"; done
+cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/mpc/"
+cp "$root/tests/fixtures/horizon_nina.txt" "$root/tests/fixtures/horizon_apcc.hrz" "$seeds/horizon/"
+cp "$root/tests/fixtures/telescopius_list.csv" "$root/tests/fixtures/target_scheduler.csv" "$seeds/import/"
+printf '00h 47m 33.1s' > "$seeds/places/marked"
+printf '00:47:33.1 -25:17:18' > "$seeds/places/colons"
+printf 'M31 NGC224 GX 00 42 44.3 +41 16 09 And 3.4' > "$seeds/places/catalogue-line"
+printf '+22\xc2\xb0 01\xe2\x80\x99 00\xe2\x80\x9d' > "$seeds/places/typographic"
+printf '0.7925h -25.288d 5h 34.5m' > "$seeds/places/decimal"
 echo "seeds written to $seeds"
