@@ -45,11 +45,7 @@ bool read_all(const char* name, std::string& text) {
     return !failed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    progname = "kestu-import";
-    if (!open_standard_streams()) return exit_output;
+int import_list(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         print_help();
         finish(0);
@@ -72,4 +68,16 @@ int main(int argc, char** argv) {
     for (const TargetListProblem& p : list.problems) warn("%s line %d: %s", shown, p.line, p.why.c_str());
     for (const std::string& n : list.notes) warn("%s: %s", shown, n.c_str());
     finish(ok ? 0 : exit_input);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    progname = "kestu-import";
+    if (!open_standard_streams()) return exit_output;
+    try {
+        return import_list(argc, argv);
+    } catch (const SessionEnd& end) {
+        return session_status(end);
+    }
 }
