@@ -14,5 +14,6 @@ std::string copy_of_examples(const std::string& tag,
 // tests/golden/NAME: all of its files but the replies and the expected script.
 std::string copy_of_session(const std::string& name, const std::string& tag);
 
-// The replies of the example night of the README (examples/night-replies.txt).
+// The replies of the example night of the README (examples/night-replies.txt): an
+// observing list of 27 tries from 18h UT on 2026 December 16.
 std::string night_replies();
