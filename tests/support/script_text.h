@@ -18,7 +18,8 @@ double hms_text(const std::string& s);
 double dms_text(const std::string& s);
 
 // A date line as printed: the calendar date, the time of day, the time scale ("TDT" or
-// "UT") that ends the line, and the Julian date of the instant (from eraCal2jd).
+// "UT") that ends the line, and the Julian date of the instant (from eraCal2jd, which
+// takes the Gregorian calendar: right for dates from 1582 October 15 on).
 struct DateLine {
     int year, month, day, hours, minutes;
     double seconds;
