@@ -14,28 +14,19 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/altaz_calls.h"
+#include "support/directions.h"
+#include "support/series_tables.h"
 #include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
 
 namespace {
 
-double norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-double separation(const double a[3], const double b[3]) {
-    double c[3];
-    eraPxp(const_cast<double*>(a), const_cast<double*>(b), c);
-    return std::atan2(norm(c), eraPdp(const_cast<double*>(a), const_cast<double*>(b))) * RTS;
-}
-
-double seen_place[3];
-void capture(const double place[3], double, double) {
-    for (int i = 0; i < 3; ++i) seen_place[i] = place[i];
-}
-
 // Unit vector of the apparent place the reduction handed to altaz.
 void reduced_direction(double out[3]) {
-    eraS2c(seen_place[0], seen_place[1], out);
+    const AltazCall c = last_altaz_call();
+    eraS2c(c.place[0], c.place[1], out);
 }
 
 // Mean J2000 to true equator and equinox of date.
@@ -74,7 +65,7 @@ protected:
     void SetUp() override {
         reset_module_state();
         gate_quiet = true;
-        altaz_observer = capture;
+        altaz_observer = record_altaz_call;
         jvearth = -1.0;
     }
     void TearDown() override {
@@ -83,6 +74,7 @@ protected:
     }
     // Sets the date as the main loop does for a step (TDT = UT).
     static void at(double jd) {
+        altaz_calls.clear();
         JD = TDT = UT = jd;
         kepler(TDT, &earth, rearth, eapolar);
     }
@@ -139,7 +131,7 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
             // The distance handed on is the light-time corrected one.
             double retarded[3];
             for (int i = 0; i < 3; ++i) retarded[i] = q[i] - e[i];
-            EXPECT_NEAR(seen_place[2], norm(retarded), 1e-9) << b.name;
+            EXPECT_NEAR(last_altaz_call().place[2], norm(retarded), 1e-9) << b.name;
         }
     }
     std::printf("planet chain: largest difference %.5f arcsec (%s)\n", worst.max(), worst_at.c_str());
@@ -168,8 +160,8 @@ TEST_F(Chain, SunAgreesWithErfaBuildingBlocks) {
 }
 
 TEST_F(Chain, SunAgreesWithErfaEarth) {
-    ASSERT_NE(ear404.argtab[0], -1);
-    ASSERT_NE(moonlr.argtab[0], -1);
+    ASSERT_TRUE(fitted(ear404));
+    ASSERT_TRUE(fitted(moonlr));
     MaxDiff worst("Sun place - eraEpv00 Earth, arcsec");
     for (double jd : dates()) {
         at(jd);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/starts_with.h"
 #include "support/test_support.h"
 
 namespace {
 
-bool starts(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-bool is_date_line(const std::string& s) { return starts(s, ";") && s.find("TDT") != std::string::npos; }
+bool is_date_line(const std::string& s) { return starts_with(s, ";") && s.find("TDT") != std::string::npos; }
 
 struct Step {
     std::string date;  // the step's own date line
@@ -34,22 +34,22 @@ std::vector<Step> parse_steps(const std::vector<std::string>& l, std::size_t i, 
         if (i >= l.size()) return steps;
         s.date = l[i++];
         // The step's own position and every trial after its date line must be accepted.
-        auto accepted_next = [&](std::size_t k) { return k < l.size() && starts(l[k], ";          OK ALT"); };
+        auto accepted_next = [&](std::size_t k) { return k < l.size() && starts_with(l[k], ";          OK ALT"); };
         bool accepted = accepted_next(i);
-        while (i < l.size() && !starts(l[i], "local meridian transit ") && !starts(l[i], "Enter ")) {
+        while (i < l.size() && !starts_with(l[i], "local meridian transit ") && !starts_with(l[i], "Enter ")) {
             if (is_date_line(l[i]) && !accepted_next(i + 1)) accepted = false;
-            EXPECT_FALSE(starts(l[i], "rises ") || starts(l[i], "sets ")) << l[i];
+            EXPECT_FALSE(starts_with(l[i], "rises ") || starts_with(l[i], "sets ")) << l[i];
             ++i;
         }
         s.all_accepted = accepted;
-        if (i < l.size() && starts(l[i], "local meridian transit ")) {
+        if (i < l.size() && starts_with(l[i], "local meridian transit ")) {
             s.transit = true;
             EXPECT_TRUE(l[i].find(" UT") != std::string::npos) << l[i];
             ++i;
         }
-        if (i < l.size() && starts(l[i], "rises ")) s.rise = true, ++i;
-        if (i < l.size() && starts(l[i], "sets ")) s.set = true, ++i;
-        if (i < l.size() && starts(l[i], "Visible hours ")) s.visible = true, ++i;
+        if (i < l.size() && starts_with(l[i], "rises ")) s.rise = true, ++i;
+        if (i < l.size() && starts_with(l[i], "sets ")) s.set = true, ++i;
+        if (i < l.size() && starts_with(l[i], "Visible hours ")) s.visible = true, ++i;
         // The restored date: the step's date line again.
         EXPECT_TRUE(i < l.size() && l[i] == s.date) << "restored date line after step " << n;
         ++i;

@@ -7,24 +7,16 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "support/eph_answers.h"
 #include "support/test_support.h"
 
 namespace {
 
+// The numbers of the answers to the queries, and the tool's exit status in *status.
 std::vector<std::vector<double>> answers(const std::string& queries, int* status = nullptr) {
     RunResult r = run_eph(queries);
     if (status) *status = r.status;
-    std::vector<std::vector<double>> out;
-    std::istringstream in(r.out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream w(line);
-        std::vector<double> v;
-        double x;
-        while (w >> x) v.push_back(x);
-        out.push_back(v);
-    }
-    return out;
+    return number_rows(r.out);
 }
 
 TEST(ApparentQueries, SiteGivesGeocentricLatitudeAndRadius) {

@@ -10,6 +10,9 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/altaz_calls.h"
+#include "support/directions.h"
+#include "support/series_tables.h"
 #include "support/test_support.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
@@ -17,38 +20,13 @@
 
 namespace {
 
-double norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-// Angle between two directions, arcseconds.
-double separation(const double a[3], const double b[3]) {
-    double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    return std::atan2(norm(c), d) * RTS;
-}
-
-void unit_from_polar(double ra, double dec, double v[3]) {
-    v[0] = std::cos(dec) * std::cos(ra);
-    v[1] = std::cos(dec) * std::sin(ra);
-    v[2] = std::sin(dec);
-}
-
-struct Captured {
-    double place[3] = {0, 0, 0};
-    int n = 0;
-};
-Captured cap;
-void capture(const double place[3], double, double) {
-    for (int i = 0; i < 3; ++i) cap.place[i] = place[i];
-    ++cap.n;
-}
-
 class Apparent : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_module_state();
         gate_quiet = true;
-        altaz_observer = capture;
-        cap = Captured{};
+        altaz_observer = record_altaz_call;
+        altaz_calls.clear();
     }
     void TearDown() override {
         gate_quiet = false;
@@ -179,20 +157,20 @@ TEST_F(Apparent, StarAtItsEpochAndRepeatedReduction) {
     const catstar before = s;
     dradt = ddecdt = 1.0;
     rstar(&s);
-    ASSERT_EQ(cap.n, 1);
-    const Captured first = cap;
+    ASSERT_EQ(altaz_calls.size(), 1u);
+    const AltazCall first = last_altaz_call();
     EXPECT_EQ(first.place[2], 1.0e38);
     EXPECT_EQ(dradt, 0.0);
     EXPECT_EQ(ddecdt, 0.0);
     // Only deflection, aberration and nutation: within about 40" of the catalogue place.
     double a[3], b[3];
-    unit_from_polar(s.ra_rad, s.dec_rad, a);
-    unit_from_polar(first.place[0], first.place[1], b);
+    unit_vector(s.ra_rad, s.dec_rad, a);
+    unit_vector(first.place[0], first.place[1], b);
     EXPECT_GT(separation(a, b), 1.0);
     EXPECT_LT(separation(a, b), 45.0);
     rstar(&s);
-    EXPECT_EQ(cap.place[0], first.place[0]);
-    EXPECT_EQ(cap.place[1], first.place[1]);
+    EXPECT_EQ(last_altaz_call().place[0], first.place[0]);
+    EXPECT_EQ(last_altaz_call().place[1], first.place[1]);
     EXPECT_EQ(s.ra_rad, before.ra_rad);
     EXPECT_EQ(s.dec_rad, before.dec_rad);
     EXPECT_EQ(s.epoch_jd, before.epoch_jd);
@@ -209,21 +187,21 @@ TEST_F(Apparent, StarSpaceMotion) {
     catstar moving = still;
     moving.pm_dec = 100.0 * STR;
     rstar(&still);
-    const double d0 = cap.place[1];
+    const double d0 = last_altaz_call().place[1];
     rstar(&moving);
-    EXPECT_NEAR((cap.place[1] - d0) * RTS, 100.0, 0.05);
+    EXPECT_NEAR((last_altaz_call().place[1] - d0) * RTS, 100.0, 0.05);
 }
 
 // Runs one reduction at a date as the main loop does and returns the place handed on.
-Captured reduce_at(double jd, int obj, orbelem* rec, int (*fn)()) {
+AltazCall reduce_at(double jd, int obj, orbelem* rec, int (*fn)()) {
     JD = TDT = UT = jd;
     kepler(TDT, &earth, rearth, eapolar);
     objnum = obj;
     elobject = rec;
-    cap = Captured{};
+    altaz_calls.clear();
     fn();
-    EXPECT_EQ(cap.n, 1);
-    return cap;
+    EXPECT_EQ(altaz_calls.size(), 1u);
+    return last_altaz_call();
 }
 
 TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
@@ -239,8 +217,8 @@ TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
     };
     for (const Case& c : cases) {
         for (double jd : {2415100.3, 2451545.0, 2488000.7}) {
-            Captured a = reduce_at(jd - 0.05, c.obj, c.rec, c.fn);
-            Captured b = reduce_at(jd + 0.05, c.obj, c.rec, c.fn);
+            AltazCall a = reduce_at(jd - 0.05, c.obj, c.rec, c.fn);
+            AltazCall b = reduce_at(jd + 0.05, c.obj, c.rec, c.fn);
             reduce_at(jd, c.obj, c.rec, c.fn);
             const double ra_rate = std::remainder(b.place[0] - a.place[0], 2 * PI) / 0.1;
             const double dec_rate = (b.place[1] - a.place[1]) / 0.1;
@@ -277,7 +255,7 @@ TEST_F(Apparent, MoonRateAcrossZeroHoursStaysSmallAndPositive) {
 
 TEST_F(Apparent, SunDistanceIsTheLightTimeCorrectedOne) {
     for (double jd : {2415100.3, 2451545.0, 2451700.0, 2488000.7}) {
-        Captured c = reduce_at(jd, 0, nullptr, dosun);
+        AltazCall c = reduce_at(jd, 0, nullptr, dosun);
         double e[3], pol[3];
         const double t = c.place[2] / 173.1446327;
         kepler(jd - t, &earth, e, pol);
@@ -320,8 +298,9 @@ void check_stars_against_erfa(bool own_earth) {
                 double ri, di, eo;
                 eraAtci13(s.ra_rad, s.dec_rad, 0, 0, 0, 0, jd, 0.0, &ri, &di, &eo);
                 double a[3], b[3];
-                unit_from_polar(eraAnp(ri - eo), di, a);
-                unit_from_polar(cap.place[0], cap.place[1], b);
+                unit_vector(eraAnp(ri - eo), di, a);
+                const AltazCall handed = last_altaz_call();
+                unit_vector(handed.place[0], handed.place[1], b);
                 const double d = separation(a, b);
                 worst.add(d, jd);
                 EXPECT_LT(d, 0.15) << "year " << year << " star " << st.ra_deg << " " << st.dec_deg;
@@ -335,8 +314,8 @@ void check_stars_against_erfa(bool own_earth) {
 TEST_F(Apparent, StarPlacesAgreeWithErfa) { check_stars_against_erfa(false); }
 
 TEST_F(Apparent, StarPlacesWithOwnEarthAgreeWithErfa) {
-    ASSERT_NE(ear404.argtab[0], -1);
-    ASSERT_NE(moonlr.argtab[0], -1);
+    ASSERT_TRUE(fitted(ear404));
+    ASSERT_TRUE(fitted(moonlr));
     check_stars_against_erfa(true);
 }
 

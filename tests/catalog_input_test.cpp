@@ -14,42 +14,24 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "observe_fixture.h"
+#include "support/catalogue_folder.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CatalogInput : public ::testing::Test {
+class CatalogInput : public CatalogueFolder {
 protected:
-    void SetUp() override {
-        dir_ = make_temp_dir("catin");
-        open_filters();
-    }
+    CatalogInput() : CatalogueFolder("catin") {}
+    void SetUp() override { open_filters(); }
     // The state at the start of a run, with filters that let every star through.
     static void open_filters() {
         reset_observing_state();
-        eminra = 0;
-        emaxra = 24;
-        emindec = -90;
-        emaxdec = 90;
-        eminmag = 30;
-        eclass = "S";
+        open_limits();
+        eclass = std::string("S");  // from a literal, GCC 12 warns of an overlap that cannot be
     }
-    std::string file(const std::string& name, const std::string& text) {
-        std::string path = dir_ + "/" + name;
-        write_file(path, text);
-        return path;
-    }
-    std::string next_star() {
-        return capture_stdout([&] { getstar(&fstar); });
-    }
-    std::string dir_;
 };
-
-std::string header(const std::string& line, const std::string& name) {
-    return ";\n;" + line + "\n;\n" + "setfilename:" + name + "\n";
-}
 
 TEST_F(CatalogInput, LineWithANulByteIsSkippedAndTheNextStarKeepsItsName) {
     const std::string sirius = std::string("Sir") + '\0' + "ius x S 6 45 8.9 -16 42 58 y -1.46\n";

@@ -12,35 +12,19 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "observe_fixture.h"
+#include "support/catalogue_folder.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Catalog : public ::testing::Test {
+class Catalog : public CatalogueFolder {
 protected:
+    Catalog() : CatalogueFolder("cat") {}
     void SetUp() override {
         reset_observing_state();
-        dir_ = make_temp_dir("cat");
-        // Wide-open limits unless a test narrows them.
-        eminra = 0;
-        emaxra = 24;
-        emindec = -90;
-        emaxdec = 90;
-        eminmag = 30;
-    }
-    std::string file(const std::string& name, const std::string& text) {
-        std::string path = dir_ + "/" + name;
-        write_file(path, text);
-        return path;
-    }
-    // Reads the next star record; returns what was printed.
-    std::string next_star(int* result = nullptr) {
-        int r = 0;
-        std::string out = capture_stdout([&] { r = getstar(&fstar); });
-        if (result) *result = r;
-        return out;
+        open_limits();  // wide open unless a test narrows them
     }
     // Reads the next orbit record with an empty reply at the file-name prompt; returns
     // what was printed after the prompt.
@@ -50,12 +34,7 @@ protected:
         std::string::size_type q = out.find(") ? ");
         return q == std::string::npos ? out : out.substr(q + 4);
     }
-    std::string dir_;
 };
-
-std::string header(const std::string& line, const std::string& name) {
-    return ";\n;" + line + "\n;\n" + "setfilename:" + name + "\n";
-}
 
 TEST_F(Catalog, StarLineConvertsCoordinatesWithTheSignOfTheDeclinationWord) {
     struct Case {

@@ -28,6 +28,9 @@
 #include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
 #include "observe/gate_quiet.h"
+#include "support/bounded_run.h"
+#include "support/erfa_places.h"
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
@@ -121,9 +124,7 @@ struct Night {
 Night run_night(const std::string& tag, const std::string& replies, const std::string& limits = "",
                 const std::string& catalogue = "") {
     Night n;
-    n.dir = make_temp_dir(tag);
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file()) fs::copy_file(f.path(), n.dir + "/" + f.path().filename().string());
+    n.dir = copy_of_examples(tag);
     if (!limits.empty()) write_file(n.dir + "/limits.ini", limits);
     if (!catalogue.empty()) write_file(n.dir + "/stars.cat", catalogue);
     const ArgsRun r = run_kestu_args({"--script", "night.script", "--chart", "night.svg"}, replies, n.dir);
@@ -136,85 +137,6 @@ Night run_night(const std::string& tag, const std::string& replies, const std::s
     }
     if (fs::exists(n.dir + "/night.script")) n.script = read_file(n.dir + "/night.script");
     return n;
-}
-
-// ---- ERFA ---------------------------------------------------------------------------
-struct Site {
-    double elong, phi, height, temp, press, delta_t;  // radians, metres, C, mb, seconds
-};
-
-Site read_site(const std::string& path) {
-    const std::vector<std::string> v = lines_of(read_file(path));
-    return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
-            std::atof(v.at(2).c_str()),              std::atof(v.at(3).c_str()),
-            std::atof(v.at(4).c_str()),              std::atof(v.at(6).c_str())};
-}
-
-// Altitude and azimuth (radians) of an apparent geocentric direction of date u (unit
-// vector, or a vector of length dist au for parallax) seen from the site at UT ut.
-void erfa_horizon(const double p[3], double dist, double ut, const Site& s, double& az, double& el) {
-    double g[3];
-    eraGd2gc(ERFA_WGS84, 0.0, s.phi, s.height, g);
-    const double last = eraGst94(2400000.5, ut - 2400000.5) + s.elong;
-    const double rxy = std::hypot(g[0], g[1]);
-    const double site[3] = {rxy * std::cos(last), rxy * std::sin(last), g[2]};
-    double q[3], r, u[3];
-    for (int i = 0; i < 3; ++i) q[i] = std::isfinite(dist) ? p[i] * dist * ERFA_DAU - site[i] : p[i];
-    eraPn(q, &r, u);
-    // Diurnal aberration of the site's motion with the Earth's rotation.
-    const double omega = 7.292115855e-5;
-    double v[3] = {-omega * site[1] / ERFA_CMPS, omega * site[0] / ERFA_CMPS, 0.0};
-    const double uv = eraPdp(u, v);
-    double w[3];
-    for (int i = 0; i < 3; ++i) w[i] = u[i] + v[i] - uv * u[i];
-    double ra, dec;
-    eraC2s(w, &ra, &dec);
-    eraHd2ae(last - ra, dec, s.phi, &az, &el);
-}
-
-// Refracted altitude (degrees) of a J2000 catalogue direction: light deflection by the
-// Sun, annual aberration, IAU 1976/1980 precession and nutation, the site's diurnal
-// aberration, ERFA's refraction constants above 6 degrees.
-double erfa_star_alt(double ra0, double dec0, double ut, const Site& s) {
-    const double tt = ut + s.delta_t / 86400.0;
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-    double q[3], em, eh[3], p1[3], p2[3], p3[3], v[3];
-    eraS2c(ra0, dec0, q);
-    eraPn(pvh[0], &em, eh);
-    eraLdsun(q, eh, em, p1);
-    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
-    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
-    eraAb(p1, v, em, std::sqrt(1.0 - eraPm(v) * eraPm(v)), p2);
-    double rnpb[3][3];
-    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
-    eraRxp(rnpb, p2, p3);
-    double az, el;
-    erfa_horizon(p3, INFINITY, ut, s, az, el);
-    double A, B;
-    eraRefco(s.press, s.temp, 0.0, 0.55, &A, &B);
-    const double tz = std::tan(M_PI / 2 - el);
-    return (el + (el > 0.1 ? A * tz + B * tz * tz * tz : 0.0)) * 180 / M_PI;
-}
-
-// Topocentric altitude (degrees, no refraction) of the Sun's centre: the Earth's
-// heliocentric place reversed, as the light left the Sun, then precession, nutation and
-// the site's parallax.
-double erfa_sun_alt(double ut, const Site& s) {
-    const double tt = ut + s.delta_t / 86400.0;
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-    const double tau = eraPm(pvh[0]) * ERFA_DAU / ERFA_CMPS / 86400.0;
-    eraEpv00(2400000.5, tt - tau - 2400000.5, pvh, pvb);
-    double p[3], dist, u[3], w[3];
-    for (int i = 0; i < 3; ++i) p[i] = -pvh[0][i];
-    eraPn(p, &dist, u);
-    double rnpb[3][3];
-    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
-    eraRxp(rnpb, u, w);
-    double az, el;
-    erfa_horizon(w, dist, ut, s, az, el);
-    return el * 180 / M_PI;
 }
 
 // ---- the script ---------------------------------------------------------------------
@@ -230,7 +152,7 @@ std::vector<std::pair<std::string, double>> observed_in_script(const std::string
     return out;
 }
 
-const std::string kNightReplies = read_file(source_path("examples/night-replies.txt"));
+const std::string kNightReplies = night_replies();
 
 TEST(ChartTest, ExampleNightIsXmlAndScriptIsUnchanged) {
     const Night n = run_night("chart-night", kNightReplies);
@@ -250,7 +172,7 @@ TEST(ChartTest, ExampleNightIsXmlAndScriptIsUnchanged) {
 TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
     const Night n = run_night("chart-targets", kNightReplies);
     ASSERT_EQ(n.status, 0) << n.err;
-    const Site site = read_site(n.dir + "/kestu.ini");
+    const ErfaSite site = read_site(n.dir + "/kestu.ini");
     const auto script = observed_in_script(n.script);
     ASSERT_GE(script.size(), 5u);
 
@@ -282,7 +204,8 @@ TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
         double best = -1e9;
         for (int k = 0; k < samples; ++k) {
             const double jd = k == samples - 1 ? jd1 : jd0 + k * (5.0 / 1440.0);
-            best = std::max(best, erfa_star_alt(t.num("data-ra"), t.num("data-dec"), jd, site));  // input in UT
+            const double tt = jd + site.delta_t / 86400.0;  // input in UT
+            best = std::max(best, erfa_star(t.num("data-ra"), t.num("data-dec"), tt, jd, site).alt);
         }
         erfa_diff.add(best - t.num("data-alt-max"), i);
 
@@ -330,7 +253,7 @@ TEST(ChartTest, TwilightBoundariesStandAtTheirSunAltitudes) {
     const Night n = run_night("chart-twilight", "2026\n12\n16\n16\n30\n0\n0.0416667\n17\n88\nstars.cat\n", "",
                               polaris + "-\n");
     ASSERT_EQ(n.status, 0) << n.err;
-    const Site site = read_site(n.dir + "/kestu.ini");
+    const ErfaSite site = read_site(n.dir + "/kestu.ini");
     std::map<std::string, int> seen;
     MaxDiff erfa("Sun against ERFA"), eph("Sun against kestu-eph at the horizon");
     for (const Element& e : elements(n.svg)) {
@@ -338,7 +261,8 @@ TEST(ChartTest, TwilightBoundariesStandAtTheirSunAltitudes) {
         ++seen[e.attr.at("data-event")];
         const double level = e.num("data-alt"), ut = e.num("data-ut");
         if (level < -2.0) {  // where there is no refraction
-            erfa.add(erfa_sun_alt(ut, site) - level, ut);
+            const double tt = ut + site.delta_t / 86400.0;
+            erfa.add(erfa_sun(tt, ut, site, SunDirection::light_time).airless_alt - level, ut);
         } else {
             // The horizon itself: the program's refracted altitude, through the query tool
             // (which takes TDT equal to UT: 69 s move the Sun by 0.0008 degree).
@@ -440,9 +364,7 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
 }
 
 TEST(ChartTest, ChartThatCannotBeWrittenFailsTheRun) {
-    const std::string dir = make_temp_dir("chart-unwritable");
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    const std::string dir = copy_of_examples("chart-unwritable");
     // Two observing-list passes: the second pass's chart is night-2.svg.
     const std::string two_passes = kNightReplies + "\n\n\n\n\n\n\n4\n88\n";
     fs::create_directory(dir + "/blocked-2.svg");
@@ -500,9 +422,7 @@ TEST(ChartTest, GoldenSessionsAreUnchangedAndChartEveryPass) {
 }
 
 TEST(ChartTest, NoPassNoChart) {
-    const std::string dir = make_temp_dir("chart-none");
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    const std::string dir = copy_of_examples("chart-none");
     // Jupiter, one step: a tabulation, not an observing pass.
     const ArgsRun r = run_kestu_args({"--chart", "none.svg"}, "2026\n12\n16\n21\n30\n0\n0.0104167\n1\n5\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -555,21 +475,6 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
 }
 
 // ---- passes beyond what a chart can draw ---------------------------------------------
-// Runs kestu with bounded memory and time (see long_lines_test.cpp for AddressSanitizer).
-ShellResult bounded_kestu(const std::string& dir, const std::string& args, const std::string& input) {
-    return run_shell("if ldd \"$KESTU\" 2>/dev/null | grep -q libasan; then "
-                     "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1000\"; "
-                     "else ulimit -v 1000000; fi; timeout 120 \"$KESTU\" " + args,
-                     input, dir);
-}
-
-std::string copy_of_examples(const std::string& tag) {
-    const std::string dir = make_temp_dir(tag);
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
-    return dir;
-}
-
 int count_class(const std::vector<Element>& all, const std::string& c) {
     int n = 0;
     for (const Element& e : all) n += e.has_class(c);
@@ -604,7 +509,7 @@ TEST(ChartTest, HugeSpansAreDrawnAsANote) {
         const std::string dir = copy_of_examples("chart-huge");
         if (std::string(c.what).find("ticks at 0h") != std::string::npos)
             write_file(dir + "/kestu.ini", "0\n89.5\n0\n-20\n1000\n2\n69.2\n");
-        const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", c.replies);
+        const ShellResult r = bounded_run(dir, "--script s.script --chart c.svg", c.replies);
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(fs::exists(dir + "/c.svg"));
         EXPECT_TRUE(parses_as_xml(dir + "/c.svg"));
@@ -624,7 +529,7 @@ TEST(ChartTest, HugeSpansAreDrawnAsANote) {
         EXPECT_EQ(notes, c.note ? 1 : 0);
         EXPECT_LE(ticks, 17);
         EXPECT_EQ(count_class(all, "sun") > 0, !c.note);
-        const ShellResult plain = bounded_kestu(dir, "--script p.script", c.replies);
+        const ShellResult plain = bounded_run(dir, "--script p.script", c.replies);
         EXPECT_EQ(plain.status, 0);
         EXPECT_EQ(r.out, plain.out);
         EXPECT_EQ(read_file(dir + "/s.script"), read_file(dir + "/p.script"));
@@ -724,7 +629,7 @@ TEST(ChartTest, LongListIsDrawnAsMarksAndCounts) {
     const std::string dir = copy_of_examples("chart-long");
     write_file(dir + "/stars.cat", long_catalogue(4000));
     const std::string replies = "2026\n12\n16\n18\n0\n0\n0.000231481\n4010\n88\nstars.cat\n";
-    const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", replies);
+    const ShellResult r = bounded_run(dir, "--script s.script --chart c.svg", replies);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
     const std::string svg = read_file(dir + "/c.svg");
@@ -756,7 +661,7 @@ TEST(ChartTest, LongListIsDrawnAsMarksAndCounts) {
                      e.text.rfind(std::to_string(counts[1] + counts[2]) + " targets tried", 0) == 0;
     EXPECT_EQ(notes, 2);
     // The dialogue and the script are those of a run without the chart.
-    const ShellResult plain = bounded_kestu(dir, "--script p.script", replies);
+    const ShellResult plain = bounded_run(dir, "--script p.script", replies);
     EXPECT_EQ(r.out, plain.out);
     EXPECT_EQ(read_file(dir + "/s.script"), read_file(dir + "/p.script"));
 }
@@ -769,7 +674,7 @@ TEST(ChartTest, FilteredRecordsBeyondAFewHundredAreCounted) {
     // Magnitudes to 0.2: about one record in seventy passes.
     write_file(dir + "/limits.ini", "0\n24\n-35\n90\n0.2\n85\n\n0\n");
     const std::string replies = "2026\n12\n16\n18\n0\n0\n0.0208333\n1000\n88\nstars.cat\n";
-    const ShellResult r = bounded_kestu(dir, "--script s.script --chart c.svg", replies);
+    const ShellResult r = bounded_run(dir, "--script s.script --chart c.svg", replies);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
     const std::vector<long> counts = summary_counts(read_file(dir + "/s.script"));
@@ -796,7 +701,7 @@ TEST(ChartTest, LargeMosaicIsDrawnAsMarks) {
     const std::string dir = copy_of_examples("chart-mosaic");
     write_file(dir + "/mosaic.ini", "10\n10\n10\n10\n");
     const ShellResult r =
-        bounded_kestu(dir, "--script s.script --chart c.svg", "2026\n12\n16\n18\n0\n0\n0.0001\n1\n111\nstars.cat\n");
+        bounded_run(dir, "--script s.script --chart c.svg", "2026\n12\n16\n18\n0\n0\n0.0001\n1\n111\nstars.cat\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(parses_as_xml(dir + "/c.svg"));
     const std::string script = read_file(dir + "/s.script");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 const std::string kSession = "tests/golden/ohp-spring";
 const std::vector<std::string> kFiles = {"kestu.ini",  "limits.ini", "camera.ini", "exposure.ini",
                                          "mosaic.ini", "stars.cat",  "orbit.cat"};
-
-// A scratch copy of the session's files.
-std::string session_dir() {
-    const std::string dir = make_temp_dir("session");
-    for (const std::string& f : kFiles) fs::copy_file(source_path(kSession + "/" + f), dir + "/" + f);
-    return dir;
-}
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     std::string out;
@@ -64,7 +58,7 @@ TEST(InputFiles, LineEndsAndByteOrderMarkChangeNothing) {
     for (const Form& form : forms) {
         // Each file in turn, then the replies.
         for (std::size_t k = 0; k <= kFiles.size(); ++k) {
-            const std::string dir = session_dir();
+            const std::string dir = copy_of_session("ohp-spring", "session");
             std::string input = replies;
             std::string what;
             if (k < kFiles.size()) {
@@ -209,7 +203,7 @@ TEST(InputFiles, SiteThatCannotBeReadGivesNoScript) {
     };
     for (const auto& [what, text] : files) {
         SCOPED_TRACE(what);
-        const std::string dir = session_dir();
+        const std::string dir = copy_of_session("ohp-spring", "session");
         write_file(dir + "/kestu.ini", text);
         ShellResult r = run_shell("ulimit -f 20000; timeout 60 \"$KESTU\" --script s.script", replies, dir);
         EXPECT_EQ(r.status, 1);
@@ -272,13 +266,13 @@ TEST(InputFiles, ObservingValuesThatCannotBeReadAreReported) {
     const std::string replies = read_file(source_path(kSession + "/replies.txt"));
     for (const ObservingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = session_dir();
+        const std::string dir = copy_of_session("ohp-spring", "session");
         write_file(dir + "/" + c.file, c.text);
         ShellResult r = kestu_in(dir, replies);
         EXPECT_EQ(r.status, 0);
         for (const std::string& want : c.err) EXPECT_NE(r.err.find(want), std::string::npos) << want << "\n" << r.err;
         if (c.same_as) {
-            const std::string other = session_dir();
+            const std::string other = copy_of_session("ohp-spring", "session");
             write_file(other + "/" + c.file, c.same_as);
             ShellResult s = kestu_in(other, replies);
             EXPECT_EQ(s.status, 0);
@@ -294,7 +288,8 @@ TEST(InputFiles, RangeCountFarBeyondTheLinesGiven) {
     const std::string head = "0\n24\n-35\n90\n9\n85\n\n";
     const std::string ranges = "25 0 120\n15 120 240\n50 240 360\n";
     const std::string replies = read_file(source_path(kSession + "/replies.txt"));
-    const std::string big = session_dir(), three = session_dir();
+    const std::string big = copy_of_session("ohp-spring", "session");
+    const std::string three = copy_of_session("ohp-spring", "session");
     write_file(big + "/limits.ini", head + "2000000000\n" + ranges);
     write_file(three + "/limits.ini", head + "3\n" + ranges);
     ShellResult r = kestu_in(big, replies);
@@ -310,7 +305,7 @@ TEST(InputFiles, ConfigurationFileThatCannotBeReadEndsTheRun) {
     const std::string replies = read_file(source_path(kSession + "/replies.txt"));
     for (const std::string name : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini"}) {
         SCOPED_TRACE(name + " is a directory");
-        const std::string dir = session_dir();
+        const std::string dir = copy_of_session("ohp-spring", "session");
         fs::remove(dir + "/" + name);
         fs::create_directory(dir + "/" + name);
         ShellResult r = kestu_in(dir, replies);
@@ -323,7 +318,7 @@ TEST(InputFiles, ConfigurationFileThatCannotBeReadEndsTheRun) {
         EXPECT_EQ(r.out.find("closecommport:", pass == std::string::npos ? 0 : pass), std::string::npos);
     }
     if (geteuid() != 0) {
-        const std::string dir = session_dir();
+        const std::string dir = copy_of_session("ohp-spring", "session");
         fs::permissions(dir + "/limits.ini", fs::perms::none);
         ShellResult r = kestu_in(dir, replies);
         EXPECT_NE(r.status, 0);

@@ -14,6 +14,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/julian_years.h"
 #include "support/test_support.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(Deltat, InterpolationIsContinuousAcrossYears) {
 }
 
 // The decimal year of update's year scale for a modified Julian date.
-double year_of_mjd(double mjd) { return 2000.0 + (mjd + 2400000.5 - J2000) / 365.25; }
+double year_of_mjd(double mjd) { return year_of_jd(mjd + 2400000.5); }
 
 // The long-term parabola of tidal braking (Morrison and Stephenson), seconds.
 double longterm_parabola(double Y) {

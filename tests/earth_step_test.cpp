@@ -3,14 +3,12 @@
 // reduction will ask for it at a date not already cached.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/same_bits.h"
 
 namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct Case {
     int object;

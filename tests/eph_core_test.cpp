@@ -14,23 +14,10 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/eph_answers.h"
 #include "support/test_support.h"
 
 namespace {
-
-// The numbers of one answer line; fails the test on anything that is not a number.
-std::vector<double> numbers_of(const std::string& line) {
-    std::vector<double> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) {
-        char* end = nullptr;
-        const double v = std::strtod(w.c_str(), &end);
-        EXPECT_TRUE(end != w.c_str() && *end == '\0') << "not a number: " << w << " in '" << line << "'";
-        out.push_back(v);
-    }
-    return out;
-}
 
 // Runs kestu-eph with the query as its arguments (no standard input).
 RunResult run_eph_args(const std::string& args) {

@@ -12,23 +12,10 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/eph_answers.h"
 #include "support/test_support.h"
 
 namespace {
-
-std::vector<std::vector<double>> answers(const std::string& out) {
-    std::vector<std::vector<double>> rows;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::vector<double> row;
-        std::string w;
-        while (words >> w) row.push_back(std::strtod(w.c_str(), nullptr));
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 void expect_same(const std::vector<double>& got, const double* want, int n) {
     ASSERT_EQ(got.size(), static_cast<std::size_t>(n));
@@ -49,7 +36,7 @@ TEST(EphOrbits, HelioForEveryBody) {
     for (const Body& b : bodies) q += std::string("helio ") + b.name + " 2455197.25\n";
     const RunResult r = run_eph(q);
     ASSERT_EQ(r.status, 0) << r.out;
-    const auto rows = answers(r.out);
+    const auto rows = number_rows(r.out);
     ASSERT_EQ(rows.size(), std::size(bodies));
     for (std::size_t k = 0; k < std::size(bodies); ++k) {
         SCOPED_TRACE(bodies[k].name);
@@ -74,7 +61,7 @@ TEST(EphOrbits, ElementsMoonAndMoonpolar) {
         "moon 2440000.5\n"
         "moonpolar 2440000.5\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    const auto rows = answers(r.out);
+    const auto rows = number_rows(r.out);
     ASSERT_EQ(rows.size(), 4u);
     orbelem e{};
     e.epoch = 2451000.5;
@@ -114,7 +101,7 @@ TEST(EphOrbits, BadQueriesAnswerErrorLines) {
     // Elements that make no orbit answer non-finite numbers, not an error.
     const RunResult r = run_eph("elements 2451000.5 12.5 80.25 150.75 0 0 0.35 100 2451545 2452000.5\n");
     EXPECT_EQ(r.status, 0);
-    const auto rows = answers(r.out);
+    const auto rows = number_rows(r.out);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0].size(), 3u);
     EXPECT_FALSE(std::isfinite(rows[0][0]));

@@ -7,6 +7,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/directions.h"
 
 namespace {
 
@@ -66,13 +67,6 @@ TEST(Angles, ObjectAtTheSunLeavesUndividedDotProducts) {
     EXPECT_NEAR(ep, -1.0, 1e-12);  // still divided: the Sun seen from the Earth
 }
 
-// A unit vector at right ascension ra and declination dec.
-void unit(double ra, double dec, double v[3]) {
-    v[0] = std::cos(dec) * std::cos(ra);
-    v[1] = std::cos(dec) * std::sin(ra);
-    v[2] = std::sin(dec);
-}
-
 TEST(Deltap, EqualVectorsAndTheMarkerForXZero) {
     struct Case {
         double v[3];
@@ -103,8 +97,8 @@ TEST(Deltap, LargeChangesWrapIntoPlusMinusPi) {
     };
     for (const Case& c : cases) {
         double p0[3], p1[3], dr, dd;
-        unit(c.ra0 * DTR, 0.0, p0);
-        unit(c.ra1 * DTR, 0.0, p1);
+        unit_vector(c.ra0 * DTR, 0.0, p0);
+        unit_vector(c.ra1 * DTR, 0.0, p1);
         deltap(p0, p1, &dr, &dd);
         EXPECT_NEAR(dr, c.dr * DTR, 1e-12) << c.ra0 << " -> " << c.ra1;
         EXPECT_NEAR(dd, 0.0, 1e-15);
@@ -122,8 +116,8 @@ TEST(Deltap, SmallChangesMatchTheAngleDifferences) {
     };
     for (const Case& c : cases) {
         double p0[3], p1[3], dr, dd;
-        unit(c.ra * DTR, c.dec * DTR, p0);
-        unit(c.ra * DTR + c.dra * STR, c.dec * DTR + c.ddec * STR, p1);
+        unit_vector(c.ra * DTR, c.dec * DTR, p0);
+        unit_vector(c.ra * DTR + c.dra * STR, c.dec * DTR + c.ddec * STR, p1);
         for (double& x : p1) x *= 3.0;  // lengths do not matter
         deltap(p0, p1, &dr, &dd);
         EXPECT_NEAR(dr * RTS, c.dra, 1e-5) << c.ra << " " << c.dec;

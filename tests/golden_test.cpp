@@ -40,6 +40,10 @@
 #include <string>
 #include <vector>
 
+#include "support/erfa_places.h"
+#include "support/sample_files.h"
+#include "support/script_text.h"
+#include "support/starts_with.h"
 #include "support/test_support.h"
 #include "support/two_body.h"
 
@@ -73,19 +77,13 @@ const std::vector<Session> kSessions = {
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
 };
 
-bool starts_with(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
-
 std::string session_dir(const Session& s) { return source_path(std::string("tests/golden/") + s.name); }
 
 TEST(Golden, SessionsReproduceTheirScriptsByteForByte) {
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
         const std::string src = session_dir(s);
-        const std::string dir = make_temp_dir(std::string("golden-") + s.name);
-        for (const auto& e : fs::directory_iterator(src)) {
-            const std::string n = e.path().filename().string();
-            if (n != "expected.txt" && n != "replies.txt") fs::copy_file(e.path(), dir + "/" + n);
-        }
+        const std::string dir = copy_of_session(s.name, std::string("golden-") + s.name);
         RunResult r = run_kestu(read_file(src + "/replies.txt"), dir);
         EXPECT_EQ(r.status, 0);
         const std::string expected = read_file(src + "/expected.txt");
@@ -110,8 +108,7 @@ TEST(Golden, SessionsReproduceTheirScriptsByteForByte) {
 // covers its whole grid.
 TEST(Golden, ExampleFilesMakeCompleteScripts) {
     const std::string src = source_path("examples");
-    const std::string dir = make_temp_dir("examples");
-    for (const auto& e : fs::directory_iterator(src)) fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
+    const std::string dir = copy_of_examples("examples");
     int records = 0;
     for (const std::string& l : lines_of(read_file(src + "/stars.cat")))
         if (!starts_with(l, "-")) ++records;
@@ -146,29 +143,6 @@ TEST(Golden, ExampleFilesMakeCompleteScripts) {
 
 // ---- reading the script -----------------------------------------------------------
 
-// A date line: ";2024 March 15 Friday 21h 00m 00.000s  UT". Returns the Julian date.
-bool date_line(const std::string& line, const char* scale, double& jd) {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    const std::string tail = std::string("s  ") + scale;
-    if (line.size() < tail.size() || line.compare(line.size() - tail.size(), tail.size(), tail) != 0) return false;
-    int year, day, h, m;
-    double sec;
-    char month[32], weekday[32];
-    if (std::sscanf(line.c_str(), ";%d %31s %d %31s %dh %dm %lfs", &year, month, &day, weekday, &h, &m, &sec) != 7)
-        return false;
-    int mon = 0;
-    for (int k = 0; k < 12; ++k)
-        if (std::strcmp(month, months[k]) == 0) mon = k + 1;
-    if (mon == 0) return false;
-    double d1, d2;
-    if (eraCal2jd(year, mon, day, &d1, &d2) != 0) return false;
-    jd = d1 + d2 + (h * 3600.0 + m * 60.0 + sec) / 86400.0;
-    return true;
-}
-
-double hms_to_rad(double h, double m, double s) { return (h + m / 60.0 + s / 3600.0) * M_PI / 12.0; }
-
 // The J2000 place of a catalogue line (eleven words); south when any declination number
 // is negative or the degrees word starts with '-'.
 bool star_place(const std::string& line, double& ra, double& dec) {
@@ -179,7 +153,7 @@ bool star_place(const std::string& line, double& ra, double& dec) {
     ra = hms_to_rad(std::atof(w[3]), std::atof(w[4]), std::atof(w[5]));
     double d = std::fabs(std::atof(w[6])), m = std::fabs(std::atof(w[7])), s = std::fabs(std::atof(w[8]));
     bool south = w[6][0] == '-' || std::atof(w[7]) < 0 || std::atof(w[8]) < 0;
-    dec = (d + m / 60.0 + s / 3600.0) * M_PI / 180.0 * (south ? -1 : 1);
+    dec = dms_to_rad(d, m, s) * (south ? -1 : 1);
     return true;
 }
 
@@ -203,102 +177,6 @@ Limits read_limits(const std::string& path) {
     return l;
 }
 
-struct Site {
-    double elong, phi, height, temp, press;
-};
-
-Site read_site(const std::string& path) {
-    std::vector<std::string> v = lines_of(read_file(path));
-    return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
-            std::atof(v.at(2).c_str()), std::atof(v.at(3).c_str()), std::atof(v.at(4).c_str())};
-}
-
-struct Place {
-    double ra, dec, alt, az;  // radians; alt, az in degrees
-};
-
-// Turns an apparent geocentric place of date (radians) into the topocentric place seen
-// from the site at local apparent sidereal time last (radians): the parallax of a body at
-// dist au (none when dist is infinite), then the diurnal aberration of the site's motion
-// with the Earth's rotation. Polar motion is neglected.
-void erfa_topocentric(double& ra, double& dec, double dist, double last, const Site& site) {
-    double g[3];
-    eraGd2gc(ERFA_WGS84, 0.0, site.phi, site.height, g);  // metres, on the site's meridian
-    const double rxy = std::hypot(g[0], g[1]);
-    const double s[3] = {rxy * std::cos(last), rxy * std::sin(last), g[2]};
-    double u[3], p[3];
-    eraS2c(ra, dec, u);
-    for (int i = 0; i < 3; ++i) p[i] = std::isfinite(dist) ? u[i] * dist * ERFA_DAU - s[i] : u[i];
-    double r;
-    eraPn(p, &r, u);
-    const double omega = 7.292115855e-5;  // the Earth's rotation, radians per second
-    double v[3] = {-omega * s[1] / ERFA_CMPS, omega * s[0] / ERFA_CMPS, 0.0};
-    const double uv = eraPdp(u, v);
-    for (int i = 0; i < 3; ++i) p[i] = u[i] + v[i] - uv * u[i];
-    eraC2s(p, &ra, &dec);
-    ra = eraAnp(ra);
-}
-
-// Topocentric apparent place of date and refracted altitude and azimuth of a J2000
-// direction, by ERFA.
-Place erfa_place(double ra0, double dec0, double tt, double ut, const Site& site) {
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-    double q[3];
-    eraS2c(ra0, dec0, q);
-    double em, eh[3];
-    eraPn(pvh[0], &em, eh);
-    double p1[3];
-    eraLdsun(q, eh, em, p1);
-    double v[3];
-    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
-    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
-    const double bm1 = std::sqrt(1.0 - eraPm(v) * eraPm(v));
-    double p2[3];
-    eraAb(p1, v, em, bm1, p2);
-    double rnpb[3][3], p3[3];
-    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
-    eraRxp(rnpb, p2, p3);
-    Place out{};
-    eraC2s(p3, &out.ra, &out.dec);
-    out.ra = eraAnp(out.ra);
-    const double last = eraGst94(2400000.5, ut - 2400000.5) + site.elong;
-    erfa_topocentric(out.ra, out.dec, INFINITY, last, site);
-    double az, el;
-    eraHd2ae(last - out.ra, out.dec, site.phi, &az, &el);
-    double A, B;
-    eraRefco(site.press, site.temp, 0.0, 0.55, &A, &B);
-    const double tz = std::tan(M_PI / 2 - el);
-    const double refr = (el > 0.1) ? A * tz + B * tz * tz * tz : 0.0;
-    out.alt = (el + refr) * 180 / M_PI;
-    out.az = az * 180 / M_PI;
-    return out;
-}
-
-// The Sun's topocentric apparent place and refracted altitude, by ERFA: the geocentric
-// direction from eraEpv00 (light time and aberration together move it by about 20", far
-// inside the margins the checks below leave), IAU 1976/1980 precession and nutation.
-Place erfa_sun(double tt, double ut, const Site& site) {
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-    double g[3], rnpb[3][3], p[3];
-    for (int i = 0; i < 3; ++i) g[i] = -pvh[0][i];
-    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
-    eraRxp(rnpb, g, p);
-    Place out{};
-    eraC2s(p, &out.ra, &out.dec);
-    const double last = eraGst94(2400000.5, ut - 2400000.5) + site.elong;
-    erfa_topocentric(out.ra, out.dec, eraPm(g), last, site);
-    double az, el;
-    eraHd2ae(last - out.ra, out.dec, site.phi, &az, &el);
-    double A, B;
-    eraRefco(site.press, site.temp, 0.0, 0.55, &A, &B);
-    const double tz = std::tan(M_PI / 2 - el);
-    out.alt = (el + ((el > 0.1) ? A * tz + B * tz * tz * tz : 0.0)) * 180 / M_PI;
-    out.az = az * 180 / M_PI;
-    return out;
-}
-
 // What the gate's rules say of a position and the Sun at one instant, by ERFA: the name
 // of the first rule that fails ("" when all hold), in the gate's order (the Sun's
 // altitude, the ranges, the horizon, the maximum altitude, the Sun's distance). A rule
@@ -309,7 +187,7 @@ struct RuleCheck {
     bool near = false;
 };
 
-RuleCheck erfa_rules(const Place& p, const Place& sun, const Limits& lim, double margin) {
+RuleCheck erfa_rules(const ErfaPlace& p, const ErfaPlace& sun, const Limits& lim, double margin) {
     RuleCheck c;
     auto test = [&](bool fails, double distance, const char* rule, double limit) {
         if (std::fabs(distance) < margin) c.near = true;
@@ -343,34 +221,13 @@ double instant_of(const std::string& line) {
     return h * 3600.0 + m * 60.0 + s;
 }
 
-double hms_text(const std::string& s) {  // " 3h 00m 52.754s"
-    int h, m;
-    double sec;
-    if (std::sscanf(s.c_str(), "%dh %dm %lfs", &h, &m, &sec) != 3) return NAN;
-    return hms_to_rad(h, m, sec);
-}
-
-double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 11.75\""
-    std::string t = s;
-    bool neg = false;
-    std::size_t k = t.find_first_not_of(' ');
-    if (k != std::string::npos && t[k] == '-') {
-        neg = true;
-        t = t.substr(k + 1);
-    }
-    int d, m;
-    double sec;
-    if (std::sscanf(t.c_str(), "%dd %d' %lf", &d, &m, &sec) != 3) return NAN;
-    return (neg ? -1 : 1) * (d + m / 60.0 + sec / 3600.0) * M_PI / 180;
-}
-
 TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
     double worst_place = 0, worst_altaz = 0;  // arcseconds, degrees
     int all_later = 0, all_above = 0;
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
         const std::string dir = session_dir(s);
-        const Site site = read_site(dir + "/kestu.ini");
+        const ErfaSite site = read_site(dir + "/kestu.ini");
         const Limits lim = read_limits(dir + "/limits.ini");
         // Mosaic steps (arcminutes) and half-widths.
         std::vector<std::string> mos = lines_of(read_file(dir + "/mosaic.ini"));
@@ -392,8 +249,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             for (double t = ut0; t < until_ut - 1e-9; t += 30.0 / 86400.0) at.push_back(t);
             if (include_end) at.push_back(until_ut);
             for (double t : at) {
-                const Place p = erfa_place(tra, tdec, tt0 + (t - ut0), t, site);
-                const Place sun = erfa_sun(tt0 + (t - ut0), t, site);
+                const ErfaPlace p = erfa_star(tra, tdec, tt0 + (t - ut0), t, site);
+                const ErfaPlace sun = erfa_sun(tt0 + (t - ut0), t, site, SunDirection::geometric);
                 const RuleCheck c = erfa_rules(p, sun, lim, 0.02);
                 EXPECT_EQ(c.fails, "") << what << " at " << (t - ut0) * 86400.0 << " s into its slot";
             }
@@ -401,7 +258,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
 
         // The minimum altitude that rejects a position with a line (a range's, or the
         // horizon's 0), or NAN when nothing does.
-        auto rejecting_minimum = [&](const Place& p) -> double {
+        auto rejecting_minimum = [&](const ErfaPlace& p) -> double {
             for (std::size_t i = 0; i < lim.minalt.size(); ++i) {
                 const bool in = lim.azstart[i] <= lim.azend[i] ? (lim.azstart[i] <= p.az && p.az <= lim.azend[i])
                                                                : (p.az >= lim.azstart[i] || p.az <= lim.azend[i]);
@@ -415,8 +272,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         for (std::size_t k = 0; k < L.size(); ++k) {
             const std::string& line = L[k];
             double jd;
-            if (date_line(line, "TDT", jd)) tt = jd;
-            date_line(line, "UT", ut);  // the sessions enter UT: both date lines are printed
+            if (date_line_jd(line, "TDT", jd)) tt = jd;
+            date_line_jd(line, "UT", ut);  // the sessions enter UT: both date lines are printed
             // A tile's own file name follows its date lines; the tile line came before it.
             const bool tile_name = mosaic && starts_with(line, "setfilename:") && k > 0 && starts_with(L[k - 1], ";20");
             const bool computed_next = (starts_with(line, "setfilename:") && !tile_name) ||
@@ -457,7 +314,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 ASSERT_NE(a, std::string::npos);
                 ASSERT_NE(b, std::string::npos);
                 const double ra = hms_text(rd.substr(a + 4, b - a - 4)), dec = dms_text(rd.substr(b + 5));
-                Place p = erfa_place(tra, tdec, tt, ut, site);
+                ErfaPlace p = erfa_star(tra, tdec, tt, ut, site);
                 const double arcsec = 180 * 3600 / M_PI;
                 const double dra = std::fabs(std::remainder(ra - p.ra, 2 * M_PI)) * std::cos(p.dec) * arcsec;
                 const double ddec = std::fabs(dec - p.dec) * arcsec;
@@ -485,14 +342,15 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 rtt = tt + (rut - ut);
                 EXPECT_LE(rut - ut, djd + 1e-7) << line;
                 slot_holds(tt, ut, rut, false);
-                const RuleCheck c = erfa_rules(erfa_place(tra, tdec, rtt, rut, site), erfa_sun(rtt, rut, site), lim, 0.02);
+                const RuleCheck c = erfa_rules(erfa_star(tra, tdec, rtt, rut, site),
+                                               erfa_sun(rtt, rut, site, SunDirection::geometric), lim, 0.02);
                 EXPECT_TRUE(c.near || line.find("REJECTED " + c.fails + " ") != std::string::npos) << line << " ERFA: " << c.fails;
                 if (rut > ut + 1e-7) ++checked_later;
             }
             const std::string bare = without_instant(line);
             double minalt, alt, az;
             if (std::sscanf(bare.c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt, &alt, &az) == 3) {
-                Place p = erfa_place(tra, tdec, rtt, rut, site);
+                ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
                 EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
                 if (std::fabs(p.alt - minalt) > 0.02) {
@@ -503,7 +361,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             }
             double maxalt;
             if (std::sscanf(bare.c_str(), ";  REJECTED ALT > %lf Alt: %lf deg Az: %lf", &maxalt, &alt, &az) == 3) {
-                Place p = erfa_place(tra, tdec, rtt, rut, site);
+                ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
                 EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
                 EXPECT_EQ(maxalt, lim.emaxalt) << what;
@@ -514,11 +372,12 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             }
             double limit, sun_value;
             if (std::sscanf(bare.c_str(), ";  REJECTED SUN ALT > %lf Sun alt: %lf deg", &limit, &sun_value) == 2) {
-                EXPECT_NEAR(sun_value, erfa_sun(rtt, rut, site).alt, 0.01) << line;
+                EXPECT_NEAR(sun_value, erfa_sun(rtt, rut, site, SunDirection::geometric).alt, 0.01) << line;
                 have_target = false;
             }
             if (std::sscanf(bare.c_str(), ";  REJECTED SUN DISTANCE < %lf Sun dist: %lf deg", &limit, &sun_value) == 2) {
-                const Place p = erfa_place(tra, tdec, rtt, rut, site), sun = erfa_sun(rtt, rut, site);
+                const ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site),
+                                sun = erfa_sun(rtt, rut, site, SunDirection::geometric);
                 double a[3], b[3];
                 eraS2c(p.ra, p.dec, a);
                 eraS2c(sun.ra, sun.dec, b);
@@ -546,7 +405,7 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
     double worst = 0;  // arcseconds
     for (const Session& s : kSessions) {
         SCOPED_TRACE(s.name);
-        const Site site = read_site(session_dir(s) + "/kestu.ini");
+        const ErfaSite site = read_site(session_dir(s) + "/kestu.ini");
         std::vector<std::string> L = lines_of(read_file(session_dir(s) + "/expected.txt"));
         for (std::size_t k = 0; k + 2 < L.size(); ++k) {
             const std::size_t at = L[k].find("Name of orbit catalogue file:");
@@ -560,8 +419,8 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
             // before it.
             double tt = 0, ut = 0;
             for (std::size_t j = k + 3; j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
-                date_line(L[j], "TDT", tt);
-                date_line(L[j], "UT", ut);  // the sessions enter UT: both date lines are printed
+                date_line_jd(L[j], "TDT", tt);
+                date_line_jd(L[j], "UT", ut);  // the sessions enter UT: both date lines are printed
                 if (!starts_with(L[j], ";          OK ALT")) continue;
                 const std::string& rd = L[j + 2];
                 const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
@@ -587,7 +446,7 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
                 eraRxp(rnpb, u2, w);
                 double era, edec;
                 eraC2s(w, &era, &edec);
-                erfa_topocentric(era, edec, dist, eraGst94(2400000.5, ut - 2400000.5) + site.elong, site);
+                erfa_topocentric(era, edec, dist, erfa_last(ut, site), site);
                 const double arcsec = 180 * 3600 / M_PI;
                 const double dra = std::fabs(std::remainder(ra - era, 2 * M_PI)) * std::cos(edec) * arcsec;
                 const double ddec = std::fabs(dec - edec) * arcsec;
@@ -607,16 +466,16 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
 // ERFA: the slot that holds the crossing is refused at the sector, at an instant where ERFA
 // puts the star inside it; the slot that ends before the crossing is accepted.
 TEST(Golden, AFewMinutesInsideANarrowSectorRejectTheSlot) {
-    const Site site{5.7133 * M_PI / 180, 43.9317 * M_PI / 180, 650, 10, 935};
-    const double ra = hms_to_rad(14, 15, 39.7), dec = (19 + 10 / 60.0 + 57 / 3600.0) * M_PI / 180;
+    const ErfaSite site{5.7133 * M_PI / 180, 43.9317 * M_PI / 180, 650, 10, 935, 69.2};
+    const double ra = hms_to_rad(14, 15, 39.7), dec = dms_to_rad(19, 10, 57);
     // Universal time of the crossing of azimuth 100.5 on 2024 March 15, by ERFA (Delta T 69.2 s).
     double d1, d2;
     ASSERT_EQ(eraCal2jd(2024, 3, 15, &d1, &d2), 0);
     const double day = d1 + d2;
     double cross = NAN;
     for (double t = day + 0.75; t < day + 1.25 && std::isnan(cross); t += 10.0 / 86400.0) {
-        const Place a = erfa_place(ra, dec, t + 69.2 / 86400.0, t, site);
-        const Place b = erfa_place(ra, dec, t + (69.2 + 10.0) / 86400.0, t + 10.0 / 86400.0, site);
+        const ErfaPlace a = erfa_star(ra, dec, t + 69.2 / 86400.0, t, site);
+        const ErfaPlace b = erfa_star(ra, dec, t + (69.2 + 10.0) / 86400.0, t + 10.0 / 86400.0, site);
         if (a.alt > 5 && a.az < 100.5 && b.az >= 100.5) cross = t;
     }
     ASSERT_FALSE(std::isnan(cross));
@@ -640,7 +499,7 @@ TEST(Golden, AFewMinutesInsideANarrowSectorRejectTheSlot) {
     const double sec = instant_of(held.substr(at, held.find('\n', at) - at));
     const double t = std::floor(start - 0.5) + 0.5 + sec / 86400.0;
     EXPECT_GT(t, start + 5.0 / 1440.0);  // well inside the slot: the start itself is clear
-    const Place p = erfa_place(ra, dec, t + 69.2 / 86400.0, t, site);
+    const ErfaPlace p = erfa_star(ra, dec, t + 69.2 / 86400.0, t, site);
     EXPECT_GE(p.az, 100.0 - 0.01);
     EXPECT_LE(p.az, 101.0 + 0.01);
     // A 5-minute slot from the same start ends before the star reaches the sector.
@@ -670,7 +529,7 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
                 if (step) {
                     EXPECT_EQ(last, ok) << "line " << k + 1;
                     ++steps;
-                } else if (date_line(line, "UT", ut)) {
+                } else if (date_line_jd(line, "UT", ut)) {
                     EXPECT_NE(last, rejected) << "line " << k + 1;
                     // The date line shows whole milliseconds.
                     EXPECT_NEAR((ut - (jd0 + steps * p.djd)) * 86400.0, 0.0, 0.0006) << "line " << k + 1;

@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "support/altaz_calls.h"
 #include "support/test_support.h"
 #include <erfa.h>
 
@@ -43,30 +44,19 @@ protected:
     Site saved_{};
 };
 
-struct Seen {
-    double alt = 0, az = 0;
-    int n = 0;
-};
-Seen seen;
-void observe(const double*, double alt, double az) {
-    seen.alt = alt;
-    seen.az = az;
-    ++seen.n;
-}
-
 // Runs altaz on a place at hour angle H (radians) and returns what the gate was given.
-Seen altaz_at_hour_angle(double H, double dec, double dist) {
+AltazCall altaz_at_hour_angle(double H, double dec, double dist) {
     const double J = 2451545.3;
     const double last = sidrlt(J, tlong) * DTR / 240.0;
     const double place[3] = {last - H, dec, dist};
     const double copy[3] = {place[0], place[1], place[2]};
-    seen = Seen{};
-    altaz_observer = observe;
+    altaz_calls.clear();
+    altaz_observer = record_altaz_call;
     altaz(place, J);
     altaz_observer = nullptr;
-    EXPECT_EQ(seen.n, 1);
+    EXPECT_EQ(altaz_calls.size(), 1u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(place[i], copy[i]) << "altaz changed its input";
-    return seen;
+    return last_altaz_call();
 }
 
 TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
@@ -76,7 +66,7 @@ TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
     };
     const std::vector<Case> cases = {{0.0, 47.83, 180.0}, {60.0, 72.17, 0.0}, {-40.0, 7.83, 180.0}};
     for (const Case& c : cases) {
-        Seen s = altaz_at_hour_angle(0.0, c.dec_deg * DTR, 1.0e38);
+        AltazCall s = altaz_at_hour_angle(0.0, c.dec_deg * DTR, 1.0e38);
         // The gate sees the refracted altitude.
         EXPECT_NEAR(s.alt, c.alt_deg + refrac(c.alt_deg), 1e-9) << c.dec_deg;
         EXPECT_NEAR(std::fmod(s.az + 1e-9, 360.0), c.az_deg, 1e-6) << c.dec_deg;
@@ -90,7 +80,7 @@ TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
         for (double dec = -1.4; dec <= 1.4; dec += 0.35) {
             double az, el;
             eraHd2ae(H, dec, glat * DTR, &az, &el);
-            Seen s = altaz_at_hour_angle(H, dec, 1.0e38);
+            AltazCall s = altaz_at_hour_angle(H, dec, 1.0e38);
             const double h = el * RTD;
             EXPECT_NEAR(s.alt, h + refrac(h), 1e-9);
             double daz = std::remainder(s.az - az * RTD, 360.0);
@@ -151,7 +141,7 @@ TEST_F(Horizon, DiurnalParallax) {
     glat = tlat = 0.0;
     trho = 1.0;
     const double D_au = 60.27 * 0.001 * aearth / au;
-    Seen s = altaz_at_hour_angle(PI / 2, 0.0, D_au);
+    AltazCall s = altaz_at_hour_angle(PI / 2, 0.0, D_au);
     const double h = -std::atan(1.0 / 60.27) * RTD;  // about -57'
     EXPECT_NEAR(s.alt, h + refrac(h), 2e-4);
 }

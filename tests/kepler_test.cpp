@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/directions.h"
 #include "support/test_support.h"
 #include "orbits/series_internal.h"
 
@@ -34,8 +35,6 @@ orbelem elements(double epoch, double incl, double node, double peri, double axi
     e.series = nullptr;
     return e;
 }
-
-double norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // Position in the orbital plane (x towards perihelion) after t days, integrated with the
 // classical fourth-order Runge-Kutta rule from perihelion, where the speed follows from
@@ -394,11 +393,6 @@ TEST(KeplerSeries, TestOrbitIsCloseToMarsButNotEqual) {
 bool generated(const sertab& plan) {
     orbits::SeriesShape shape;
     return orbits::check_series(plan, &shape).empty() && shape.periodic_terms > 0;
-}
-
-double angle_between(const double a[3], const double b[3]) {
-    const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    return std::atan2(norm(c), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
 }
 
 TEST(KeplerReference, PlanetsNearErfaPlan94) {

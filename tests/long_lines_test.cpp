@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bounded_run.h"
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -17,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBound = 65536;  // bytes
-
-std::string examples_dir(const std::string& tag) {
-    const std::string dir = make_temp_dir(tag);
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file()) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
-    return dir;
-}
 
 // The text with its line n (from 1) replaced.
 std::string with_line(const std::string& text, int n, const std::string& line) {
@@ -34,18 +29,11 @@ std::string with_line(const std::string& text, int n, const std::string& line) {
     return out;
 }
 
-// Runs kestu in dir with its memory and time bounded: a reader that keeps a line without
-// bound runs out of memory long before the input ends. (AddressSanitizer reserves more
-// address space than any such limit, so its builds are bounded by their resident size.)
-ShellResult bounded_run(const std::string& dir, const std::string& args, const std::string& input,
-                        const char* program = "$KESTU") {
-    return run_shell(std::string("if ldd \"") + program + "\" 2>/dev/null | grep -q libasan; then "
-                     "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1000\"; "
-                     "else ulimit -v 1000000; fi; ulimit -f 100000; timeout 120 \"" + program + "\" " + args,
-                     input, dir);
-}
+// A reader that kept a line without bound would run out of memory long before the input
+// ends: every run here is bounded, its files too.
+constexpr long kFileBlocks = 100000;
 
-const std::string kNight = read_file(source_path("examples/night-replies.txt"));
+const std::string kNight = night_replies();
 
 // A line of the star catalogue, the orbit catalogue or limits.ini that is too long
 // gives the run of the same file with a short unreadable line in its place, and a report.
@@ -73,12 +61,12 @@ TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
         SCOPED_TRACE(c.file);
         const std::string original = read_file(source_path(std::string("examples/") + c.file));
         const std::string first_word = lines_of(original).at(static_cast<std::size_t>(c.line - 1)).substr(0, 2);
-        const std::string long_dir = examples_dir("long"), short_dir = examples_dir("short");
+        const std::string long_dir = copy_of_examples("long"), short_dir = copy_of_examples("short");
         // The long line begins like the line it replaces.
         write_file(long_dir + "/" + c.file, with_line(original, c.line, first_word + std::string(kBound, 'x')));
         write_file(short_dir + "/" + c.file, with_line(original, c.line, "x"));
-        const ShellResult l = bounded_run(long_dir, "--script s.script", c.replies);
-        const ShellResult s = bounded_run(short_dir, "--script s.script", c.replies);
+        const ShellResult l = bounded_run(long_dir, "--script s.script", c.replies, "$KESTU", kFileBlocks);
+        const ShellResult s = bounded_run(short_dir, "--script s.script", c.replies, "$KESTU", kFileBlocks);
         EXPECT_EQ(l.status, 0) << l.err;
         const std::size_t from_l = l.out.find(c.from), from_s = s.out.find(c.from);
         ASSERT_NE(from_l, std::string::npos);
@@ -88,9 +76,9 @@ TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
         EXPECT_NE(l.err.find(c.report), std::string::npos) << l.err;
     }
     // The star catalogue's skip stands in the script.
-    const std::string dir = examples_dir("long-star");
+    const std::string dir = copy_of_examples("long-star");
     write_file(dir + "/stars.cat", with_line(read_file(dir + "/stars.cat"), 2, "M33" + std::string(kBound, ' ') + "x"));
-    const ShellResult r = bounded_run(dir, "", kNight);
+    const ShellResult r = bounded_run(dir, "", kNight, "$KESTU", kFileBlocks);
     EXPECT_NE(r.out.find(";  SKIPPED unreadable catalogue record 2\n"), std::string::npos);
     EXPECT_NE(r.out.find("setfilename:Polaris\n"), std::string::npos);
 }
@@ -99,11 +87,11 @@ TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
 TEST(LongLines, TheBoundIsSixtyFourKilobytes) {
     for (const std::size_t length : {kBound, kBound + 1}) {
         SCOPED_TRACE(length);
-        const std::string dir = examples_dir("bound");
+        const std::string dir = copy_of_examples("bound");
         const std::string m33 = "M33 NGC598 GX 01 33 50.9 +30 39 37 Tri 5.7";
         const std::string padded = m33 + std::string(length - m33.size(), ' ');
         write_file(dir + "/stars.cat", with_line(read_file(dir + "/stars.cat"), 2, padded));
-        const ShellResult r = bounded_run(dir, "", kNight);
+        const ShellResult r = bounded_run(dir, "", kNight, "$KESTU", kFileBlocks);
         EXPECT_EQ(r.status, 0);
         const bool read = length <= kBound;
         EXPECT_EQ(r.out.find("setfilename:M33\n") != std::string::npos, read);
@@ -114,11 +102,11 @@ TEST(LongLines, TheBoundIsSixtyFourKilobytes) {
 
 // A camera or exposure line too long to read is left out of the script.
 TEST(LongLines, TemplateLineTooLongIsLeftOut) {
-    const std::string long_dir = examples_dir("long-camera"), short_dir = examples_dir("short-camera");
+    const std::string long_dir = copy_of_examples("long-camera"), short_dir = copy_of_examples("short-camera");
     write_file(long_dir + "/camera.ini", "opencommport:\nsetcooler:" + std::string(kBound, '0') + "\nsetbinning:1\n");
     write_file(short_dir + "/camera.ini", "opencommport:\nsetbinning:1\n");
-    const ShellResult l = bounded_run(long_dir, "--script s.script", kNight);
-    const ShellResult s = bounded_run(short_dir, "--script s.script", kNight);
+    const ShellResult l = bounded_run(long_dir, "--script s.script", kNight, "$KESTU", kFileBlocks);
+    const ShellResult s = bounded_run(short_dir, "--script s.script", kNight, "$KESTU", kFileBlocks);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(read_file(long_dir + "/s.script"), read_file(short_dir + "/s.script"));
     EXPECT_NE(l.err.find("kestu: camera.ini line 2: the line is longer than 65536 bytes"), std::string::npos) << l.err;
@@ -158,7 +146,7 @@ TEST(LongLines, InputWithoutLineEndsEndsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = examples_dir("zero");
+        const std::string dir = copy_of_examples("zero");
         std::string args;
         if (c.link) {
             fs::remove(dir + "/" + c.link);
@@ -166,7 +154,7 @@ TEST(LongLines, InputWithoutLineEndsEndsTheRun) {
         } else {
             args = "< /dev/zero";
         }
-        const ShellResult r = bounded_run(dir, args, c.replies, c.program);
+        const ShellResult r = bounded_run(dir, args, c.replies, c.program, kFileBlocks);
         EXPECT_EQ(r.status, 1) << r.err.substr(0, 400);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 400);
         // A catalogue pass that was open is closed.

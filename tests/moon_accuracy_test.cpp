@@ -14,6 +14,8 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/julian_years.h"
+#include "support/series_tables.h"
 #include "support/test_support.h"
 
 namespace {
@@ -42,8 +44,6 @@ void ecliptic(const double v[3], double* lon, double* lat, double* dist) {
 
 double wrap_arcsec(double d) { return d - 1296000.0 * std::floor(d / 1296000.0 + 0.5); }
 
-bool fitted(const sertab& s) { return s.argtab[0] != -1; }
-
 struct Span {
     const char* name;
     double y0, y1;      // calendar years
@@ -59,8 +59,6 @@ const Span kSpans[] = {
     {"1600-2200", 1600.0, 2200.0, 0.4, 0.3, 0.4},
     {"-3000..+3000", -3000.0, 3000.0, 0.8, 0.8, 0.8},
 };
-
-double year_jd(double y) { return J2000 + (y - 2000.0) * 365.25; }
 
 // One term of a table as read from its argument stream, with its coefficients in the
 // first and the last coefficient table the descriptor uses.
@@ -143,7 +141,7 @@ TEST(MoonAccuracy, GmoonThenPrecessionGivesTheReferenceVector) {
             mdist("Moon distance - reference, km");
         int n = 0;
         for (const Sample& s : ref) {
-            if (s.J < year_jd(span.y0) || s.J > year_jd(span.y1)) continue;
+            if (s.J < jd_of_year(span.y0) || s.J > jd_of_year(span.y1)) continue;
             double rect[3], pol[3];
             gmoon(s.J, rect, pol);
             precess(rect, s.J, 1);
@@ -169,7 +167,7 @@ TEST(MoonAccuracy, GmoonThenPrecessionGivesTheReferenceVector) {
 TEST(MoonAccuracy, PolarTripleAndVectorAgree) {
     ASSERT_TRUE(fitted(moonlr) && fitted(moonlat));
     for (double y : {-2999.0, -1000.5, 0.25, 1650.0, 2000.0, 2024.7, 2999.0}) {
-        const double J = year_jd(y);
+        const double J = jd_of_year(y);
         double rect[3], pol[3];
         gmoon(J, rect, pol);
         epsiln(J);

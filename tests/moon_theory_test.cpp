@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/series_tables.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
@@ -40,19 +43,13 @@ const std::int32_t kLatLon[] = {3140, 39, 1221, 184612405};
 const std::int32_t kNone[] = {-1};
 constexpr double kDist = 0.00257356868953;
 
+// A descriptor over the hand-made tables whose one periodic argument is slot `slot`, to
+// its first multiple.
 sertab int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r,
                 int slot, double distance) {
-    sertab s{};
-    s.nargs = 14;
-    s.maxharm[slot - 1] = 1;
-    s.argtab = args;
-    s.lontab = l;
-    s.lattab = b;
-    s.radtab = r;
-    s.distance = distance;
-    s.timescale = 3652500.0;
-    s.scale = 0.0001;
-    return s;
+    std::vector<int> harm(static_cast<std::size_t>(slot), 0);
+    harm.back() = 1;
+    return make_int_plan(args, l, b, r, harm, distance);
 }
 
 TEST(Gmoon, HandTablesGivePlaceOfDate) {

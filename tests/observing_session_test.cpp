@@ -10,18 +10,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/erfa_places.h"
+#include "support/script_text.h"
+#include "support/starts_with.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
 #include <erfam.h>
 
 namespace {
-
-bool starts(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
 // Haute-Provence, times entered with TDT and UT taken as equal (one date line per date).
 const char* kSite = "5.7133\n43.9317\n650\n0\n1010\n0\n0\n";
@@ -70,13 +72,9 @@ Output run_session(const std::vector<std::pair<std::string, std::string>>& files
 // Seconds from the start of the month of a date line (";2024 March 15 Friday 21h 00m
 // 00.000s  TDT"); false for any other line.
 bool date_seconds(const std::string& line, double& t) {
-    int year, day, h, m;
-    double s;
-    char month[32], weekday[32];
-    if (line.find("s  TDT") == std::string::npos && line.find("s  UT") == std::string::npos) return false;
-    if (std::sscanf(line.c_str(), ";%d %31s %d %31s %dh %dm %lfs", &year, month, &day, weekday, &h, &m, &s) != 7)
-        return false;
-    t = day * 86400.0 + h * 3600.0 + m * 60.0 + s;
+    const std::optional<DateLine> d = read_date_line(line);
+    if (!d) return false;
+    t = d->day * 86400.0 + d->hours * 3600.0 + d->minutes * 60.0 + d->seconds;
     return true;
 }
 
@@ -96,10 +94,10 @@ std::vector<Target> targets_of(const std::vector<std::string>& L) {
     for (const std::string& l : L) {
         double t;
         if (date_seconds(l, t)) now = t;
-        if (starts(l, "setfilename:")) name = l.substr(12);
-        if (starts(l, "Enter starting date")) name.clear();
-        const bool ok = starts(l, ";          OK ALT");
-        if ((ok || starts(l, ";  REJECTED")) && !name.empty()) out.push_back({name, now, ok ? "OK" : l, NAN});
+        if (starts_with(l, "setfilename:")) name = l.substr(12);
+        if (starts_with(l, "Enter starting date")) name.clear();
+        const bool ok = starts_with(l, ";          OK ALT");
+        if ((ok || starts_with(l, ";  REJECTED")) && !name.empty()) out.push_back({name, now, ok ? "OK" : l, NAN});
         double alt;
         if (std::sscanf(l.c_str(), ";          Topocentric:  Altitude %lf", &alt) == 1 && !out.empty())
             out.back().alt = alt;
@@ -168,11 +166,11 @@ TEST(Horizon, MosaicKeepsTheObserversMaximumAltitude) {
                            "2024\n3\n15\n21\n0\n0\n0.01\n1\n111\nstars.cat\n");
     EXPECT_EQ(o.status, 0);
     int tiles = 0;
-    for (const std::string& l : o.lines) tiles += starts(l, ";        i= ");
+    for (const std::string& l : o.lines) tiles += starts_with(l, ";        i= ");
     EXPECT_EQ(tiles, 9);
     EXPECT_EQ(o.out.find("goto:"), std::string::npos) << o.out;
     int too_high = 0;  // each tile rejected with its reason
-    for (const std::string& l : o.lines) too_high += starts(l, ";  REJECTED ALT > 10.000000 Alt: ");
+    for (const std::string& l : o.lines) too_high += starts_with(l, ";  REJECTED ALT > 10.000000 Alt: ");
     EXPECT_EQ(too_high, 9) << o.out;
 }
 
@@ -216,7 +214,7 @@ TEST(Tabulation, EveryStepMovesOnAndShowsTheBody) {
     for (std::size_t k = from; k + 1 < o.lines.size(); ++k) {
         double x;
         if (date_seconds(o.lines[k], x) && (x == t[0] || x == t[1] || x == t[2]) &&
-            starts(o.lines[k + 1], ";          OK ALT"))
+            starts_with(o.lines[k + 1], ";          OK ALT"))
             ++own;
     }
     EXPECT_GE(own, 3);
@@ -237,9 +235,9 @@ TEST(Tabulation, EveryStepMovesOnAndShowsTheBody) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(t[k] - t[0], 3600.0 * k, 0.002) << k;
     int rejected = 0, semicolons = 0;
     for (std::size_t k = mars_from; k < after.lines.size(); ++k) {
-        rejected += starts(after.lines[k], ";  REJECTED ALT < 89.000000 Alt: ");
+        rejected += starts_with(after.lines[k], ";  REJECTED ALT < 89.000000 Alt: ");
         semicolons += after.lines[k] == ";";
-        EXPECT_FALSE(starts(after.lines[k], "goto:")) << after.lines[k];
+        EXPECT_FALSE(starts_with(after.lines[k], "goto:")) << after.lines[k];
     }
     EXPECT_GE(rejected, 3);
     EXPECT_EQ(semicolons, 3);
@@ -255,7 +253,7 @@ std::vector<Pass> passes_of(const std::vector<std::string>& L) {
     std::vector<Pass> p;
     for (const std::string& l : L) {
         if (l == "=============================") p.emplace_back();
-        if (starts(l, "Enter starting date")) {
+        if (starts_with(l, "Enter starting date")) {
             if (!p.empty() && !p.back().lines.empty() && p.back().lines.back() != "<ended>")
                 p.back().lines.push_back("<ended>");
             continue;
@@ -285,7 +283,7 @@ TEST(Passes, EachSendsItsTemplatesOnceLosesNoRecordAndClosesThePort) {
 
     // The echo lines count from 0 in every pass.
     int echoes_at_zero = 0;
-    for (const std::string& l : o.lines) echoes_at_zero += starts(l, "Cameraini cnt = 0 val = <opencommport:");
+    for (const std::string& l : o.lines) echoes_at_zero += starts_with(l, "Cameraini cnt = 0 val = <opencommport:");
     EXPECT_EQ(echoes_at_zero, 3);
     EXPECT_EQ(o.out.find("Cameraini cnt = 3"), std::string::npos);
     EXPECT_EQ(o.out.find("expini cnt = 3"), std::string::npos);
@@ -308,14 +306,14 @@ TEST(Passes, EachSendsItsTemplatesOnceLosesNoRecordAndClosesThePort) {
             camera += L[k] == "opencommport:";
             filters += L[k] == "setfilter:L";
             exposures += L[k] == "expose:120";
-            if (starts(L[k], "goto:")) {
+            if (starts_with(L[k], "goto:")) {
                 ++gotos;
                 // Each pointing command is followed by the exposure lines, once.
                 ASSERT_LT(k + 2, L.size());
                 EXPECT_EQ(L[k + 1], "setfilter:L");
                 EXPECT_EQ(L[k + 2], "expose:120");
             }
-            if (starts(L[k], "setfilename:")) headers.push_back(L[k].substr(12));
+            if (starts_with(L[k], "setfilename:")) headers.push_back(L[k].substr(12));
         }
         EXPECT_EQ(camera, 1);
         EXPECT_EQ(filters, gotos);
@@ -372,7 +370,7 @@ TEST(ListClock, FirstTargetAtTheStartThenOneIntervalAfterEachAcceptedTarget) {
             if (want[k].accepted) {
                 EXPECT_EQ(t[k].gate, "OK");
             } else {
-                EXPECT_TRUE(starts(t[k].gate, ";  REJECTED ALT < 5.000000 Alt: -")) << t[k].gate;
+                EXPECT_TRUE(starts_with(t[k].gate, ";  REJECTED ALT < 5.000000 Alt: -")) << t[k].gate;
             }
             EXPECT_NEAR(t[k].t - start, want[k].intervals * djd * 86400.0, 0.002) << t[k].name;
         }
@@ -399,7 +397,7 @@ TEST(NoLimitsFile, OpenFiltersTheHorizonStillAndOneLineOnStandardError) {
     EXPECT_EQ(t[0].name, "Dim");  // any class, magnitudes to 20
     EXPECT_EQ(t[0].gate, "OK");
     EXPECT_EQ(t[1].name, "Canopus");
-    EXPECT_TRUE(starts(t[1].gate, ";  REJECTED ALT < 0.000000 Alt: -")) << t[1].gate;
+    EXPECT_TRUE(starts_with(t[1].gate, ";  REJECTED ALT < 0.000000 Alt: -")) << t[1].gate;
     EXPECT_EQ(t[2].name, "Dubhe");
     EXPECT_EQ(t[2].gate, "OK");
     EXPECT_EQ(o.out.find("setfilename:TooDim"), std::string::npos);
@@ -413,70 +411,6 @@ TEST(NoLimitsFile, OpenFiltersTheHorizonStillAndOneLineOnStandardError) {
 }
 
 // ---- the topocentric pointing place ---------------------------------------------------
-
-double hms_text(const std::string& s) {  // " 3h 00m 52.754s"
-    int h, m;
-    double sec;
-    if (std::sscanf(s.c_str(), "%dh %dm %lfs", &h, &m, &sec) != 3) return NAN;
-    return (h + m / 60.0 + sec / 3600.0) * M_PI / 12.0;
-}
-
-double dms_text(const std::string& s) {  // " - 16d 44' 38.73\"" or "   89d 22' 11.75\""
-    std::string t = s;
-    bool neg = false;
-    std::size_t k = t.find_first_not_of(' ');
-    if (k != std::string::npos && t[k] == '-') {
-        neg = true;
-        t = t.substr(k + 1);
-    }
-    int d, m;
-    double sec;
-    if (std::sscanf(t.c_str(), "%dd %d' %lf", &d, &m, &sec) != 3) return NAN;
-    return (neg ? -1 : 1) * (d + m / 60.0 + sec / 3600.0) * M_PI / 180;
-}
-
-// Julian date of a date line.
-bool date_jd(const std::string& line, double& jd) {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    int year, day, h, m;
-    double s;
-    char month[32], weekday[32];
-    if (line.find("s  TDT") == std::string::npos) return false;
-    if (std::sscanf(line.c_str(), ";%d %31s %d %31s %dh %dm %lfs", &year, month, &day, weekday, &h, &m, &s) != 7)
-        return false;
-    int mon = 0;
-    for (int k = 0; k < 12; ++k)
-        if (std::strcmp(month, months[k]) == 0) mon = k + 1;
-    double d1, d2;
-    if (mon == 0 || eraCal2jd(year, mon, day, &d1, &d2) != 0) return false;
-    jd = d1 + d2 + (h * 3600.0 + m * 60.0 + s) / 86400.0;
-    return true;
-}
-
-// The topocentric place, by ERFA: the site from eraGd2gc on WGS84 turned to the true
-// equator of date by the apparent sidereal time of eraGst94, the body's geocentric
-// vector less the site's, then the aberration of the site's velocity with the Earth's
-// rotation (polar motion neglected).
-void erfa_topocentric(double ra, double dec, double dist_au, double jd, double elong, double phi, double height,
-                      double& tra, double& tdec) {
-    double g[3];
-    eraGd2gc(ERFA_WGS84, 0.0, phi, height, g);
-    const double last = eraGst94(jd, 0.0) + elong;
-    const double rxy = std::hypot(g[0], g[1]);
-    const double site[3] = {rxy * std::cos(last), rxy * std::sin(last), g[2]};
-    double u[3], p[3];
-    eraS2c(ra, dec, u);
-    for (int i = 0; i < 3; ++i) p[i] = u[i] * dist_au * ERFA_DAU - site[i];
-    double r;
-    eraPn(p, &r, u);
-    const double omega = 7.292115855e-5;
-    double v[3] = {-omega * site[1] / ERFA_CMPS, omega * site[0] / ERFA_CMPS, 0.0};
-    const double uv = eraPdp(u, v);
-    for (int i = 0; i < 3; ++i) p[i] = u[i] + v[i] - uv * u[i];
-    eraC2s(p, &tra, &tdec);
-    tra = eraAnp(tra);
-}
 
 // The Moon tabulated at five sites, each at steps that run round the clock, with the rise,
 // transit and set trials: every printed place is the topocentric one, within 1" of ERFA's
@@ -507,7 +441,7 @@ TEST(Topocentric, MoonPointingPlaceAgreesWithErfa) {
         std::vector<Printed> printed;
         double jd = NAN;
         for (std::size_t k = 0; k < o.lines.size(); ++k) {
-            date_jd(o.lines[k], jd);
+            date_line_jd(o.lines[k], "TDT", jd);
             const std::string& l = o.lines[k];
             const std::size_t a = l.find("Topocentric: R.A."), b = l.find(" Dec.");
             if (a == std::string::npos || b == std::string::npos) continue;
@@ -525,9 +459,10 @@ TEST(Topocentric, MoonPointingPlaceAgreesWithErfa) {
         for (std::size_t k = 0; k < printed.size(); ++k) {
             double ra, dec, dist;
             ASSERT_EQ(std::sscanf(answers[k].c_str(), "%lf %lf %lf", &ra, &dec, &dist), 3);
-            double tra, tdec;
-            erfa_topocentric(ra, dec, dist, printed[k].jd, s.elong * M_PI / 180, s.lat * M_PI / 180, s.height, tra,
-                             tdec);
+            // TDT and UT are taken as equal here.
+            const ErfaSite site{s.elong * M_PI / 180, s.lat * M_PI / 180, s.height, 10, 1010, 0};
+            double tra = ra, tdec = dec;
+            erfa_topocentric(tra, tdec, dist, erfa_last(printed[k].jd, site), site);
             const double dra = std::fabs(std::remainder(printed[k].ra - tra, 2 * M_PI)) * std::cos(tdec) * arcsec;
             const double ddec = std::fabs(printed[k].dec - tdec) * arcsec;
             EXPECT_LT(dra, 1.0) << "jd " << printed[k].jd;

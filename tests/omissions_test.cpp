@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/starts_with.h"
 #include "support/test_support.h"
 
 namespace {
 
 bool has_line_starting(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const auto& l : lines)
-        if (l.compare(0, prefix.size(), prefix) == 0) return true;
+        if (starts_with(l, prefix)) return true;
     return false;
 }
 

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -33,19 +34,15 @@ namespace fs = std::filesystem;
 const std::string kOldScript = "; last night's script\ngoto:   2 44.08   N12 30\nexpose:120\ncloses";
 const std::string kOldChart = "<svg>last night's chart</svg>\n";
 
-// The example list of the README: 27 tries from 18h UT on 2026 December 16.
-std::string night_replies() { return read_file(source_path("examples/night-replies.txt")); }
 // A tabulation of Jupiter: no observing pass.
 const std::string kJupiter = "2026\n12\n16\n21\n30\n0\n0.0104167\n1\n5\n";
 
 // A folder with the example files, the old script night.script and the old chart
 // night.svg.
 std::string night_folder(const std::string& tag) {
-    const std::string dir = make_temp_dir(tag);
-    for (const auto& f : fs::directory_iterator(source_path("examples")))
-        if (f.is_regular_file() && f.path().extension() != ".png" && f.path().filename() != "night.script" &&
-            f.path().filename() != "night.svg")
-            fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    const std::string dir = copy_of_examples(tag, [](const std::string& name) {
+        return fs::path(name).extension() != ".png" && name != "night.script" && name != "night.svg";
+    });
     write_file(dir + "/night.script", kOldScript);
     write_file(dir + "/night.svg", kOldChart);
     return dir;

@@ -3,24 +3,15 @@
 // templates and prompts printed before it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kSession = "tests/golden/ohp-spring";
-
-std::string session_dir() {
-    const std::string dir = make_temp_dir("out");
-    for (const char* f : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini", "stars.cat", "orbit.cat"})
-        fs::copy_file(source_path(kSession + "/" + f), dir + "/" + f);
-    return dir;
-}
 
 TEST(Output, WriteFailureIsReportedAndFails) {
     const std::string replies = read_file(source_path(kSession + "/replies.txt"));
@@ -42,7 +33,8 @@ TEST(Output, WriteFailureIsReportedAndFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShellResult r = run_shell(c.command, c.input ? c.input : replies, session_dir());
+        const std::string dir = copy_of_session("ohp-spring", "out");
+        ShellResult r = run_shell(c.command, c.input ? c.input : replies, dir);
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.status, 124) << "timed out";
         EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
@@ -80,7 +72,7 @@ TEST(Output, EveryCommandStartsALine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = session_dir();
+        const std::string dir = copy_of_session("ohp-spring", "out");
         write_file(dir + "/camera.ini", c.camera);
         write_file(dir + "/exposure.ini", c.exposure);
         ShellResult r = run_shell("timeout 60 \"$KESTU\"", replies, dir);

@@ -22,24 +22,10 @@
 #include "common/state.h"
 #include "horizon/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "support/altaz_calls.h"
 #include "support/test_support.h"
 
 namespace {
-
-struct Seen {
-    double place[3];
-    double alt, az;
-    int count;
-};
-Seen seen;
-
-void observe(const double place[3], double alt, double az) {
-    // The first place of a step: the rise and set trials call altaz again.
-    if (seen.count++ > 0) return;
-    for (int i = 0; i < 3; ++i) seen.place[i] = place[i];
-    seen.alt = alt;
-    seen.az = az;
-}
 
 class Dump {
 public:
@@ -87,8 +73,10 @@ void step_setup(double jd) {
 
 template <class F>
 void observed(Dump& d, const char* tag, int i, F fn) {
-    seen = Seen{{0, 0, 0}, 0, 0, 0};
+    altaz_calls.clear();
     fn();
+    // The first place of a step: the rise and set trials call altaz again.
+    const AltazCall seen = altaz_calls.empty() ? AltazCall{} : altaz_calls.front();
     d.line("%s %d place %a %a %a altaz %a %a motion %a %a", tag, i, seen.place[0], seen.place[1], seen.place[2],
            seen.alt, seen.az, dradt, ddecdt);
 }
@@ -111,7 +99,7 @@ void rise_set(Dump& d, const char* tag, int i, int (*fn)()) {
 std::vector<std::string> make_dump() {
     Dump d;
     Clightaud = Clight * 86400.0 / au;
-    altaz_observer = observe;
+    altaz_observer = record_altaz_call;
     gate_quiet = true;
     std::uint64_t state = 20261216;
     constexpr int kDates = 80;

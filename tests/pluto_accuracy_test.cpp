@@ -15,6 +15,7 @@
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/julian_years.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,8 +32,6 @@ std::vector<Row> load(const std::string& name) {
         rows.push_back({v[0], {v[1], v[2], v[3]}, {v[4], v[5], v[6]}});
     return rows;
 }
-
-double year_of(double jd) { return 2000.0 + (jd - 2451545.0) / 365.25; }
 
 struct Case {
     const char* fixture;
@@ -56,8 +55,8 @@ TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
         SCOPED_TRACE(c.fixture);
         const std::vector<Row> rows = load(c.fixture);
         ASSERT_GE(rows.size(), 400u);
-        EXPECT_LE(year_of(rows.front().jd), c.first_year);
-        EXPECT_GE(year_of(rows.back().jd), c.last_year);
+        EXPECT_LE(year_of_jd(rows.front().jd), c.first_year);
+        EXPECT_GE(year_of_jd(rows.back().jd), c.last_year);
         MaxDiff worst("Pluto - reference seen from the Earth, arcsec"), worst_dr("Pluto radius - reference, au");
         for (const Row& r : rows) {
             double rect[3], polar[3];

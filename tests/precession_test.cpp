@@ -8,13 +8,12 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/julian_years.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
 
 namespace {
-
-double jd_of_year(double year) { return J2000 + (year - 2000.0) * 365.25; }
 
 TEST(Obliquity, ValueAtJ2000AndDateCache) {
     epsiln(2451545.0);

@@ -19,11 +19,10 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "common/state.h"
+#include "support/series_tables.h"
 #include "support/test_support.h"
 
 namespace {
-
-bool fitted(const sertab& s) { return s.argtab[0] != -1; }
 
 // Geodetic latitude to geocentric latitude and radius, as the site file reader does.
 void set_site(double lat, double lon) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_files.h"
+#include "support/starts_with.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool starts_with(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
 
 // A command is a word of letters followed by a colon: "goto:", "setfilename:M31", a
 // template line such as "expose:120".
@@ -24,23 +24,12 @@ bool is_command(const std::string& l) {
     return k > 0 && k < l.size() && l[k] == ':';
 }
 
-// Copies a golden session's input files into a fresh folder.
-std::string session_folder(const std::string& name) {
-    const std::string src = source_path("tests/golden/" + name);
-    const std::string dir = make_temp_dir("script-" + name);
-    for (const auto& e : fs::directory_iterator(src)) {
-        const std::string n = e.path().filename().string();
-        if (n != "expected.txt" && n != "replies.txt") fs::copy_file(e.path(), dir + "/" + n);
-    }
-    return dir;
-}
-
 TEST(ScriptFile, GoldenSessionsWriteACleanScriptAndAnUnchangedDialogue) {
     for (const std::string name : {"ohp-spring", "lasilla-winter"}) {
         for (const std::string option : {"--script", "-o"}) {
             SCOPED_TRACE(name + " " + option);
             const std::string src = source_path("tests/golden/" + name);
-            const std::string dir = session_folder(name);
+            const std::string dir = copy_of_session(name, "script-" + name);
             ArgsRun r = run_kestu_args({option, "night.txt"}, read_file(src + "/replies.txt"), dir);
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.out, read_file(src + "/expected.txt"));  // the dialogue as without the option
@@ -96,7 +85,7 @@ TEST(ScriptFile, GoldenSessionsWriteACleanScriptAndAnUnchangedDialogue) {
 
 TEST(ScriptFile, TabulationsOfBodiesStayOutOfTheScript) {
     // Mars hourly: its places and rise and set go to the dialogue only.
-    const std::string dir = session_folder("ohp-spring");
+    const std::string dir = copy_of_session("ohp-spring", "script-ohp-spring");
     ArgsRun r = run_kestu_args({"--script", "mars.txt"}, "2024\n3\n15\n21\n0\n0\n0.0416667\n3\n4\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("local meridian transit"), std::string::npos);
@@ -111,7 +100,7 @@ TEST(ScriptFile, TabulationsOfBodiesStayOutOfTheScript) {
 }
 
 TEST(ScriptFile, AFileThatCannotBeWrittenIsReportedAndFails) {
-    const std::string dir = session_folder("ohp-spring");
+    const std::string dir = copy_of_session("ohp-spring", "script-ohp-spring");
     const std::string replies = read_file(source_path("tests/golden/ohp-spring/replies.txt"));
     struct Case {
         std::vector<std::string> args;

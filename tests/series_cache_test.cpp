@@ -6,16 +6,14 @@
 // so there the same comparison checks that form.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "common/routines.h"
 #include "common/state.h"
 #include "orbits/series_internal.h"
+#include "support/same_bits.h"
 
 namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Dates over +-4000 years, with a fraction of a day, including J2000 itself.
 const double kDates[] = {2451545.0,  2451545.37,  2415020.31, 2488070.77, 990557.5,

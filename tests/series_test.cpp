@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "common/routines.h"
 #include "orbits/series_internal.h"
+#include "support/series_tables.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ constexpr double kDays = 3652500.0;  // one time unit: 10000 Julian years
 double mean_lon(int slot, double T) { return orbits::linear_arg(slot, T); }
 
 double reduce_turn(double v) { return v - kTurn * std::floor(v / kTurn); }
-
-sertab make_double_plan(const signed char* args, const double* l, const double* b, const double* r,
-                        std::vector<int> harm, double distance) {
-    sertab s{};
-    s.nargs = 9;
-    for (std::size_t i = 0; i < harm.size(); ++i) s.maxharm[i] = static_cast<signed char>(harm[i]);
-    s.argtab = args;
-    s.lontab = l;
-    s.lattab = b;
-    s.radtab = r;
-    s.distance = distance;
-    s.timescale = kDays;
-    s.scale = 1.0;
-    return s;
-}
 
 // A polynomial term, a term with a negative multiple and a high multiple, a term whose
 // pairs are all zero multiples (it contributes nothing but its coefficients are consumed),
@@ -178,21 +164,6 @@ TEST(Gplan, NegativeMultipleNegatesOnlyTheSine) {
 }
 
 // ---- integer tables over the fundamental arguments ----------------------------------
-
-sertab make_int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r,
-                     std::vector<int> harm, double distance, int nargs = 14) {
-    sertab s{};
-    s.nargs = static_cast<signed char>(nargs);
-    for (std::size_t i = 0; i < harm.size(); ++i) s.maxharm[i] = static_cast<signed char>(harm[i]);
-    s.argtab = args;
-    s.lontab = l;
-    s.lattab = b;
-    s.radtab = r;
-    s.distance = distance;
-    s.timescale = kDays;
-    s.scale = 0.0001;
-    return s;
-}
 
 TEST(G3plan, AddsTheNamedSlotAndScalesIntegers) {
     // Polynomial term (not reduced) plus one periodic term over D (slot 10) and l' (slot 12).
