@@ -1,7 +1,7 @@
 // Speed of the lunar theory.
 #include <benchmark/benchmark.h>
 
-#include "common/routines.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "synthetic_tables.h"
 

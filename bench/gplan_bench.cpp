@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/routines.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "synthetic_tables.h"
 

@@ -2,8 +2,8 @@
 // lunar theory) and a two-body ellipse.
 #include <benchmark/benchmark.h>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
+#include "time/time.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/output.h"
-#include "common/routines.h"
+#include "console/console.h"
 
 namespace {
 

@@ -21,10 +21,13 @@
 #include <cstring>
 #include <string>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 
 // The Earth for a tabulation step, when the library has the routine that decides it
 // (builds of older trees, which lack it, compute the Earth at every step).

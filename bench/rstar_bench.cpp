@@ -3,10 +3,12 @@
 // nutation, topocentric place and a silent gate decision).
 #include <benchmark/benchmark.h>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 
 static void BM_rstar(benchmark::State& state) {
     JD = TDT = UT = 2460000.5;

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
+#include "observe/observe.h"
 #include "support/test_support.h"
 
 namespace {

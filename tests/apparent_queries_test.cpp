@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "observe/observe.h"
 #include "support/eph_answers.h"
 #include "support/test_support.h"
 

@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "apparent/apparent.h"
 #include "apparent/lighttime.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "console/console.h"
+#include "observe/altaz_hook.h"
+#include "observe/gate_quiet.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 #include "support/altaz_calls.h"
 #include "support/directions.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
-#include "horizon/altaz_hook.h"
-#include "observe/gate_quiet.h"
 #include <erfa.h>
 
 namespace {

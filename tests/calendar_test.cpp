@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/state.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

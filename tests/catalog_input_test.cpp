@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
 #include "support/catalogue_folder.h"
 #include "support/test_support.h"

@@ -22,16 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
+#include "apparent/apparent.h"
 #include "common/state.h"
 #include "common/svg_writer.h"
+#include "console/console.h"
 #include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
 #include "support/bounded_run.h"
 #include "support/erfa_places.h"
 #include "support/sample_files.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 #include <erfa.h>
 #include <erfam.h>

@@ -10,10 +10,11 @@
 
 #include "common/constants.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "console/kestu1.h"
+#include "observe/observe.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

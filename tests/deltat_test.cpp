@@ -12,10 +12,10 @@
 #include <erfa.h>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "support/julian_years.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

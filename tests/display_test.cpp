@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/display.h"
 #include "support/script_text.h"
 #include "support/test_support.h"
 

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 
-#include "common/routines.h"
+#include "apparent/apparent.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 #include "support/same_bits.h"
 
 namespace {

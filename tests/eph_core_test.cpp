@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
+#include "orbits/orbits.h"
 #include "support/eph_answers.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "support/eph_answers.h"
 #include "support/test_support.h"

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "apparent/apparent.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 TEST(EphTool, UnknownQueryAnswersErrorLineAndFails) {
     RunResult r = run_eph("# a comment\n\n   \nbogus 1 2\n");

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 
 #include <erfa.h>

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,9 +4,10 @@
 
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
 #include "support/directions.h"
 
 namespace {

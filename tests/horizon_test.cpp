@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
-#include "horizon/altaz_hook.h"
+#include "horizon/horizon.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
 #include "support/altaz_calls.h"
 #include "support/test_support.h"
 #include <erfa.h>

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/display.h"
 #include "common/state.h"
 #include "import/csv_records.h"
 #include "import/target_list.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
 #include "support/test_support.h"
 

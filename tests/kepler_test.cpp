@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
+#include "orbits/series_internal.h"
 #include "support/directions.h"
 #include "support/test_support.h"
-#include "orbits/series_internal.h"
 
 #include <erfa.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "console/console.h"
 #include "support/test_support.h"
 
 #include <erfa.h>

@@ -13,6 +13,7 @@
 #include "support/bounded_run.h"
 #include "support/sample_files.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
 
 namespace {

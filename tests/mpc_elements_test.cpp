@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "orbits/mpc_elements.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
 #include "support/two_body.h"
 

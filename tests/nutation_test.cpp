@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
 
 #include <erfa.h>

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/state.h"
+#include "console/console.h"
 #include "support/test_support.h"
 
 // Makes dir the current directory for the lifetime of the object.

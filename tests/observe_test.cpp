@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
 #include "support/test_support.h"
 

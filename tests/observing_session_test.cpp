@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "observe/observe.h"
 #include "support/erfa_places.h"
 #include "support/script_text.h"
 #include "support/starts_with.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
+#include "console/console.h"
+#include "orbits/orbits.h"
 #include "support/julian_years.h"
 #include "support/test_support.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "console/console.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
 #include "support/test_support.h"
 

@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "support/same_bits.h"
 

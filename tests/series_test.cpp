@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "support/series_tables.h"
 

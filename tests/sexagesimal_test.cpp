@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/display.h"
 #include "observe/sexagesimal.h"
 #include "observe/textline.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 #include "support/test_support.h"
 
 #include <erfa.h>

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/state.h"
-#include "horizon/altaz_hook.h"
+#include "console/console.h"
+#include "horizon/horizon.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
 #include "observe_fixture.h"
+#include "orbits/orbits.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

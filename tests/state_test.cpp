@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "console/console.h"
+#include "orbits/orbits.h"
 
 namespace {
 

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/display.h"
 #include "common/state.h"
 #include "support/eph_answers.h"
 #include "support/script_text.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 

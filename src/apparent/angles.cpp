@@ -2,9 +2,10 @@
 // direction vectors, and rectangular to right ascension and declination.
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
 
 // Sides and angle cosines of the triangle formed by the Earth-object vector p, the
 // Sun-object vector q and the Sun-Earth vector e. When the object sits at the Sun

@@ -1,7 +1,7 @@
 // Annual aberration of light, Lorentz-transformation form.
 #include <cmath>
 
-#include "common/routines.h"
+#include "apparent/apparent.h"
 #include "common/state.h"
 
 // p: geocentric unit direction, rewritten to the direction seen by the moving Earth.

@@ -1,6 +1,6 @@
 // Gravitational deflection of light by the Sun.
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 
 // p: geocentric unit direction of the object (rewritten); q: its heliocentric vector;

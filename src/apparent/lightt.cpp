@@ -1,10 +1,11 @@
 // Light-time correction of a planet or orbit-catalogue body, and its apparent motion.
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "apparent/lighttime.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 double norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "orbits/multiple_angles.h"
+#include "orbits/orbits.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Heliocentric velocity of the Earth, cached on the date of its last computation, and the
 // Earth of a tabulation step.
-#include "common/routines.h"
+#include "apparent/apparent.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 

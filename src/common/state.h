@@ -257,8 +257,4 @@ inline int& rejectalt = session.gate.rejectalt;
 // Built-in orbit records (orbits/records.cpp), and their start values in that order.
 extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test;
 
-// Restores every module variable to its start-of-run value: the variables above, the
-// built-in orbit records (a catalogue record named Earth replaces the Earth's), the open
-// catalogue files, the quiet observing gate and its last decision, the altaz observer and
-// the night chart's record of the pass (no chart file is named any more).
-void reset_module_state();
+// reset_module_state (console/console.h) puts every group back to its defaults.

@@ -6,13 +6,17 @@
 
 #include <cstdio>
 
+#include "apparent/apparent.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "console/console.h"
+#include "horizon/horizon.h"
 #include "observe/chart_file.h"
+#include "observe/observe.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
+#include "time/time.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include "common/constants.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/site_bounds.h"
 #include "common/state.h"
+#include "console/console.h"
+#include "horizon/horizon.h"
 #include "observe/textline.h"
 
 namespace {
@@ -76,24 +77,6 @@ bool read_int(ConfigFile& f, const char* what, int* v) {
 }
 
 }  // namespace
-
-// Geocentric latitude (degrees) and distance from the Earth's centre (equatorial radii)
-// of a site at geodetic latitude glat_deg and height h metres on the reference ellipsoid.
-void site_geocentric(double glat_deg, double h, double* lat_deg, double* rho) {
-    const double phi = glat_deg * DTR;
-    const double fp = 1.0 - 1.0 / flat;
-    const double fp2 = fp * fp;
-    const double c = std::cos(phi);
-    const double s = std::sin(phi);
-    const double k = 1.0 / std::sqrt(c * c + fp2 * s * s);
-    const double x = aearth * k + h;
-    const double z = aearth * fp2 * k + h;
-    const double r = std::sqrt(x * x * c * c + z * z * s * s);
-    double lat = std::acos(std::min(1.0, x * c / r)) * RTD;
-    if (glat_deg < 0.0) lat = -lat;
-    *lat_deg = lat;
-    *rho = r / aearth;
-}
 
 int kinit() {
     std::printf("\n\tVarnel's Ephemeris Program v5.4g\n\n");

@@ -1,9 +1,9 @@
 // Entry of the console program kestu.
 #include "common/ending_signals.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/std_streams.h"
 #include "console/arguments.h"
+#include "console/console.h"
 
 int main(int argc, char** argv) {
     // Before any file is opened: a closed standard stream must not lend its number to one.

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "eph/query.h"
-#include "horizon/altaz_hook.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
 
 namespace {
 

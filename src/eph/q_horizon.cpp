@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/site_bounds.h"
 #include "common/state.h"
 #include "eph/query.h"
+#include "horizon/horizon.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "eph/query.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 
 namespace {

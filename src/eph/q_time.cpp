@@ -1,9 +1,10 @@
 // Time queries of kestu-eph: Delta T and sidereal time.
 #include <vector>
 
-#include "common/routines.h"
 #include "common/state.h"
 #include "eph/query.h"
+#include "horizon/horizon.h"
+#include "time/time.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 
 // last: local apparent sidereal time, radians. ra, dec updated in place.
 int diurab(double last, double* ra, double* dec) {

@@ -2,8 +2,9 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
+#include "horizon/horizon.h"
 
 namespace {
 constexpr double DISFAC = au / (0.001 * aearth);  // Earth equatorial radii per au

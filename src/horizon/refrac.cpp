@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
+#include "horizon/horizon.h"
 
 double local_sidereal_rad(double J_ut) { return sidrlt(J_ut, tlong) * DTR / 240.0; }
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
 #include "horizon/rise_transit_set.h"
 #include "time/civil_date.h"
+#include "time/time.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "observe/altitude_sampler.h"
 
-#include "common/reduction_state.h"
-#include "common/routines.h"
+#include "apparent/apparent.h"
 #include "common/state.h"
-#include "horizon/altaz_hook.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "observe/observe.h"
+#include "observe/reduction_state.h"
+#include "time/time.h"
 
 namespace {
 

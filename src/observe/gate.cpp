@@ -7,13 +7,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/routines.h"
+#include "common/display.h"
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate.h"
 #include "observe/gate_quiet.h"
 #include "observe/gate_rules.h"
 #include "observe/gate_verdict.h"
+#include "observe/observe.h"
 #include "observe/slot_check.h"
 #include "time/civil_date.h"
 

@@ -1,4 +1,4 @@
-// The observing gate's entries beside gate() (common/routines.h).
+// The observing gate's entries beside gate() (observe/observe.h).
 #pragma once
 
 #include "horizon/topocentric.h"

@@ -13,9 +13,9 @@
 
 #include "common/constants.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "observe/textline.h"
 
 using observe_io::ConfigFile;

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <string>
 
+#include "apparent/apparent.h"
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate.h"
+#include "observe/observe.h"
 #include "observe/pass_record.h"
+#include "time/time.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/svg_writer.h"
 #include "observe/altitude_sampler.h"
+#include "observe/observe.h"
+#include "time/time.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The summary comment that closes an observing-list pass.
 #include "observe/pass_summary.h"
 
-#include "common/routines.h"
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate_verdict.h"

@@ -29,9 +29,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/routines.h"
 #include "common/types.h"
 #include "orbits/angle_rows.h"
+#include "orbits/orbits.h"
 #include "orbits/series_lanes.h"
 
 namespace orbits::series {

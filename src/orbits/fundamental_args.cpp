@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 
 namespace orbits::series {

@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "orbits/fundamental_args.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 
 namespace orbits {

@@ -12,7 +12,11 @@
 // Accuracy: tools/series/README.md, section "Tables and accuracy".
 // Regenerate with: tools/regenerate.sh series
 // Generated file: regenerate it rather than edit it.
-#include "common/routines.h"
+
+#include "orbits/orbits.h"
+
+
+
 
 namespace {
 const signed char args[] = {

@@ -11,7 +11,11 @@
 // Generated file: regenerate it rather than edit it.
 #include <cstdint>
 
-#include "common/routines.h"
+#include "orbits/orbits.h"
+
+
+
+
 
 namespace {
 const signed char args[] = {

@@ -12,7 +12,11 @@
 // Generated file: regenerate it rather than edit it.
 #include <cstdint>
 
-#include "common/routines.h"
+#include "orbits/orbits.h"
+
+
+
+
 
 namespace {
 const signed char args[] = {

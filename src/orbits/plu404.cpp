@@ -10,7 +10,11 @@
 // Accuracy: tools/pluto/README.md, section "Accuracy".
 // Regenerate with: tools/regenerate.sh pluto
 // Generated file: regenerate it rather than edit it.
-#include "common/routines.h"
+
+#include "orbits/orbits.h"
+
+
+
 
 namespace {
 const signed char args[] = {

@@ -2,8 +2,8 @@
 // its element values are kept for reference only.
 #include <iterator>
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "orbits/angle_rows.h"
 #include "orbits/decoded_series.h"
 #include "orbits/fundamental_args.h"
+#include "orbits/orbits.h"
 #include "orbits/series_internal.h"
 #include "orbits/series_lanes.h"
 #include "orbits/series_sum.h"

@@ -1,5 +1,5 @@
 // Inside views of the orbit subsystem, for its own tools, queries and tests. The
-// program itself goes only through the routines of common/routines.h.
+// program itself goes only through the routines of orbits/orbits.h.
 #pragma once
 
 #include <string>

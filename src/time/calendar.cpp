@@ -6,11 +6,12 @@
 #include <cstdio>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/display.h"
+#include "common/numconv.h"
 #include "common/script_file.h"
 #include "common/state.h"
-#include "common/numconv.h"
 #include "time/civil_date.h"
+#include "time/time.h"
 
 namespace {
 

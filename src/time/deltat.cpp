@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "time/time.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "fuzz/harness.h"
 #include "orbits/mpc_elements.h"
+#include "orbits/orbits.h"
 
 namespace {
 

@@ -13,11 +13,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "apparent/apparent.h"
 #include "common/output.h"
 #include "common/output_guard.h"
-#include "common/routines.h"
 #include "common/state.h"
 #include "console/arguments.h"
+#include "console/console.h"
+#include "observe/observe.h"
+#include "orbits/orbits.h"
+#include "time/time.h"
 
 namespace fs = std::filesystem;
 

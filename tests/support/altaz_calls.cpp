@@ -1,4 +1,5 @@
 #include "support/altaz_calls.h"
+#include "observe/observe.h"
 
 #include <gtest/gtest.h>
 

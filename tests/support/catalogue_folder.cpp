@@ -1,7 +1,7 @@
 #include "support/catalogue_folder.h"
 
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "support/test_support.h"
 
 CatalogueFolder::CatalogueFolder(const std::string& tag) : dir_(make_temp_dir(tag)) {}

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "common/state.h"
+#include "console/console.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/zatan2.h"
 
 double zatan2(double x, double y) {
     // Quadrant code: 2 for x < 0, plus 1 for y < 0.

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
-#include "horizon/altaz_hook.h"
+#include "horizon/horizon.h"
 #include "horizon/topocentric.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate.h"
+#include "observe/observe.h"
 
 altaz_observer_fn altaz_observer = nullptr;
 

@@ -1,9 +1,10 @@
-#include "common/reduction_state.h"
+#include "observe/reduction_state.h"
 
 #include "common/state.h"
-#include "horizon/altaz_hook.h"
+#include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
 #include "observe/gate_verdict.h"
+#include "observe/observe.h"
 
 struct ReductionState::Saved {
     // The groups a reduction writes; the limits, templates and catalogues it only reads.

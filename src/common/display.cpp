@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "common/constants.h"
-#include "common/routines.h"
+#include "common/display.h"
+#include "common/numconv.h"
 #include "common/script_file.h"
 #include "common/state.h"
-#include "common/numconv.h"
 
 namespace {
 

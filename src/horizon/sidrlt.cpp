@@ -1,9 +1,11 @@
 // Local apparent sidereal time.
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "horizon/horizon.h"
+#include "orbits/orbits.h"
 
 // J: universal-time Julian date; longitude: degrees east. Returns seconds of sidereal
 // time in [0, 86400). The equation of the equinoxes uses the nutation and the mean

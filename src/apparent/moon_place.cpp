@@ -1,9 +1,11 @@
 // Apparent place of the Moon.
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "common/zatan2.h"
+#include "orbits/orbits.h"
 
 namespace {
 // The last apparent place from moonll (radians) and the Earth's equatorial radius in au
@@ -41,7 +43,7 @@ int moonll(double J, double rect[3], double pol[3]) {
     return 0;
 }
 
-int domoon() {
+void moon_apparent_place(double polar[3]) {
     Rearth = 0.001 * aearth / au;
     // The places 0.001 day apart from one pass over the lunar tables.
     const double J1 = TDT - 0.001, J = TDT;
@@ -55,7 +57,7 @@ int domoon() {
     if (dradt <= -PI) dradt += 2.0 * PI;
     dradt *= 1000.0;
     ddecdt = (dec - dec1) * 1000.0;
-    const double polar[3] = {ra, dec, pol[2]};
-    altaz(polar, UT);
-    return 0;
+    polar[0] = ra;
+    polar[1] = dec;
+    polar[2] = pol[2];
 }

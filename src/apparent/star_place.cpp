@@ -1,9 +1,10 @@
-// Apparent place of a catalogue star.
+// Apparent place of a catalogue star, at the current instant.
 #include <cmath>
 
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 constexpr double AU_PER_CENTURY_PER_KMS = 21.094952663;
@@ -11,7 +12,7 @@ constexpr double AU_PER_CENTURY_PER_KMS = 21.094952663;
 
 // Space motion to the date, annual parallax, light deflection, annual aberration,
 // precession and nutation; the record itself is left unchanged.
-int rstar(catstar* star) {
+void star_apparent_place(const catstar* star, double polar[3]) {
     const double cd = std::cos(star->dec_rad), sd = std::sin(star->dec_rad);
     const double cr = std::cos(star->ra_rad), sr = std::sin(star->ra_rad);
     const double q[3] = {cr * cd, sr * cd, sd};
@@ -39,16 +40,9 @@ int rstar(catstar* star) {
     epsiln(TDT);
     nutate(TDT, p);
 
-    double polar[3] = {0.0, 0.0, 0.0};
+    polar[0] = polar[1] = polar[2] = 0.0;
     showrd(p, polar);
     dradt = 0.0;
     ddecdt = 0.0;
     polar[2] = 1.0e38;  // infinitely far: no diurnal parallax
-    altaz(polar, UT);
-    return 0;
-}
-
-int dostar() {
-    rstar(static_cast<catstar*>(elobject));
-    return 0;
 }

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 // Arcseconds, highest power first, in Julian millennia from J2000.0.

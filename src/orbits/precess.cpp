@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 namespace {
 

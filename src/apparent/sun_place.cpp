@@ -1,12 +1,14 @@
 // Apparent place of the Sun.
+#include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "orbits/orbits.h"
 
 // The Sun is seen where the Earth's heliocentric position, reversed, pointed when the
 // light left the Sun; that covers annual aberration, so no separate step is applied.
-int dosun() {
-    double p[3], pol[3] = {0.0, 0.0, 0.0}, w[3];
+void sun_apparent_place(double pol[3]) {
+    double p[3], w[3];
+    pol[0] = pol[1] = pol[2] = 0.0;
     for (int i = 0; i < 3; ++i) p[i] = -rearth[i];
     pol[2] = eapolar[2];
     double t = 0.0;
@@ -25,6 +27,4 @@ int dosun() {
     epsiln(TDT);
     nutate(TDT, p);
     showrd(p, pol);
-    altaz(pol, UT);
-    return 0;
 }

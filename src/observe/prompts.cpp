@@ -14,9 +14,10 @@
 #include <string>
 
 #include "common/output.h"
-#include "common/routines.h"
 #include "common/state.h"
+#include "observe/observe.h"
 #include "observe/textline.h"
+#include "time/time.h"
 
 // The four format kinds; getnum tells them apart by which of these variables is passed.
 const char* const intfmt = "%d";

@@ -1,0 +1,9 @@
+// Angle and time printers in the program's fixed formats (common/display.cpp). None
+// prints a line end; the caller composes the line. They print through emit, so that their
+// text belongs to the script inside a ScriptScope.
+#pragma once
+
+int hms(double x);
+int dms(double x);
+int hms1(double x, int* h, int* m, int* hundredths);
+int dms1(double x);
