@@ -128,6 +128,39 @@ TEST_F(Gate, AcceptedBlockOrderAndExposureLines) {
     EXPECT_EQ(out.find("filter"), std::string::npos);
 }
 
+// The wait lines stand right before the pointing command, with the slot's start in
+// universal time put in for {ut}, {date} and {time} (to the nearest second), as often as
+// they appear; a last line without its line end is printed as a whole line.
+TEST_F(Gate, WaitLinesCarryTheSlotsStart) {
+    set_limits({}, 90);
+    exposure = {"expose:60\n"};
+    expinicnt = 1;
+    session.templates.waitini = {"wait {date} {time}\n", "waituntil:{ut} {ut}{x}"};
+    session.templates.waitinicnt = 2;
+    struct Case {
+        double ut;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {2461394.3958333335, "wait 2026-12-19 21:30:00", "waituntil:2026-12-19T21:30:00Z 2026-12-19T21:30:00Z{x}"},
+        // 23h 59m 59.6s rounds into the next day.
+        {2461394.4999953704, "wait 2026-12-20 00:00:00", "waituntil:2026-12-20T00:00:00Z 2026-12-20T00:00:00Z{x}"},
+        // Before 1582 October 15, the Julian calendar, as the date lines have it.
+        {2299159.5, "wait 1582-10-04 00:00:00", "waituntil:1582-10-04T00:00:00Z 1582-10-04T00:00:00Z{x}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        UT = c.ut;
+        const std::vector<std::string> l = lines_of(capture_stdout([] { gate(45.25, 123.5, kPlace); }));
+        ASSERT_EQ(l.size(), 7u);
+        EXPECT_EQ(l[3], c.first);
+        EXPECT_EQ(l[4], c.second);
+        EXPECT_EQ(l[5].rfind("goto: ", 0), 0u);
+        EXPECT_EQ(l[6], "expose:60");
+    }
+}
+
 // In an observing list or a mosaic nothing below 0 degrees is accepted, whether a range
 // covers the azimuth or not; a range's own rejection comes first.
 TEST_F(Gate, ScriptsNeverPointBelowTheHorizon) {
