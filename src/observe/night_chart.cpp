@@ -9,6 +9,7 @@
 #include "common/svg_writer.h"
 #include "observe/altitude_sampler.h"
 #include "observe/observe.h"
+#include "time/civil_date.h"
 #include "time/time.h"
 
 namespace {
@@ -59,22 +60,12 @@ struct Civil {
 };
 
 Civil civil_of(double jd) {
-    const double z_d = std::floor(jd + 0.5);
-    double frac = jd + 0.5 - z_d;
-    long long z = static_cast<long long>(z_d);
-    long long a = z;
-    if (z >= 2299161) {
-        const long long alpha = static_cast<long long>(std::floor((static_cast<double>(z) - 1867216.25) / 36524.25));
-        a = z + 1 + alpha - alpha / 4;
-    }
-    const long long b = a + 1524;
-    const long long c = static_cast<long long>(std::floor((static_cast<double>(b) - 122.1) / 365.25));
-    const long long d = static_cast<long long>(std::floor(365.25 * static_cast<double>(c)));
-    const long long e = static_cast<long long>(std::floor(static_cast<double>(b - d) / 30.6001));
+    const CivilDate date = civil_date(jd);
     Civil out{};
-    out.day = static_cast<int>(b - d - static_cast<long long>(std::floor(30.6001 * static_cast<double>(e))));
-    out.month = static_cast<int>(e < 14 ? e - 1 : e - 13);
-    out.year = static_cast<long>(out.month > 2 ? c - 4716 : c - 4715);
+    out.year = date.year;
+    out.month = date.month;
+    out.day = date.day;
+    const double frac = jd + 0.5 - std::floor(jd + 0.5);
     int minutes = static_cast<int>(std::lround(frac * 1440.0));
     if (minutes >= 1440) minutes = 1439;  // the last minute of the day, not the next day
     out.hour = minutes / 60;
