@@ -1,6 +1,7 @@
 // Heliocentric velocity of the Earth, cached on the date of its last computation, and the
 // Earth of a tabulation step.
 #include "apparent/apparent.h"
+#include "common/object_numbers.h"
 #include "common/state.h"
 #include "orbits/orbits.h"
 
@@ -18,8 +19,8 @@ void set_velocity(double J, const double e[3]) {
 // planets, orbits, stars that are observed and mosaic tiles do (through light time or
 // aberration), the Sun and the Moon do not, nor a catalogue record that is skipped.
 bool step_needs_velocity() {
-    if (objnum == 0 || objnum == 3) return false;
-    if (objnum == 88 && eskip) return false;
+    if (objnum == object_sun || objnum == object_moon) return false;
+    if (objnum == object_star_list && eskip) return false;
     return TDT != jvearth;
 }
 
@@ -31,7 +32,7 @@ bool step_needs_velocity() {
 // 0.005 day earlier is computed in the same pass and the velocity left ready, exactly as
 // velearth would make it.
 int earth_step() {
-    if (objnum == 3) return 0;
+    if (objnum == object_moon) return 0;
     if (!step_needs_velocity()) {
         kepler(TDT, &earth, rearth, eapolar);
         return 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "apparent/apparent.h"
+#include "common/object_numbers.h"
 #include "common/output.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -67,15 +68,15 @@ Choice star_start(bool mosaic) {
 
 orbelem* planet_record(int n) {
     switch (n) {
-    case 1: return &mercury;
-    case 2: return &venus;
-    case 4: return &mars;
-    case 5: return &jupiter;
-    case 6: return &saturn;
-    case 7: return &uranus;
-    case 8: return &neptune;
-    case 9: return &pluto;
-    case 10: return &test;
+    case object_mercury: return &mercury;
+    case object_venus: return &venus;
+    case object_mars: return &mars;
+    case object_jupiter: return &jupiter;
+    case object_saturn: return &saturn;
+    case object_uranus: return &uranus;
+    case object_neptune: return &neptune;
+    case object_pluto: return &pluto;
+    case object_test: return &test;
     default: return nullptr;
     }
 }
@@ -83,23 +84,23 @@ orbelem* planet_record(int n) {
 // Acts on the object number just entered.
 Choice choose_object() {
     // Only scripts (observing lists and mosaics) keep every pointing above the horizon.
-    session.gate.ehorizon = (objnum == 88 || objnum == 111) ? 1 : 0;
+    session.gate.ehorizon = (objnum == object_star_list || objnum == object_mosaic) ? 1 : 0;
     switch (objnum) {
-    case -1:
+    case object_quit:
         finish(0);
-    case 0:
+    case object_sun:
         elobject = nullptr;
         std::printf("\n                   The Sun\n");
         return Choice::tabulate;
-    case 3:
+    case object_moon:
         elobject = nullptr;
         std::printf("\n                   The Moon\n");
         return Choice::tabulate;
-    case 88:
+    case object_star_list:
         return star_start(false);
-    case 111:
+    case object_mosaic:
         return star_start(true);
-    case 99:
+    case object_orbit:
         elobject = &forbit;
         return reader_result(getorbit(&forbit));
     default:
@@ -115,15 +116,15 @@ Choice choose_object() {
 // The work of one tabulation step for an ephemeris object or the mosaic.
 void object_work() {
     switch (objnum) {
-    case 0:
+    case object_sun:
         dosun();
         iter_trnsit(dosun);
         break;
-    case 3:
+    case object_moon:
         domoon();
         iter_trnsit(domoon);
         break;
-    case 111:
+    case object_mosaic:
         dostar_mosaic();
         emit("closecommport:\n\n");
         chart_pass_end();
@@ -141,7 +142,7 @@ void tabulate(int count, const std::function<void()>& work) {
     if (count < 1) count = 1;
     // The mosaic writes the telescope script; the tabulations of the Sun, the Moon, the
     // planets and orbits are dialogue only.
-    ScriptScope in_script(objnum == 111);
+    ScriptScope in_script(objnum == object_mosaic);
     for (int i = 0; i < count; ++i) {
         update();
         earth_step();
@@ -196,7 +197,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         } while (c == Choice::ask_object);
         if (c == Choice::new_enquiry) continue;
 
-        if (objnum == 88)
+        if (objnum == object_star_list)
             observing_pass(ntab, [] { return getstar(&fstar); }, [] { dostar(); });
         else
             tabulate(ntab, object_work);

@@ -9,6 +9,7 @@
 
 #include "apparent/apparent.h"
 #include "common/constants.h"
+#include "common/object_numbers.h"
 #include "common/state.h"
 #include "eph/query.h"
 #include "observe/altaz_hook.h"
@@ -50,10 +51,12 @@ std::vector<double> q_apparent(const QueryArgs& a) {
     static const char* usage = "apparent BODY JD";
     expect_args(a, 2, usage);
     static const std::map<std::string, std::pair<int, orbelem*>> bodies = {
-        {"sun", {0, nullptr}},       {"moon", {3, nullptr}},        {"mercury", {1, &mercury}},
-        {"venus", {2, &venus}},      {"mars", {4, &mars}},          {"jupiter", {5, &jupiter}},
-        {"saturn", {6, &saturn}},    {"uranus", {7, &uranus}},      {"neptune", {8, &neptune}},
-        {"pluto", {9, &pluto}},      {"test", {10, &test}},
+        {"sun", {object_sun, nullptr}},         {"moon", {object_moon, nullptr}},
+        {"mercury", {object_mercury, &mercury}}, {"venus", {object_venus, &venus}},
+        {"mars", {object_mars, &mars}},          {"jupiter", {object_jupiter, &jupiter}},
+        {"saturn", {object_saturn, &saturn}},    {"uranus", {object_uranus, &uranus}},
+        {"neptune", {object_neptune, &neptune}}, {"pluto", {object_pluto, &pluto}},
+        {"test", {object_test, &test}},
     };
     auto it = bodies.find(a[0]);
     if (it == bodies.end()) throw QueryError("unknown body '" + a[0] + "'");
@@ -62,9 +65,9 @@ std::vector<double> q_apparent(const QueryArgs& a) {
     elobject = it->second.second;
     run_at(jd, [] {
         kepler(TDT, &earth, rearth, eapolar);
-        if (objnum == 0)
+        if (objnum == object_sun)
             dosun();
-        else if (objnum == 3)
+        else if (objnum == object_moon)
             domoon();
         else
             doplanet();
@@ -76,7 +79,7 @@ std::vector<double> q_star(const QueryArgs& a) {
     expect_args(a, 3, "star RA DEC JD");
     const double r = number_arg(a, 0), d = number_arg(a, 1), jd = number_arg(a, 2);
     catstar s{"query", J2000, r, d, 0.0, 0.0, 0.0, 0.0, 0.0};
-    objnum = 88;
+    objnum = object_star_list;
     run_at(jd, [&] {
         kepler(TDT, &earth, rearth, eapolar);
         rstar(&s);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apparent/apparent.h"
+#include "common/object_numbers.h"
 #include "common/constants.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -52,9 +53,9 @@ int trnsit(double J, double H, double dec) {
     if (cphi == 0.0 || cdec == 0.0) return 0;
 
     double sh0;
-    if (objnum == 0) {
+    if (objnum == object_sun) {
         sh0 = SIN_M50ARCMIN;
-    } else if (objnum == 3) {
+    } else if (objnum == object_moon) {
         const double pm = std::asin(1.0 / (obpolar[2] * AU_EARTH_RADII_ROUNDED));  // horizontal parallax
         sh0 = std::sin(0.7274924 * pm - RAD_34ARCMIN - 3.874e-7);
     } else {

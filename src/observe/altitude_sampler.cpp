@@ -1,6 +1,7 @@
 #include "observe/altitude_sampler.h"
 
 #include "apparent/apparent.h"
+#include "common/object_numbers.h"
 #include "common/state.h"
 #include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
@@ -40,13 +41,13 @@ SkyPosition reduce_at(double jd, int object, Reduce reduce) {
 
 SkyPosition star_position(const catstar& star, double jd) {
     catstar s = star;
-    return reduce_at(jd, 88, [&] { rstar(&s); });
+    return reduce_at(jd, object_star_list, [&] { rstar(&s); });
 }
 
 SkyPosition sun_position(double jd) {
-    return reduce_at(jd, 0, [] { dosun(); });
+    return reduce_at(jd, object_sun, [] { dosun(); });
 }
 
 SkyPosition moon_position(double jd) {
-    return reduce_at(jd, 3, [] { domoon(); });
+    return reduce_at(jd, object_moon, [] { domoon(); });
 }
