@@ -14,6 +14,9 @@ int nutate(double J, double p[3]);
 // apparent/vearth.cpp, apparent/deflec.cpp, apparent/annuab.cpp
 int velearth(double J);
 int earth_step();
+// The Earth of a step of the given object (an object number), as earth_step makes it for
+// the current one; skipped: a catalogue record the filters dropped.
+void earth_step_for(int object, bool skipped);
 int relativity(double p[3], const double q[3], const double e[3]);
 int annuab(double p[3]);
 // apparent/lightt.cpp

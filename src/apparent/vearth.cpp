@@ -15,12 +15,12 @@ void set_velocity(double J, const double e[3]) {
     for (int i = 0; i < 3; ++i) vearth[i] = (rearth[i] - e[i]) / kStep;
 }
 
-// Whether the step of the current object will ask for the Earth's velocity at TDT:
+// Whether the step of the given object will ask for the Earth's velocity at TDT:
 // planets, orbits, stars that are observed and mosaic tiles do (through light time or
 // aberration), the Sun and the Moon do not, nor a catalogue record that is skipped.
-bool step_needs_velocity() {
-    if (objnum == object_sun || objnum == object_moon) return false;
-    if (objnum == object_star_list && eskip) return false;
+bool step_needs_velocity(int object, bool skipped) {
+    if (object == object_sun || object == object_moon) return false;
+    if (object == object_star_list && skipped) return false;
     return TDT != jvearth;
 }
 
@@ -32,16 +32,20 @@ bool step_needs_velocity() {
 // 0.005 day earlier is computed in the same pass and the velocity left ready, exactly as
 // velearth would make it.
 int earth_step() {
-    if (objnum == object_moon) return 0;
-    if (!step_needs_velocity()) {
+    earth_step_for(objnum, eskip != 0);
+    return 0;
+}
+
+void earth_step_for(int object, bool skipped) {
+    if (object == object_moon) return;
+    if (!step_needs_velocity(object, skipped)) {
         kepler(TDT, &earth, rearth, eapolar);
-        return 0;
+        return;
     }
     const double J = TDT;
     double e[3] = {0.0, 0.0, 0.0}, polar[3];
     kepler_pair(J, J - kStep, &earth, rearth, eapolar, e, polar);
     set_velocity(J, e);
-    return 0;
 }
 
 // Backward difference of the Earth's position over 0.005 day ending at TDT. J only

@@ -165,6 +165,24 @@ struct SessionState {
 
 extern SessionState session;
 
+// The groups a reduction writes, copied; restore() puts them back. Work done at another
+// instant between the two (the chart's and the slot check's own reductions) leaves the
+// running step exactly as it found it.
+struct ReductionGroups {
+    InstantState instant = session.instant;
+    EarthState earth = session.earth;
+    ObjectState object = session.object;
+    OrientationState orientation = session.orientation;
+    RiseSetState riseset = session.riseset;
+    void restore() const {
+        session.instant = instant;
+        session.earth = earth;
+        session.object = object;
+        session.orientation = orientation;
+        session.riseset = riseset;
+    }
+};
+
 inline double& JD = session.instant.JD;
 inline double& TDT = session.instant.TDT;
 inline double& UT = session.instant.UT;

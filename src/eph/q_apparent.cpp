@@ -12,40 +12,14 @@
 #include "common/object_numbers.h"
 #include "common/state.h"
 #include "eph/query.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
+#include "horizon/topocentric.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
 
 namespace {
 
-struct Seen {
-    double place[3];
-    double alt, az;
-    int count;
-};
-Seen seen;
-
-void observe(const double place[3], double alt, double az) {
-    for (int i = 0; i < 3; ++i) seen.place[i] = place[i];
-    seen.alt = alt;
-    seen.az = az;
-    ++seen.count;
-}
-
-// Sets the instant (TDT and UT both equal to the date) and runs fn with the gate silent,
-// catching the first place that reaches altaz.
-template <class F>
-void run_at(double jd, F fn) {
-    JD = TDT = UT = jd;
-    seen = Seen{{0, 0, 0}, 0, 0, 0};
-    altaz_observer = observe;
-    gate_quiet = true;
-    fn();
-    gate_quiet = false;
-    altaz_observer = nullptr;
-    if (seen.count == 0) throw QueryError("no place reached the horizon stage");
-}
+// Sets the instant: TDT and UT both equal to the date.
+void set_instant(double jd) { JD = TDT = UT = jd; }
 
 std::vector<double> q_apparent(const QueryArgs& a) {
     static const char* usage = "apparent BODY JD";
@@ -63,16 +37,19 @@ std::vector<double> q_apparent(const QueryArgs& a) {
     const double jd = number_arg(a, 1);
     objnum = it->second.first;
     elobject = it->second.second;
-    run_at(jd, [] {
-        kepler(TDT, &earth, rearth, eapolar);
-        if (objnum == object_sun)
-            dosun();
-        else if (objnum == object_moon)
-            domoon();
-        else
-            doplanet();
-    });
-    return {seen.place[0], seen.place[1], seen.place[2]};
+    set_instant(jd);
+    kepler(TDT, &earth, rearth, eapolar);
+    double place[3];
+    if (objnum == object_sun) {
+        sun_apparent_place(place);
+    } else if (objnum == object_moon) {
+        moon_apparent_place(place);
+    } else {
+        orbelem* el = it->second.second;
+        kepler(TDT, el, robject, obpolar);
+        body_apparent_place(el, robject, rearth, place);
+    }
+    return {place[0], place[1], place[2]};
 }
 
 std::vector<double> q_star(const QueryArgs& a) {
@@ -80,19 +57,20 @@ std::vector<double> q_star(const QueryArgs& a) {
     const double r = number_arg(a, 0), d = number_arg(a, 1), jd = number_arg(a, 2);
     catstar s{"query", J2000, r, d, 0.0, 0.0, 0.0, 0.0, 0.0};
     objnum = object_star_list;
-    run_at(jd, [&] {
-        kepler(TDT, &earth, rearth, eapolar);
-        rstar(&s);
-    });
-    return {seen.place[0], seen.place[1]};
+    set_instant(jd);
+    kepler(TDT, &earth, rearth, eapolar);
+    double place[3];
+    star_apparent_place(&s, place);
+    return {place[0], place[1]};
 }
 
 std::vector<double> q_altaz(const QueryArgs& a) {
     expect_args(a, 4, "altaz RA DEC DIST JD");
     const double place[3] = {number_arg(a, 0), number_arg(a, 1), number_arg(a, 2)};
     const double jd = number_arg(a, 3);
-    run_at(jd, [&] { altaz(place, UT); });
-    return {seen.alt, seen.az};
+    set_instant(jd);
+    const HorizonPosition p = horizon_position(place, local_sidereal_rad(UT));
+    return {p.alt_deg, p.az_deg};
 }
 
 QueryRegistrar r1("apparent", "apparent BODY JD", q_apparent);

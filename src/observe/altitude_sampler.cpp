@@ -3,51 +3,39 @@
 #include "apparent/apparent.h"
 #include "common/object_numbers.h"
 #include "common/state.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
-#include "observe/observe.h"
-#include "observe/reduction_state.h"
+#include "horizon/topocentric.h"
 #include "time/time.h"
 
 namespace {
 
-SkyPosition seen;
-
-void observe(const double place[3], double alt_deg, double az_deg) {
-    for (int i = 0; i < 3; ++i) seen.place[i] = place[i];
-    seen.alt_deg = alt_deg;
-    seen.az_deg = az_deg;
-}
-
-// Sets the instant and the object as a tabulation step would, then runs the reduction
-// with the gate silent; the first place that reaches altaz is the answer.
-template <class Reduce>
-SkyPosition reduce_at(double jd, int object, Reduce reduce) {
-    ReductionState keep;
+// The body's apparent place at jd (entered time scale) from its own reduction, carried to
+// the horizon; the step that was running is put back afterwards.
+template <class Place>
+SkyPosition position_at(double jd, int object, Place place_of) {
+    const ReductionGroups kept;
     JD = jd;
     time_scales(JD, &TDT, &UT);
-    objnum = object;
-    eskip = 0;
-    gate_quiet = true;
-    seen = SkyPosition{};
+    earth_step_for(object, false);
+    SkyPosition seen;
     seen.ut_jd = UT;
-    altaz_observer = observe;
-    earth_step();
-    reduce();
+    place_of(seen.place);
+    const HorizonPosition p = horizon_position(seen.place, local_sidereal_rad(UT));
+    seen.alt_deg = p.alt_deg;
+    seen.az_deg = p.az_deg;
+    kept.restore();
     return seen;
 }
 
 }  // namespace
 
 SkyPosition star_position(const catstar& star, double jd) {
-    catstar s = star;
-    return reduce_at(jd, object_star_list, [&] { rstar(&s); });
+    return position_at(jd, object_star_list, [&](double polar[3]) { star_apparent_place(&star, polar); });
 }
 
 SkyPosition sun_position(double jd) {
-    return reduce_at(jd, object_sun, [] { dosun(); });
+    return position_at(jd, object_sun, [](double polar[3]) { sun_apparent_place(polar); });
 }
 
 SkyPosition moon_position(double jd) {
-    return reduce_at(jd, object_moon, [] { domoon(); });
+    return position_at(jd, object_moon, [](double polar[3]) { moon_apparent_place(polar); });
 }

@@ -1,7 +1,7 @@
-// Altitudes and azimuths for the night chart, from the program's own reductions: the
-// same apparent place, topocentric place and refraction as the script's lines, run with
-// the gate silent (nothing reaches the dialogue or the script) and with the pass's state
-// put back afterwards (observe/reduction_state.h).
+// Altitudes and azimuths for the night chart and the whole-slot check, from the program's
+// own reductions: the same apparent place, topocentric place and refraction as the
+// script's lines, computed and returned (nothing is printed, nothing goes through the
+// gate), with the running step's state put back afterwards (ReductionGroups).
 #pragma once
 
 #include "common/types.h"
