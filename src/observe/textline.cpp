@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "common/output.h"
 
 namespace observe_io {
@@ -102,37 +103,10 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-std::size_t decimal_length(const char* text, std::size_t n) {
-    auto digit = [&](std::size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
-    std::size_t i = 0;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (digit(i)) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (digit(i)) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (digit(j)) {
-            while (digit(j)) ++j;
-            i = j;
-        }
-    }
-    return i;
-}
+std::size_t decimal_length(const char* text, std::size_t n) { return ::decimal_length(std::string_view(text, n)); }
 
 bool parse_decimal(const char* text, std::size_t n, double& value) {
-    if (n == 0 || decimal_length(text, n) != n) return false;
-    // strtod reads the same digits exactly as they stand: nothing it would take beyond
-    // a decimal number is left in them.
-    const std::string digits(text, n);
-    const double v = std::strtod(digits.c_str(), nullptr);
-    if (!std::isfinite(v)) return false;
-    value = v;
-    return true;
+    return decimal_number(std::string_view(text, n), value);
 }
 
 bool names_non_finite(const std::string& word) {
