@@ -311,7 +311,7 @@ void draw_notes(SvgWriter& w, const Drawing& d) {
                         " tried: each one a mark where the gate saw it, a dot when observed and a cross when "
                         "rejected, without curves or labels.");
     }
-    const long not_drawn = r.mosaic ? 0 : r.filtered_count - (r.detailed() ? static_cast<long>(r.filtered.size()) : 0);
+    const long not_drawn = r.mosaic ? 0 : r.counts.filtered - (r.detailed() ? static_cast<long>(r.filtered.size()) : 0);
     if (not_drawn > 0 && d.axis.drawable)
         notes.push_back(count_text(not_drawn, "record", "records") +
                         " dropped by the catalogue limits: counted, not drawn.");
