@@ -44,7 +44,6 @@ Choice star_start(bool mosaic) {
     elobject = &fstar;
     std::printf("\n\n=============================\n\n");
     ScriptScope in_script;
-    if (!mosaic) pass_tally_begin();
     pass_record_begin(mosaic);
     for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
         print_template_line(cameraini[k]);
@@ -58,7 +57,7 @@ Choice star_start(bool mosaic) {
     if (r < 0) {
         // The camera lines opened the port: the script closes it, and the next pass asks for
         // the catalogue's name again.
-        pass_tally.active = false;
+        pass_record_close();
         emit("closecommport:\n\n");
         script_pass_without_list();
         starnam.clear();
@@ -171,10 +170,9 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         compute();
         pass_record_target(fstar);
         advance = rejectalt == 0;
-        pass_tally_target(advance, UT);
         check_output();
     }
-    pass_tally_report();
+    pass_summary_report();
     emit("closecommport:\n\n");
     chart_pass_end();
 }

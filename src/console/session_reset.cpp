@@ -10,13 +10,13 @@
 #include "observe/gate_quiet.h"
 #include "observe/gate_verdict.h"
 #include "observe/observe.h"
-#include "observe/pass_summary.h"
+#include "observe/pass_record.h"
 #include "orbits/orbits.h"
 
 void reset_module_state() {
     reset_replies();
     session = SessionState{};
-    pass_tally = PassTally{};
+    pass_record_reset();
 
     // State held by the subsystems themselves.
     reset_orbit_records();

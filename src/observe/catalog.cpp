@@ -84,7 +84,7 @@ bool prompt_open = false;
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
     if (prompt_open) std::fputc('\n', stdout);  // the prompt's line is not part of the script
-    pass_tally_report();
+    pass_summary_report();
     {
         ScriptScope in_script;
         emit("closecommport:\n\n");
@@ -98,7 +98,7 @@ bool prompt_open = false;
 [[noreturn]] void catalogue_read_error(const std::string& name, int error) {
     warn("cannot read catalogue %s: %s", name.c_str(), std::strerror(error));
     if (prompt_open) std::fputc('\n', stdout);
-    pass_tally_report();
+    pass_summary_report();
     {
         ScriptScope in_script;
         emit("closecommport:\n\n");
@@ -244,13 +244,13 @@ int getstar(catstar* record) {
     }
     std::string line, unused;
     if (!fincat(starnam, 1, line, unused)) return -1;
-    if (pass_tally.active) ++pass_tally.read;
+    pass_record_read();
 
     StarLine s;
     // A NUL byte makes the line unreadable: what follows it cannot be told apart.
     if (line.find('\0') != std::string::npos || !parse_star(line, s)) {
         eskip = 1;
-        if (pass_tally.active) ++pass_tally.unreadable;
+        pass_record_unreadable();
         ScriptScope in_script;
         emit(";  SKIPPED unreadable catalogue record %d\n", linenum);
         return 0;
@@ -274,11 +274,8 @@ int getstar(catstar* record) {
     const double ra_rad = 2.0 * PI * (s.rah * 3600.0 + s.ram * 60.0 + s.ras) / 86400.0;
     const double dec_abs = (std::abs(s.decd) * 3600.0 + std::abs(s.decm) * 60.0 + std::abs(s.decs)) / RTS;
     if (eskip) {
-        if (pass_tally.active) ++pass_tally.filtered;
         const std::string why = failed_filter(s, south);
-        if (pass_record.active)
-            pass_record_filtered(record->objname, ra_rad, south ? -dec_abs : dec_abs,
-                                 "FILTERED " + record->objname + ": " + why);
+        pass_record_filtered(record->objname, ra_rad, south ? -dec_abs : dec_abs, why);
         ScriptScope in_script;
         emit(";  FILTERED %s: %s\n", record->objname.c_str(), why.c_str());
         return 0;

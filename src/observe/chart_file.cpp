@@ -13,7 +13,6 @@
 #include "common/whole_file.h"
 #include "observe/night_chart.h"
 #include "observe/pass_record.h"
-#include "observe/pass_summary.h"
 
 namespace {
 
@@ -31,17 +30,17 @@ ChartPass chart_pass(int number) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(erangecnt < 0 ? 0 : erangecnt),
                                                 std::min({eminalt.size(), eazstart.size(), eazend.size()}));
     for (std::size_t i = 0; i < n; ++i) p.limits.ranges.push_back({eminalt[i], eazstart[i], eazend[i]});
+    // The chart counts the Sun's rejections with the horizon's; a mosaic reads one record,
+    // its centre.
+    const PassCounts& tally = pass_record.counts;
+    p.counts.observed = tally.observed;
+    p.counts.rejected = tally.rejected + tally.sun;
     if (pass_record.mosaic) {
-        for (const RecordedTarget& t : pass_record.targets) {
-            if (t.accepted)
-                ++p.counts.observed;
-            else
-                ++p.counts.rejected;
-        }
         p.counts.read = pass_record.has_centre ? 1 : 0;
     } else {
-        p.counts = {pass_tally.read, pass_tally.observed, pass_tally.rejected + pass_tally.sun, pass_tally.filtered,
-                    pass_tally.unreadable};
+        p.counts.read = tally.read;
+        p.counts.filtered = tally.filtered;
+        p.counts.unreadable = tally.unreadable;
     }
     return p;
 }
@@ -82,8 +81,9 @@ bool chart_file_open(const std::string& path, std::string& error, bool& refused)
 }
 
 void chart_pass_end() {
-    if (!pass_record.active) return;
-    pass_record.active = false;
+    if (!pass_record.charted) return;
+    pass_record.charted = false;
+    pass_record_close();
     const int number = ++passes;
     const std::string name = chart_file_name(base_path, number);
     const std::string svg = night_chart_svg(pass_record, chart_pass(number));

@@ -29,19 +29,39 @@ bool pass_record_enabled() { return enabled; }
 
 void pass_record_begin(bool mosaic) {
     pass_record = PassRecord{};
-    if (!enabled) return;
     pass_record.active = true;
+    pass_record.charted = enabled;
     pass_record.mosaic = mosaic;
     pass_record.start_jd = JD;
     pass_record.interval = djd;
 }
 
+void pass_record_read() {
+    if (pass_record.active) ++pass_record.counts.read;
+}
+
+void pass_record_unreadable() {
+    if (pass_record.active) ++pass_record.counts.unreadable;
+}
+
 void pass_record_target(const catstar& star) {
     if (!pass_record.active) return;
+    const bool accepted = rejectalt == 0;
+    PassCounts& n = pass_record.counts;
+    if (accepted) {
+        ++n.observed;
+        pass_record.any_observed = true;
+        pass_record.last_start_ut = UT;
+    } else if (gate_verdict.kind == GateVerdict::sun_up || gate_verdict.kind == GateVerdict::sun_near) {
+        ++n.sun;
+    } else {
+        ++n.rejected;
+    }
+    if (!pass_record.charted) return;
     RecordedTarget t;
     t.jd = JD;
     t.ut_jd = UT;
-    t.accepted = rejectalt == 0;
+    t.accepted = accepted;
     t.alt_deg = degrees(gate_verdict.alt_deg);
     t.az_deg = degrees(gate_verdict.az_deg);
     const bool detailed = pass_record.detailed() && pass_record.details.size() < pass_record_detail_limit;
@@ -57,17 +77,19 @@ void pass_record_centre(const catstar& star) {
     pass_record.centre = star;
 }
 
-void pass_record_filtered(const std::string& name, double ra_rad, double dec_rad, const std::string& reason) {
+void pass_record_filtered(const std::string& name, double ra_rad, double dec_rad, const std::string& why) {
     if (!pass_record.active) return;
-    ++pass_record.filtered_count;
-    if (pass_record.filtered.size() >= pass_record_detail_limit) return;
+    ++pass_record.counts.filtered;
+    if (!pass_record.charted || pass_record.filtered.size() >= pass_record_detail_limit) return;
     RecordedFiltered f;
     f.detail.star = catstar{name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, 0.0};
-    f.detail.reason = reason;
+    f.detail.reason = "FILTERED " + name + ": " + why;
     f.jd = JD;
     f.before = pass_record.targets.size();
     pass_record.filtered.push_back(f);
 }
+
+void pass_record_close() { pass_record.active = false; }
 
 void pass_record_reset() {
     pass_record = PassRecord{};

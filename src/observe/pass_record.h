@@ -1,10 +1,13 @@
-// The record of one observing pass (an observing list or a mosaic) for the night chart:
-// where every target or tile that reached the gate stood, in script order, with the
-// gate's decision; for the first few hundred of them also the name, the catalogue place
-// and the reason the script gives. The records that the catalogue limits dropped are
-// counted, and the first few hundred of them kept the same way. So a pass of any length
-// holds a few tens of bytes a target. Nothing is recorded unless a chart was asked for
-// (pass_record_enable).
+// The record of one observing pass (an observing list or a mosaic), kept as the pass
+// runs, one call for each of its events: the summary line that closes the pass
+// (observe/pass_summary.h) and the night chart (observe/night_chart.h) both read it.
+// It counts the records read, observed, rejected by the horizon and by the Sun, filtered
+// and unreadable, and holds the time of the last observed start. Once a chart is asked
+// for (pass_record_enable) it also keeps where every target or tile that reached the gate
+// stood, in script order, with the gate's decision, and for the first few hundred of them
+// the name, the catalogue place and the reason the script gives; the records that the
+// catalogue limits dropped are kept the same way. So a pass of any length holds a few
+// tens of bytes a target.
 #pragma once
 
 #include <cstddef>
@@ -41,19 +44,34 @@ struct RecordedFiltered {
     std::size_t before = 0;   // the number of targets recorded before it
 };
 
+// The tally of a pass: what the summary line says.
+struct PassCounts {
+    int read = 0;        // catalogue records read
+    int observed = 0;    // targets (or tiles) that got a slot
+    int rejected = 0;    // rejected by the horizon limits or the maximum altitude
+    int sun = 0;         // rejected by the Sun (daylight, or too close to it)
+    int filtered = 0;    // dropped by the catalogue limits
+    int unreadable = 0;  // catalogue lines that cannot be read
+};
+
 struct PassRecord {
-    bool active = false;
+    bool active = false;   // a pass is running: its events are recorded
+    bool charted = false;  // its targets are kept for a chart not yet written
     bool mosaic = false;
     double start_jd = 0.0;  // the entered date of the enquiry
     double interval = 0.0;  // days between slots
+    PassCounts counts;
+    bool any_observed = false;
+    double last_start_ut = 0.0;  // universal time (Julian date) of the last observed target
     bool has_centre = false;
     catstar centre{};       // a mosaic's centre star, as the catalogue gives it
+
+    // Kept for the chart only.
     // Every target or tile, in script order (a deque: a long pass grows it without
     // copying it).
     std::deque<RecordedTarget> targets;
     std::vector<RecordedDetail> details;      // of the first targets, in the same order
     std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
-    long filtered_count = 0;                  // all of them
 
     // Whether every target has its detail.
     bool detailed() const { return details.size() == targets.size(); }
@@ -61,22 +79,30 @@ struct PassRecord {
 
 extern PassRecord pass_record;
 
-// Whether passes are recorded at all (set once a chart file is named).
+// Whether the passes keep their targets for a chart (set once a chart file is named).
 void pass_record_enable(bool on);
 bool pass_record_enabled();
 
 // Starts the record of a pass at the current JD and interval.
 void pass_record_begin(bool mosaic);
 
+// The events of a pass; none is recorded when no pass is running.
+// A catalogue record read, and one of them that cannot be read.
+void pass_record_read();
+void pass_record_unreadable();
+
 // A target (or mosaic tile) that went through the gate at the current JD and UT; the
-// gate's decision is read from gate_verdict.
+// gate's decision is read from rejectalt and gate_verdict.
 void pass_record_target(const catstar& star);
 
 // The star a mosaic is built around.
 void pass_record_centre(const catstar& star);
 
-// A record that the catalogue limits dropped: its place (J2000, radians) and the reason.
-void pass_record_filtered(const std::string& name, double ra_rad, double dec_rad, const std::string& reason);
+// A record that the catalogue limits dropped: its place (J2000, radians) and why.
+void pass_record_filtered(const std::string& name, double ra_rad, double dec_rad, const std::string& why);
+
+// The pass has ended: later events are not recorded (what it recorded stays).
+void pass_record_close();
 
 // Forgets everything (a new run in the same process).
 void pass_record_reset();
