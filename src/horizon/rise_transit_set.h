@@ -1,5 +1,22 @@
-// The rise, transit and set search, returning its times.
+// The rise, transit and set search, returning its times, and its first estimate.
 #pragma once
+
+// The first estimate from one position: times of day (radians of a turn, 0 at 0h UT) of
+// the transit and, when the body crosses the horizon, of its rise and set (-10 otherwise).
+struct RiseSetEstimate {
+    double transit = 0.0, rise = -10.0, set = -10.0;
+    bool crosses = false;
+};
+
+// J_ut: universal time; H: local hour angle; dec: declination (radians); sin_h0: the sine
+// of the altitude of the body's centre at rise and set (its horizon); the rates of its
+// apparent motion, radians per day.
+RiseSetEstimate rise_set_estimate(double J_ut, double H, double dec, double sin_h0, double ra_rate, double dec_rate);
+
+// The horizon of a body, for an object number: the Sun (refraction and semidiameter), the
+// Moon (refraction, semidiameter and its parallax at its current distance), any other body
+// (refraction).
+double body_horizon_sine(int object);
 
 struct RiseTransitSet {
     bool transit_ok = false, rise_ok = false, set_ok = false;

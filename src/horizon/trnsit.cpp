@@ -36,42 +36,49 @@ void wrap(double& r, double& event_day) {
 
 }  // namespace
 
-// J: universal time; H: local hour angle; dec: declination (radians).
-int trnsit(double J, double H, double dec) {
-    f_trnsit = 0;
-    r_rise = -10.0;
-    r_set = -10.0;
+double body_horizon_sine(int object) {
+    if (object == object_sun) return SIN_M50ARCMIN;
+    if (object == object_moon) {
+        const double pm = std::asin(1.0 / (obpolar[2] * AU_EARTH_RADII_ROUNDED));  // horizontal parallax
+        return std::sin(0.7274924 * pm - RAD_34ARCMIN - 3.874e-7);
+    }
+    return -SIN_34ARCMIN;
+}
+
+RiseSetEstimate rise_set_estimate(double J, double H, double dec, double sh0, double ra_rate, double dec_rate) {
+    RiseSetEstimate e;
     const double phi = glat * DTR;
     const double x = TPI * (J - std::floor(J - 0.5) - 0.5);  // time of day, 0 at 0h UT
 
     H = std::remainder(H, TPI);  // into [-pi, pi] in one step, whatever its size
 
-    const double rho = 1.00273790934 - dradt / TPI;  // hour-angle turns per solar day
-    r_trnsit = x - H / rho;
+    const double rho = 1.00273790934 - ra_rate / TPI;  // hour-angle turns per solar day
+    e.transit = x - H / rho;
 
     const double cphi = std::cos(phi), cdec = std::cos(dec);
-    if (cphi == 0.0 || cdec == 0.0) return 0;
-
-    double sh0;
-    if (objnum == object_sun) {
-        sh0 = SIN_M50ARCMIN;
-    } else if (objnum == object_moon) {
-        const double pm = std::asin(1.0 / (obpolar[2] * AU_EARTH_RADII_ROUNDED));  // horizontal parallax
-        sh0 = std::sin(0.7274924 * pm - RAD_34ARCMIN - 3.874e-7);
-    } else {
-        sh0 = -SIN_34ARCMIN;
-    }
+    if (cphi == 0.0 || cdec == 0.0) return e;
 
     const double sphi = std::sin(phi), sdec = std::sin(dec);
     const double cH0 = (sh0 - sphi * sdec) / (cphi * cdec);
-    if (!(cH0 > -1.0 && cH0 < 1.0)) return 0;
-    f_trnsit = 1;
+    if (!(cH0 > -1.0 && cH0 < 1.0)) return e;
+    e.crosses = true;
 
-    const double s = -ddecdt * (sphi - SIN_34ARCMIN * sdec) / (TPI * cphi * cdec * cdec) /
+    const double s = -dec_rate * (sphi - SIN_34ARCMIN * sdec) / (TPI * cphi * cdec * cdec) /
                      std::sqrt(1.0 - cH0 * cH0);
     const double H0 = std::acos(cH0);
-    r_rise = x - (H + H0) * (1.0 + s) / rho;
-    r_set = x - (H - H0) * (1.0 - s) / rho;
+    e.rise = x - (H + H0) * (1.0 + s) / rho;
+    e.set = x - (H - H0) * (1.0 - s) / rho;
+    return e;
+}
+
+// J: universal time; H: local hour angle; dec: declination (radians). The current
+// object's horizon and apparent motion.
+int trnsit(double J, double H, double dec) {
+    const RiseSetEstimate e = rise_set_estimate(J, H, dec, body_horizon_sine(objnum), dradt, ddecdt);
+    f_trnsit = e.crosses ? 1 : 0;
+    r_trnsit = e.transit;
+    r_rise = e.rise;
+    r_set = e.set;
     return 0;
 }
 
