@@ -10,21 +10,21 @@
 #include "observe/gate_quiet.h"
 #include "observe/gate_verdict.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
 #include "observe/pass_summary.h"
 #include "orbits/orbits.h"
 
 void reset_module_state() {
-    reset_replies();
     session = SessionState{};
     pass_tally = PassTally{};
 
     // State held by the subsystems themselves.
     reset_orbit_records();
-    close_catalogues();
     gate_quiet = false;
     gate_verdict = GateVerdict{};
     altaz_observer = nullptr;
-    chart_files_reset();
+    chart_files_reset();  // gives up the first chart file, which no pass has written
+    observe_session = ObserveSession{};
     script_file_reset();
     whole_files_discard();
     output_guard_reset();
