@@ -1,5 +1,6 @@
 // The reset of a session: one process can run several sessions one after the other (the
 // fuzz targets and the tests do).
+#include "apparent/apparent_session.h"
 #include "common/output_guard.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -12,7 +13,11 @@
 #include "observe/observe.h"
 #include "observe/observe_session.h"
 #include "observe/pass_summary.h"
+#include "orbits/angle_rows.h"
+#include "orbits/decoded_series.h"
+#include "orbits/fundamental_args.h"
 #include "orbits/orbits.h"
+#include "orbits/precession_turns.h"
 
 void reset_module_state() {
     session = SessionState{};
@@ -20,6 +25,12 @@ void reset_module_state() {
 
     // State held by the subsystems themselves.
     reset_orbit_records();
+    apparent_session = ApparentSession{};
+    // The caches of the series and of precession: values only, emptied all the same.
+    orbits::series::row_keys = orbits::series::AngleRowKeys{};
+    orbits::series::pair_args_cache = orbits::series::PairArgsCache{};
+    orbits::series::decoded_cache = orbits::series::DecodedCache{};
+    precession_turns = PrecessionTurns{};
     gate_quiet = false;
     gate_verdict = GateVerdict{};
     altaz_observer = nullptr;

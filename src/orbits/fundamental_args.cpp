@@ -75,11 +75,15 @@ double bracket_l(double T) {
 
 // The arguments of Ja are kept too, and put back into Args when the same pair is asked
 // again, so that Args holds Ja's arguments whichever way the call went.
+PairArgsCache pair_args_cache;
+
 void mean_elements_pair(double Ja, double Jb, ArgsPair& p) {
-    static std::uint64_t last[2];
-    static bool valid = false;
-    static double args_a[kRows], lp_a;
-    static ArgsPair kept;
+    PairArgsCache& c = pair_args_cache;
+    std::uint64_t(&last)[2] = c.last;
+    bool& valid = c.valid;
+    double(&args_a)[kRows] = c.args_a;
+    double& lp_a = c.lp_a;
+    ArgsPair& kept = c.kept;
     const std::uint64_t now[2] = {std::bit_cast<std::uint64_t>(Ja), std::bit_cast<std::uint64_t>(Jb)};
     if (!valid || now[0] != last[0] || now[1] != last[1]) {
         mean_elements(Jb);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/constants.h"
 #include "orbits/angle_rows.h"
@@ -23,6 +24,23 @@ struct ArgsPair {
 // mean_elements at two dates. The pair evaluators of one step all ask for the same two
 // dates, so the last pair's arguments are kept (dates compared bit for bit).
 void mean_elements_pair(double Ja, double Jb, ArgsPair& p);
+
+// What mean_elements_pair keeps: the bit patterns of the last two dates, the arguments
+// and mean longitude of the first, and the pair it returned. A new session empties it.
+struct PairArgsCache {
+    bool valid = false;
+    std::uint64_t last[2] = {0, 0};
+    double args_a[kRows] = {};
+    double lp_a = 0.0;
+    ArgsPair kept = {};
+    bool operator==(const PairArgsCache& o) const {
+        for (int i = 0; i < kRows; ++i)
+            if (args_a[i] != o.args_a[i] || kept.b[i] != o.kept.b[i]) return false;
+        return valid == o.valid && last[0] == o.last[0] && last[1] == o.last[1] && lp_a == o.lp_a &&
+               kept.lp_b == o.kept.lp_b;
+    }
+};
+extern PairArgsCache pair_args_cache;
 
 // Linear mean longitudes of gplan's arguments: arcseconds per 10000 Julian years and
 // arcseconds at J2000, slots 1..9 (Mercury to Pluto).
