@@ -1,6 +1,7 @@
 // The reset of a session: one process can run several sessions one after the other (the
 // fuzz targets and the tests do).
 #include "apparent/apparent_session.h"
+#include "common/output.h"
 #include "common/output_guard.h"
 #include "common/script_file.h"
 #include "common/state.h"
@@ -36,7 +37,10 @@ void reset_module_state() {
     altaz_observer = nullptr;
     chart_files_reset();  // gives up the first chart file, which no pass has written
     observe_session = ObserveSession{};
-    script_file_reset();
+    script_file_state = ScriptFileState{};
+    finish_hooks = FinishHooks{};
+    output_guard_state = OutputGuardState{};
+    // The run's output files last: the script and the first chart are among them.
     whole_files_discard();
-    output_guard_reset();
+    whole_file_list = WholeFileList{};
 }
