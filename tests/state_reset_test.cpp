@@ -10,7 +10,11 @@
 
 #include "apparent/apparent.h"
 #include "apparent/apparent_session.h"
+#include "common/output.h"
+#include "common/output_guard.h"
+#include "common/script_file.h"
 #include "common/state.h"
+#include "common/whole_file.h"
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/altaz_hook.h"
@@ -166,6 +170,10 @@ const Owner kOwners[] = {
     {"pair_args_cache", [] { return is_default(orbits::series::pair_args_cache); }},
     {"decoded_cache", [] { return is_default(orbits::series::decoded_cache); }},
     {"precession_turns", [] { return is_default(precession_turns); }},
+    {"script_file_state", [] { return is_default(script_file_state); }},
+    {"output_guard_state", [] { return is_default(output_guard_state); }},
+    {"finish_hooks", [] { return is_default(finish_hooks); }},
+    {"whole_file_list", [] { return is_default(whole_file_list); }},
 };
 
 TEST(StateReset, EveryVariableGoesBackToItsStartValue) {
@@ -195,6 +203,7 @@ TEST(StateReset, EveryOwnerStructGoesBackToItsDefaults) {
         InDir in(dir);
         std::string error;
         bool refused = false;
+        ASSERT_TRUE(script_file_open(dir + "/night.script", error, refused)) << error;
         ASSERT_TRUE(chart_file_open(dir + "/night.svg", error, refused)) << error;
     }
     dirty_session(dir);
