@@ -166,6 +166,7 @@ const Owner kOwners[] = {
     {"observe_session.charts", [] { return is_default(observe_session.charts); }},
     {"apparent_session.rotation", [] { return is_default(apparent_session.rotation); }},
     {"apparent_session.moon", [] { return is_default(apparent_session.moon); }},
+    {"mean_args", [] { return is_default(orbits::series::mean_args); }},
     {"row_keys", [] { return is_default(orbits::series::row_keys); }},
     {"pair_args_cache", [] { return is_default(orbits::series::pair_args_cache); }},
     {"decoded_cache", [] { return is_default(orbits::series::decoded_cache); }},

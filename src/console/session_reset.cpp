@@ -28,6 +28,7 @@ void reset_module_state() {
     reset_orbit_records();
     apparent_session = ApparentSession{};
     // The caches of the series and of precession: values only, emptied all the same.
+    orbits::series::mean_args = orbits::series::MeanArgs{};
     orbits::series::row_keys = orbits::series::AngleRowKeys{};
     orbits::series::pair_args_cache = orbits::series::PairArgsCache{};
     orbits::series::decoded_cache = orbits::series::DecodedCache{};

@@ -10,13 +10,21 @@
 
 namespace orbits::series {
 
-// Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
-// date in arcseconds, as the last mean_elements call left them.
-extern double Args[kRows];
-extern double LP_equinox;
+// Fundamental arguments (radians; slot n in args[n-1]) and the Moon's mean longitude of
+// date in arcseconds, as the last mean_elements call left them (zero in a new session).
+struct MeanArgs {
+    double args[kRows] = {};
+    double lp_equinox = 0.0;
+    bool operator==(const MeanArgs& o) const {
+        for (int i = 0; i < kRows; ++i)
+            if (args[i] != o.args[i]) return false;
+        return lp_equinox == o.lp_equinox;
+    }
+};
+extern MeanArgs mean_args;
 
-// The fundamental arguments of date Jb, kept, with those of Ja left in Args and
-// LP_equinox as mean_elements(Ja) leaves them.
+// The fundamental arguments of date Jb, kept, with those of Ja left in mean_args as
+// mean_elements(Ja) leaves them.
 struct ArgsPair {
     double b[kRows];
     double lp_b;
