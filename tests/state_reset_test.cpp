@@ -15,6 +15,7 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "common/whole_file.h"
+#include "console/arguments.h"
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/altaz_hook.h"
@@ -174,6 +175,7 @@ const Owner kOwners[] = {
     {"script_file_state", [] { return is_default(script_file_state); }},
     {"output_guard_state", [] { return is_default(output_guard_state); }},
     {"finish_hooks", [] { return is_default(finish_hooks); }},
+    {"command_line", [] { return is_default(command_line); }},
     {"whole_file_list", [] { return is_default(whole_file_list); }},
 };
 
@@ -202,10 +204,9 @@ TEST(StateReset, EveryOwnerStructGoesBackToItsDefaults) {
     const std::string dir = make_temp_dir("owners");
     {
         InDir in(dir);
-        std::string error;
-        bool refused = false;
-        ASSERT_TRUE(script_file_open(dir + "/night.script", error, refused)) << error;
-        ASSERT_TRUE(chart_file_open(dir + "/night.svg", error, refused)) << error;
+        script_path = dir + "/night.script";
+        chart_path = dir + "/night.svg";
+        ASSERT_EQ(open_outputs(), -1);
     }
     dirty_session(dir);
     // The session must reach every owner for the check to mean anything.

@@ -6,6 +6,7 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "common/whole_file.h"
+#include "console/arguments.h"
 #include "console/console.h"
 #include "observe/altaz_hook.h"
 #include "observe/chart_file.h"
@@ -22,6 +23,7 @@
 
 void reset_module_state() {
     session = SessionState{};
+    command_line = CommandLine{};
     pass_tally = PassTally{};
 
     // State held by the subsystems themselves.
