@@ -8,14 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "apparent/apparent.h"
+#include "apparent/apparent_session.h"
+#include "common/output.h"
+#include "common/output_guard.h"
+#include "common/script_file.h"
 #include "common/state.h"
+#include "common/whole_file.h"
+#include "console/arguments.h"
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/altaz_hook.h"
 #include "observe/gate_quiet.h"
+#include "observe/chart_file.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
+#include "observe/slot_check.h"
 #include "observe_fixture.h"
+#include "orbits/angle_rows.h"
+#include "orbits/decoded_series.h"
+#include "orbits/fundamental_args.h"
 #include "orbits/orbits.h"
+#include "orbits/precession_turns.h"
+#include "support/same_bits.h"
 #include "support/test_support.h"
 #include "time/time.h"
 
@@ -117,6 +132,14 @@ std::string dirty_session(const std::string& dir) {
         JD = 2460385.4;
         update();
         kepler(TDT, &earth, rearth, eapolar);
+        objnum = 10;
+        domoon();
+        // A mosaic about the last star read: its tiles, the precession of a J2000 place.
+        elobject = &fstar;
+        objnum = 88;
+        dostar_mosaic();
+        const double place[3] = {fstar.ra_rad, fstar.dec_rad, 1e38};
+        check_slot(place, 0.0, 0.0, HorizonPosition{}, JD, UT, djd);
         elobject = &jupiter;
         objnum = 5;
         doplanet();
@@ -125,6 +148,36 @@ std::string dirty_session(const std::string& dir) {
         altaz_observer = observer;
     });
 }
+
+// The owner structs of the modules, each compared with its defaults.
+struct Owner {
+    const char* name;
+    bool (*at_default)();
+};
+template <class T>
+bool is_default(const T& v) {
+    return v == T{};
+}
+const Owner kOwners[] = {
+    {"observe_session.replies", [] { return observe_session.replies == observe_io::ReplyReader(stdin); }},
+    {"observe_session.catalogues", [] { return is_default(observe_session.catalogues); }},
+    {"observe_session.tile", [] { return is_default(observe_session.tile); }},
+    {"observe_session.slots.sun_nodes", [] { return is_default(observe_session.slots.sun_nodes); }},
+    {"observe_session.slots.sky", [] { return is_default(observe_session.slots.sky); }},
+    {"observe_session.charts", [] { return is_default(observe_session.charts); }},
+    {"apparent_session.rotation", [] { return is_default(apparent_session.rotation); }},
+    {"apparent_session.moon", [] { return is_default(apparent_session.moon); }},
+    {"mean_args", [] { return is_default(orbits::series::mean_args); }},
+    {"row_keys", [] { return is_default(orbits::series::row_keys); }},
+    {"pair_args_cache", [] { return is_default(orbits::series::pair_args_cache); }},
+    {"decoded_cache", [] { return is_default(orbits::series::decoded_cache); }},
+    {"precession_turns", [] { return is_default(precession_turns); }},
+    {"script_file_state", [] { return is_default(script_file_state); }},
+    {"output_guard_state", [] { return is_default(output_guard_state); }},
+    {"finish_hooks", [] { return is_default(finish_hooks); }},
+    {"command_line", [] { return is_default(command_line); }},
+    {"whole_file_list", [] { return is_default(whole_file_list); }},
+};
 
 TEST(StateReset, EveryVariableGoesBackToItsStartValue) {
     const auto start = snapshot();
@@ -143,6 +196,49 @@ TEST(StateReset, EveryVariableGoesBackToItsStartValue) {
     ASSERT_EQ(after.size(), start.size());
     for (std::size_t i = 0; i < start.size(); ++i)
         EXPECT_EQ(after[i].second, start[i].second) << after[i].first << " was not put back";
+}
+
+TEST(StateReset, EveryOwnerStructGoesBackToItsDefaults) {
+    reset_module_state();
+    for (const Owner& o : kOwners) EXPECT_TRUE(o.at_default()) << o.name << " does not start at its defaults";
+    const std::string dir = make_temp_dir("owners");
+    {
+        InDir in(dir);
+        script_path = dir + "/night.script";
+        chart_path = dir + "/night.svg";
+        ASSERT_EQ(open_outputs(), -1);
+    }
+    dirty_session(dir);
+    // The session must reach every owner for the check to mean anything.
+    for (const Owner& o : kOwners) EXPECT_FALSE(o.at_default()) << o.name << " was not changed by the session";
+
+    reset_module_state();
+    for (const Owner& o : kOwners) EXPECT_TRUE(o.at_default()) << o.name << " was not put back";
+    EXPECT_TRUE(observe_session == ObserveSession{});
+    EXPECT_TRUE(apparent_session == ApparentSession{});
+}
+
+// The Moon's reduction leaves the Earth's radius that moonll's parallax correction reads:
+// a new session's moonll must not see the last session's.
+TEST(StateReset, MoonllAfterAResetIsTheFreshOne) {
+    const double J = 2460385.4;
+    const auto moon_of_fresh_session = [J] {
+        reset_module_state();
+        JD = J;
+        update();
+        double rect[3], pol[3];
+        moonll(TDT, rect, pol);
+        return std::vector<double>{rect[0], rect[1], rect[2], pol[0], pol[1], pol[2]};
+    };
+    const std::vector<double> first = moon_of_fresh_session();
+    capture_stdout([J] {
+        JD = J;
+        update();
+        objnum = 10;
+        domoon();
+    });
+    const std::vector<double> second = moon_of_fresh_session();
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(same_bits(first[i], second[i])) << i;
 }
 
 TEST(StateReset, TheNextSessionGivesTheSameOutput) {

@@ -2,33 +2,28 @@
 #include <cmath>
 
 #include "apparent/apparent.h"
+#include "apparent/apparent_session.h"
 #include "common/constants.h"
 #include "common/state.h"
 #include "common/zatan2.h"
 #include "orbits/orbits.h"
 
 namespace {
-// The last apparent place from moonll (radians) and the Earth's equatorial radius in au
-// as domoon last set it.
-double ra = 0.0, dec = 0.0;
-double Rearth = 0.0;
-}  // namespace
-
-namespace {
 
 // moonll's work after the lunar theory: pol holds gmoon's polar place at J.
 void moonll_tail(double J, double rect[3], double pol[3]) {
+    MoonLastPlace& last = apparent_session.moon;
     epsiln(J);
     for (int i = 0; i < 3; ++i) obpolar[i] = pol[i];
-    pol[0] -= DTR * 0.0118 * Rearth / pol[2];
+    pol[0] -= DTR * 0.0118 * last.Rearth / pol[2];
     const double cb = std::cos(pol[1]), sb = std::sin(pol[1]);
     const double cl = std::cos(pol[0]), sl = std::sin(pol[0]);
     rect[0] = cb * cl;
     rect[1] = coseps * cb * sl - sineps * sb;
     rect[2] = sineps * cb * sl + coseps * sb;
     nutate(TDT, rect);
-    ra = zatan2(rect[0], rect[1]);
-    dec = std::asin(rect[2]);
+    last.ra = zatan2(rect[0], rect[1]);
+    last.dec = std::asin(rect[2]);
 }
 
 }  // namespace
@@ -44,20 +39,21 @@ int moonll(double J, double rect[3], double pol[3]) {
 }
 
 void moon_apparent_place(double polar[3]) {
-    Rearth = 0.001 * aearth / au;
+    MoonLastPlace& last = apparent_session.moon;
+    last.Rearth = 0.001 * aearth / au;
     // The places 0.001 day apart from one pass over the lunar tables.
     const double J1 = TDT - 0.001, J = TDT;
     double rect1[3], pol1[3], rect[3], pol[3];
     gmoon_pair(J1, J, rect1, pol1, rect, pol);
     moonll_tail(J1, rect1, pol1);
-    const double ra1 = ra, dec1 = dec;
+    const double ra1 = last.ra, dec1 = last.dec;
     moonll_tail(J, rect, pol);
-    dradt = ra - ra1;
+    dradt = last.ra - ra1;
     if (dradt >= PI) dradt -= 2.0 * PI;
     if (dradt <= -PI) dradt += 2.0 * PI;
     dradt *= 1000.0;
-    ddecdt = (dec - dec1) * 1000.0;
-    polar[0] = ra;
-    polar[1] = dec;
+    ddecdt = (last.dec - dec1) * 1000.0;
+    polar[0] = last.ra;
+    polar[1] = last.dec;
     polar[2] = pol[2];
 }

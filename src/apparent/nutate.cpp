@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "apparent/apparent.h"
+#include "apparent/apparent_session.h"
 #include "common/constants.h"
 #include "common/state.h"
 #include "orbits/multiple_angles.h"
@@ -249,8 +250,9 @@ int nutate(double J, double p[3]) {
 
     // The cosines and sines of the rotation, kept for the obliquity and nutation they were
     // made from (compared bit for bit).
-    static std::uint64_t key[3] = {~0ULL, ~0ULL, ~0ULL};
-    static double ce, se, sino, cl, sl;
+    NutationRotation& r = apparent_session.rotation;
+    std::uint64_t (&key)[3] = r.key;
+    double &ce = r.ce, &se = r.se, &sino = r.sino, &cl = r.cl, &sl = r.sl;
     const std::uint64_t now[3] = {std::bit_cast<std::uint64_t>(eps), std::bit_cast<std::uint64_t>(nutl),
                                   std::bit_cast<std::uint64_t>(nuto)};
     if (now[0] != key[0] || now[1] != key[1] || now[2] != key[2]) {

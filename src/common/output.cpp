@@ -12,6 +12,8 @@
 
 const char* progname = "kestu";
 
+FinishHooks finish_hooks;
+
 void warn(const char* format, ...) {
     std::fprintf(stderr, "%s: ", progname);
     va_list args;
@@ -23,10 +25,7 @@ void warn(const char* format, ...) {
 
 namespace {
 
-std::vector<int (*)(int)>& hooks() {
-    static std::vector<int (*)(int)> list;
-    return list;
-}
+std::vector<int (*)(int)>& hooks() { return finish_hooks.hooks; }
 
 // Flushes standard output; false when this or any earlier write to it failed.
 bool output_written(int* error) {

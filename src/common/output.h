@@ -5,6 +5,8 @@
 // up) at one point.
 #pragma once
 
+#include <vector>
+
 // Name put before every message on standard error.
 extern const char* progname;
 
@@ -15,6 +17,13 @@ constexpr int exit_refused = 2;  // an output file that would overwrite an input
 
 // Writes "progname: ", the formatted text and a line end on standard error.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The hooks of the session's end, in the order they were added.
+struct FinishHooks {
+    std::vector<int (*)(int)> hooks;
+    bool operator==(const FinishHooks&) const = default;
+};
+extern FinishHooks finish_hooks;
 
 // Work done when the run ends, before its output files are put in place: closing a file,
 // reporting what could not be written. A hook gets the status the run ends with and

@@ -10,16 +10,15 @@
 const char* const start_inputs[] = {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini",
                                     "wait.ini",  "night.ini",  "horizon.txt", "orbit.cat", nullptr};
 
+OutputGuardState output_guard_state;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    std::string what;
-    std::string path;
-};
-std::vector<Output> outputs;
-std::vector<std::string> named_inputs;  // the catalogues named in the dialogue
+using Output = OutputGuardState::Output;
+std::vector<Output>& outputs = output_guard_state.outputs;
+std::vector<std::string>& named_inputs = output_guard_state.named_inputs;
 
 // What a name leads to: the file at the end of its symbolic links, if it exists, and the
 // place of that end (its folder resolved, its name).
@@ -91,7 +90,4 @@ void guard_input(const std::string& path) {
     named_inputs.push_back(path);
 }
 
-void output_guard_reset() {
-    outputs.clear();
-    named_inputs.clear();
-}
+void output_guard_reset() { output_guard_state = OutputGuardState{}; }

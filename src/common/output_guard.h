@@ -9,6 +9,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// The outputs taken so far, each with what it is in messages, and the catalogues named in
+// the dialogue, for the session.
+struct OutputGuardState {
+    struct Output {
+        std::string what;
+        std::string path;
+        bool operator==(const Output&) const = default;
+    };
+    std::vector<Output> outputs;
+    std::vector<std::string> named_inputs;
+    bool operator==(const OutputGuardState&) const = default;
+};
+extern OutputGuardState output_guard_state;
 
 // The files the run reads from the current folder.
 extern const char* const start_inputs[];

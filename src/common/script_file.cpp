@@ -10,37 +10,29 @@
 #include "common/output.h"
 #include "common/whole_file.h"
 
+ScriptFileState script_file_state;
+
 namespace {
 
-WholeFile* script = nullptr;
-int scope_depth = 0;     // > 0 while the lines printed belong to the script
-int write_error = 0;     // errno of the first failed write, 0 when none failed
-
-// The script's last lines, to tell whether it ends with closecommport: (their first bytes
-// and their lengths): the line being written, and the last whole line that is not blank.
-struct LineEnd {
-    std::string start;
-    std::size_t length = 0;
-};
-LineEnd open_line, last_line;
-int passes_closed = 0;   // closecommport: lines in the script
+using LineEnd = ScriptFileState::LineEnd;
+ScriptFileState& st() { return script_file_state; }
 
 bool is_close(const LineEnd& line) { return line.length == 14 && line.start == "closecommport:"; }
 
 void note_failure() {
     if (errno == EPIPE) broken_pipe_accounted();
-    if (write_error == 0) write_error = errno ? errno : EIO;
+    if (st().write_error == 0) st().write_error = errno ? errno : EIO;
 }
 
 void follow_lines(const char* text, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (text[i] == '\n') {
-            if (is_close(open_line)) ++passes_closed;
-            if (open_line.length > 0) last_line = open_line;
-            open_line = LineEnd{};
+            if (is_close(st().open_line)) ++st().passes_closed;
+            if (st().open_line.length > 0) st().last_line = st().open_line;
+            st().open_line = LineEnd{};
         } else {
-            if (open_line.start.size() < 32) open_line.start += text[i];
-            ++open_line.length;
+            if (st().open_line.start.size() < 32) st().open_line.start += text[i];
+            ++st().open_line.length;
         }
     }
 }
@@ -48,12 +40,12 @@ void follow_lines(const char* text, std::size_t n) {
 void to_script(const char* text, std::size_t n) {
     if (n == 0) return;
     errno = 0;
-    if (std::fwrite(text, 1, n, script->stream()) != n) note_failure();
+    if (std::fwrite(text, 1, n, st().script->stream()) != n) note_failure();
     follow_lines(text, n);
 }
 
 // Whether the script's last line that is not blank is closecommport:.
-bool ends_closed() { return is_close(open_line.length > 0 ? open_line : last_line); }
+bool ends_closed() { return is_close(st().open_line.length > 0 ? st().open_line : st().last_line); }
 
 }  // namespace
 
@@ -61,15 +53,15 @@ bool script_file_open(const std::string& path, std::string& error, bool& refused
     script_file_reset();
     WholeFile* f = WholeFile::create(path, error, refused);
     if (!f) return false;
-    script = f;
+    st().script = f;
     at_finish(script_file_finish);
     return true;
 }
 
-bool script_file_active() { return script != nullptr; }
+bool script_file_active() { return st().script != nullptr; }
 
 void script_pass_without_list() {
-    if (passes_closed > 0) --passes_closed;
+    if (st().passes_closed > 0) --st().passes_closed;
 }
 
 int emit(const char* fmt, ...) {
@@ -93,7 +85,7 @@ int emit(const char* fmt, ...) {
     errno = 0;
     const bool wrote = std::fwrite(text, 1, len, stdout) == len;
     const int write_errno = wrote ? 0 : errno;
-    if (script && scope_depth > 0) to_script(text, len);
+    if (st().script && st().scope_depth > 0) to_script(text, len);
     // Every script line is a point where lost output is noticed, even in a long
     // tabulation without prompts.
     if (std::ferror(stdout) || broken_pipe_signalled()) check_output(write_errno);
@@ -101,40 +93,41 @@ int emit(const char* fmt, ...) {
 }
 
 void emit_script_only(const char* text) {
-    if (script && scope_depth > 0) to_script(text, std::strlen(text));
+    if (st().script && st().scope_depth > 0) to_script(text, std::strlen(text));
 }
 
 ScriptScope::ScriptScope(bool active) : active_(active) {
-    if (active_) ++scope_depth;
+    if (active_) ++st().scope_depth;
 }
 ScriptScope::~ScriptScope() {
-    if (active_) --scope_depth;
+    if (active_) --st().scope_depth;
 }
 
-DialogueOnly::DialogueOnly() : saved_(scope_depth) { scope_depth = 0; }
-DialogueOnly::~DialogueOnly() { scope_depth = saved_; }
+DialogueOnly::DialogueOnly() : saved_(st().scope_depth) { st().scope_depth = 0; }
+DialogueOnly::~DialogueOnly() { st().scope_depth = saved_; }
 
 int script_file_finish(int status) {
-    if (!script) return status;
-    WholeFile* f = script;
-    script = nullptr;
+    if (!st().script) return status;
+    WholeFile* f = st().script;
+    st().script = nullptr;
     // No pass was closed: no observing list was made (a catalogue that could not be found,
     // standard input ending at its prompt), whatever the camera lines sent before.
-    if (status != 0 || passes_closed == 0) {
+    if (status != 0 || st().passes_closed == 0) {
         f->discard();
         return status;
     }
     if (!ends_closed()) {
         // The run ended inside a pass: the telescope program is not left with its port open.
-        const char* close = open_line.length > 0 ? "\nclosecommport:\n\n" : "closecommport:\n\n";
-        script = f;
+        const char* close = st().open_line.length > 0 ? "\nclosecommport:\n\n" : "closecommport:\n\n";
+        st().script = f;
         to_script(close, std::strlen(close));
-        script = nullptr;
+        st().script = nullptr;
     }
     int error = 0;
-    if (!f->close(error) && write_error == 0) write_error = error;
-    if (write_error != 0) {
-        warn("the script file %s was not written completely: %s", f->name().c_str(), std::strerror(write_error));
+    if (!f->close(error) && st().write_error == 0) st().write_error = error;
+    if (st().write_error != 0) {
+        warn("the script file %s was not written completely: %s", f->name().c_str(),
+             std::strerror(st().write_error));
         f->discard();
         return status == 0 ? exit_input : status;
     }
@@ -142,10 +135,6 @@ int script_file_finish(int status) {
 }
 
 void script_file_reset() {
-    if (script) script->discard();
-    script = nullptr;
-    scope_depth = 0;
-    write_error = 0;
-    passes_closed = 0;
-    open_line = last_line = LineEnd{};
+    if (st().script) st().script->discard();
+    st() = ScriptFileState{};
 }

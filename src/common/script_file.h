@@ -15,7 +15,30 @@
 // prompt after the camera lines).
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+class WholeFile;
+
+// The script file of the session. The file itself belongs to the run's output files
+// (whole_file.h); this holds what the lines written to it have shown.
+struct ScriptFileState {
+    WholeFile* script = nullptr;
+    int scope_depth = 0;  // > 0 while the lines printed belong to the script
+    int write_error = 0;  // errno of the first failed write, 0 when none failed
+    // The script's last lines, to tell whether it ends with closecommport: (their first
+    // bytes and their lengths): the line being written, and the last whole line that is
+    // not blank.
+    struct LineEnd {
+        std::string start;
+        std::size_t length = 0;
+        bool operator==(const LineEnd&) const = default;
+    };
+    LineEnd open_line, last_line;
+    int passes_closed = 0;  // closecommport: lines in the script
+    bool operator==(const ScriptFileState&) const = default;
+};
+extern ScriptFileState script_file_state;
 
 // Prepares the script file (nothing is written to FILE before the run's end). On failure
 // returns false and sets error; refused is set when the name itself is refused.

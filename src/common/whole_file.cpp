@@ -14,6 +14,8 @@
 
 #include "common/output.h"
 
+WholeFileList whole_file_list;
+
 namespace {
 
 // The temporary files that exist, as the signal handler reads them: fixed buffers in a
@@ -26,11 +28,7 @@ struct Temporary {
 };
 Temporary* volatile temporaries = nullptr;
 
-// The files of the run in the order of their creation.
-std::vector<WholeFile*>& files() {
-    static std::vector<WholeFile*> list;
-    return list;
-}
+std::vector<WholeFile*>& files() { return whole_file_list.files; }
 
 // Every signal held back while it lives.
 class SignalsHeld {
@@ -70,7 +68,7 @@ void split(const std::string& name, std::string& folder, std::string& base) {
 
 // Letters for a temporary name: from the time, the process and a counter, mixed.
 std::string random_letters() {
-    static std::uint64_t counter = 0;
+    std::uint64_t& counter = whole_file_list.names_made;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^

@@ -13,8 +13,10 @@
 // onto it would lose the link, and writing through it would replace what it points at.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class WholeFile {
 public:
@@ -52,6 +54,17 @@ private:
     int write_error_ = 0;    // errno of a failed close, 0 when none
     void* listed_ = nullptr; // its entry in the list the signal handler reads
 };
+
+// The files of the session in the order of their creation, and the count of temporary
+// names made (mixed into the next one). The files are given up by whole_files_discard
+// before the defaults are assigned. The temporary files the signal handler removes stay
+// in a list of their own, which only a handler-safe form can hold.
+struct WholeFileList {
+    std::vector<WholeFile*> files;
+    std::uint64_t names_made = 0;
+    bool operator==(const WholeFileList&) const = default;
+};
+extern WholeFileList whole_file_list;
 
 // The run's end: when land is true every file not given up is closed and renamed into
 // place, in the order of creation; otherwise every one is given up. Returns false when a

@@ -13,8 +13,7 @@
 
 const char* const kestu_version = "5.4g";
 
-std::string script_path;
-std::string chart_path;
+CommandLine command_line;
 
 namespace {
 
@@ -30,10 +29,10 @@ struct Option {
 };
 
 const Option options[] = {
-    {"--script", "-o", "FILE", "write the telescope script alone to FILE as well", &script_path,
+    {"--script", "-o", "FILE", "write the telescope script alone to FILE as well", &command_line.script_path,
      Action::none},
     {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...",
-     &chart_path, Action::none},
+     &command_line.chart_path, Action::none},
     {"--help", nullptr, nullptr, "print this help and exit", nullptr, Action::help},
     {"--version", nullptr, nullptr, "print the version and exit", nullptr, Action::version},
 };

@@ -6,12 +6,18 @@
 // The version that --version prints and the banner shows.
 extern const char* const kestu_version;
 
-// File named on the command line for the telescope script; empty when none is named.
-extern std::string script_path;
+// The files named on the command line, for the session: the telescope script, and the
+// night chart of the first observing pass (later passes add -2, -3, ... before the
+// extension). Empty when none is named.
+struct CommandLine {
+    std::string script_path;
+    std::string chart_path;
+    bool operator==(const CommandLine&) const = default;
+};
+extern CommandLine command_line;
 
-// File named on the command line for the night chart of the first observing pass (later
-// passes add -2, -3, ... before the extension); empty when none is named.
-extern std::string chart_path;
+inline std::string& script_path = command_line.script_path;
+inline std::string& chart_path = command_line.chart_path;
 
 // Reads the arguments of main. Returns -1 when the dialogue is to run; otherwise the
 // program has done what the arguments asked (printed the usage or the version, or

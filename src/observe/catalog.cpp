@@ -31,23 +31,12 @@
 #include "common/state.h"
 #include "observe/chart_file.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 #include "observe/textline.h"
 
 namespace {
-
-// What identifies a file and its content for the cache.
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{}, ctime{};
-    bool operator==(const FileId& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
 
 FileId file_id(const struct stat& st) {
     FileId id;
@@ -59,31 +48,13 @@ FileId file_id(const struct stat& st) {
     return id;
 }
 
-struct OpenCatalogue {
-    std::FILE* f = nullptr;
-    FileId id;
-    bool regular = true;  // a regular file, which can be read again from its start
-    int record = 0;  // number of the last record read; f stands just after it
-    int line = 0;    // number of the last line read
-};
+CatalogueFiles& files() { return observe_session.catalogues; }
 
-std::map<std::string, OpenCatalogue>& catalogues() {
-    static std::map<std::string, OpenCatalogue> open;
-    return open;
-}
-
-void forget(OpenCatalogue& c) {
-    if (c.f) std::fclose(c.f);
-    c = OpenCatalogue{};
-}
-
-// Set while the cursor stands behind a prompt, so that a command printed next begins a
-// line of its own.
-bool prompt_open = false;
+void forget(OpenCatalogue& c) { c = OpenCatalogue{}; }
 
 // The end of a catalogue: its '-' marker line, or the end of the file.
 [[noreturn]] void end_of_catalogue() {
-    if (prompt_open) std::fputc('\n', stdout);  // the prompt's line is not part of the script
+    if (files().prompt_open) std::fputc('\n', stdout);  // the prompt's line is not part of the script
     pass_summary_report();
     {
         ScriptScope in_script;
@@ -97,7 +68,7 @@ bool prompt_open = false;
 // A catalogue that cannot be read to its end: the script is closed, and the run fails.
 [[noreturn]] void catalogue_read_error(const std::string& name, int error) {
     warn("cannot read catalogue %s: %s", name.c_str(), std::strerror(error));
-    if (prompt_open) std::fputc('\n', stdout);
+    if (files().prompt_open) std::fputc('\n', stdout);
     pass_summary_report();
     {
         ScriptScope in_script;
@@ -110,24 +81,18 @@ bool prompt_open = false;
 
 }  // namespace
 
-void close_catalogues() {
-    for (auto& [name, c] : catalogues()) forget(c);
-    catalogues().clear();
-}
-
-// Set when the orbit catalogue has no record left for the last call.
-bool orbit_catalogue_ended = false;
+void close_catalogues() { files().open.clear(); }
 
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
     int& counter = lines_per_record == 2 ? session.catalogues.orblinenum : linenum;
-    OpenCatalogue& c = catalogues()[name];
+    OpenCatalogue& c = files().open[name];
     struct stat st;
     const bool known = ::stat(name.c_str(), &st) == 0;
     const bool unchanged = known && c.id == file_id(st);
     const bool resume = c.f && (unchanged || !c.regular) && c.record <= counter;
     if (!resume) {
         forget(c);
-        c.f = observe_io::open_readable(name.c_str());
+        c.f.reset(observe_io::open_readable(name.c_str()));
         if (!c.f) {
             const int error = errno;
             std::printf("Can't find file %s\n", name.c_str());
@@ -135,7 +100,7 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
             return false;
         }
         struct stat opened;
-        if (fstat(fileno(c.f), &opened) == 0) {
+        if (fstat(fileno(c.f.get()), &opened) == 0) {
             c.id = file_id(opened);
             c.regular = S_ISREG(opened.st_mode);
         }
@@ -145,9 +110,9 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
     for (int rec = c.record; rec < wanted; ++rec) {
         for (int k = 0; k < lines_per_record; ++k) {
             std::string& line = (k == 0) ? line1 : line2;
-            const observe_io::LineRead got = observe_io::read_bounded_line(c.f, line);
+            const observe_io::LineRead got = observe_io::read_bounded_line(c.f.get(), line);
             bool ended = got == observe_io::LineRead::end;
-            if (ended && std::ferror(c.f)) catalogue_read_error(name, errno);
+            if (ended && std::ferror(c.f.get())) catalogue_read_error(name, errno);
             if (!ended) {
                 ++c.line;
                 if (got == observe_io::LineRead::endless) {
@@ -167,7 +132,7 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
             if (lines_per_record == 1) end_of_catalogue();
             // The orbit catalogue has no record left: this enquiry gets none.
             forget(c);
-            orbit_catalogue_ended = true;
+            files().orbit_catalogue_ended = true;
             return false;
         }
     }
@@ -297,11 +262,11 @@ int getorbit(orbelem* record) {
     getnum("Name of orbit catalogue file: ", &orbnam, strfmt);
     guard_input(orbnam);
     std::string line1, line2;
-    prompt_open = true;
-    orbit_catalogue_ended = false;
+    files().prompt_open = true;
+    files().orbit_catalogue_ended = false;
     const bool found = fincat(orbnam, 2, line1, line2);
-    prompt_open = false;
-    if (orbit_catalogue_ended) {
+    files().prompt_open = false;
+    if (files().orbit_catalogue_ended) {
         std::fputc('\n', stdout);  // ends the prompt's line
         warn("the orbit catalogue %s has no record %d", orbnam.c_str(), session.catalogues.orblinenum + 1);
         return 2;

@@ -12,14 +12,12 @@
 #include "common/state.h"
 #include "common/whole_file.h"
 #include "observe/night_chart.h"
+#include "observe/observe_session.h"
 #include "observe/pass_record.h"
 
 namespace {
 
-std::string base_path;              // the name given on the command line
-WholeFile* first_file = nullptr;    // prepared at the start, written by the first pass
-int passes = 0;                     // charts written or attempted
-bool failed = false;
+ChartFiles& charts() { return observe_session.charts; }
 
 // The pass just ended, in the terms of the chart.
 ChartPass chart_pass(int number) {
@@ -73,8 +71,8 @@ bool chart_file_open(const std::string& path, std::string& error, bool& refused)
     chart_files_reset();
     WholeFile* f = WholeFile::create(path, error, refused);
     if (!f) return false;
-    first_file = f;
-    base_path = path;
+    charts().first_file = f;
+    charts().base_path = path;
     pass_record_enable(true);
     at_finish(chart_files_finish);
     return true;
@@ -84,17 +82,17 @@ void chart_pass_end() {
     if (!pass_record.charted) return;
     pass_record.charted = false;
     pass_record_close();
-    const int number = ++passes;
-    const std::string name = chart_file_name(base_path, number);
+    const int number = ++charts().passes;
+    const std::string name = chart_file_name(charts().base_path, number);
     const std::string svg = night_chart_svg(pass_record, chart_pass(number));
     WholeFile* f = nullptr;
     if (number == 1) {
-        f = first_file;
-        first_file = nullptr;
+        f = charts().first_file;
+        charts().first_file = nullptr;
     } else {
         // A later chart's name is new to the run: it may not be an input or the script.
         if (!guard_output("the chart file", name)) {
-            failed = true;
+            charts().failed = true;
             return;
         }
         std::string error;
@@ -102,7 +100,7 @@ void chart_pass_end() {
         f = WholeFile::create(name, error, refused);
         if (!f) {
             warn("cannot open the chart file %s: %s", name.c_str(), error.c_str());
-            failed = true;
+            charts().failed = true;
             return;
         }
     }
@@ -112,23 +110,20 @@ void chart_pass_end() {
         if (error == EPIPE) broken_pipe_accounted();
         warn("the chart file %s was not written completely: %s", name.c_str(), std::strerror(error));
         f->discard();
-        failed = true;
+        charts().failed = true;
     }
 }
 
 int chart_files_finish(int status) {
-    if (first_file) {  // no pass in the run: no chart
-        first_file->discard();
-        first_file = nullptr;
+    if (charts().first_file) {  // no pass in the run: no chart
+        charts().first_file->discard();
+        charts().first_file = nullptr;
     }
-    return status == 0 && failed ? exit_input : status;
+    return status == 0 && charts().failed ? exit_input : status;
 }
 
 void chart_files_reset() {
-    if (first_file) first_file->discard();
-    first_file = nullptr;
-    base_path.clear();
-    passes = 0;
-    failed = false;
+    if (charts().first_file) charts().first_file->discard();
+    charts() = ChartFiles{};
     pass_record_reset();
 }

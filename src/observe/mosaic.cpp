@@ -16,17 +16,17 @@
 #include "common/state.h"
 #include "observe/gate.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
 #include "observe/pass_record.h"
 #include "time/time.h"
 
 namespace {
 
-std::string tile_name;
-long long tile_number = 0;
+MosaicTile& tile() { return observe_session.tile; }
 
 void tile_header() {
     update();
-    emit("setfilename:%s-%lld\n", tile_name.c_str(), tile_number);
+    emit("setfilename:%s-%lld\n", tile().name.c_str(), tile().number);
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ int rstar1(catstar* record) {
     pass_record_centre(*record);
     const double ra0 = record->ra_rad;
     const double dec0 = record->dec_rad;
-    tile_name = record->objname;
-    tile_number = 0;
+    tile().name = record->objname;
+    tile().number = 0;
     gate_accept_hook = tile_header;
     bool advance = false;  // the last tile was accepted: the clock moves on first
     // The counters are wide so that twice the largest grid half-width cannot overflow.
@@ -55,7 +55,7 @@ int rstar1(catstar* record) {
                 earth_step();
             }
             emit(";        i= %lld j = %lld ra = %lf, dec = %lf\n", i, j, record->ra_rad, record->dec_rad);
-            ++tile_number;
+            ++tile().number;
             rstar(record);
             pass_record_target(*record);
             advance = rejectalt == 0;

@@ -42,8 +42,6 @@ extern const char* const lngfmt;  // "%ld" -> long*
 extern const char* const dblfmt;  // "%lf" -> double*
 extern const char* const strfmt;  // "%s"  -> std::string*
 int getnum(const char* prompt, void* value, const char* format);
-// The replies are read afresh from standard input's next line, as at the start of a run.
-void reset_replies();
 // Asks for a count of at least 1 until one is given.
 void getcount(const char* prompt, int* count);
 double zgetdate();

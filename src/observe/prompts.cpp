@@ -16,6 +16,7 @@
 #include "common/output.h"
 #include "common/state.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
 #include "observe/textline.h"
 #include "time/time.h"
 
@@ -32,10 +33,7 @@ namespace {
 // runs on without a line end, ends the program.
 // The reader of the replies, kept between prompts (a line end split across reads, and
 // whether the first line, which may begin with a byte-order mark, is still to come).
-observe_io::ReplyReader& reply_reader() {
-    static observe_io::ReplyReader in(stdin);
-    return in;
-}
+observe_io::ReplyReader& reply_reader() { return observe_session.replies; }
 
 observe_io::LineRead read_reply(std::string& line) {
     observe_io::ReplyReader& in = reply_reader();
@@ -200,5 +198,3 @@ double gethms() {
 void getcount(const char* prompt, int* count) {
     get_within(prompt, count, intfmt, 1, std::numeric_limits<int>::max(), "Count");
 }
-
-void reset_replies() { reply_reader() = observe_io::ReplyReader(stdin); }

@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "observe/altitude_sampler.h"
 #include "observe/gate_rules.h"
+#include "observe/observe_session.h"
 
 namespace {
 
@@ -24,67 +25,49 @@ double separation(double ra1, double dec1, double ra2, double dec2) {
 // from its own reduction, kept while the site and time scales stay as they are: slots that
 // follow one another share their nodes. Between nodes the place is interpolated linearly
 // (the Sun moves about 0.04 degree an hour, smoothly: the error stays under 1e-5 degree).
-class SunNodes {
-public:
-    void place_at(double jd, double out[3]) {
-        refresh();
-        const double n = std::floor(jd / HOUR);
-        const double f = jd / HOUR - n;
-        const Node& a = node(n);
-        const Node& b = node(n + 1.0);
-        const double dra = std::remainder(b.place[0] - a.place[0], 2.0 * PI);
-        out[0] = a.place[0] + f * dra;
-        out[1] = a.place[1] + f * (b.place[1] - a.place[1]);
-        out[2] = a.place[2] + f * (b.place[2] - a.place[2]);
-    }
+constexpr double HOUR = 1.0 / 24.0;
 
-private:
-    static constexpr double HOUR = 1.0 / 24.0;
-    struct Node {
-        double place[3];
-    };
-    std::map<double, Node> nodes_;
-    double key_[8] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
-
-    void refresh() {
-        const double key[8] = {tlong, glat, height, attemp, atpress, static_cast<double>(jdflag), dtgiven, trho};
-        bool same = true;
-        for (int i = 0; i < 8; ++i) same = same && key[i] == key_[i];
-        if (same && nodes_.size() < 4096) return;
-        nodes_.clear();
-        for (int i = 0; i < 8; ++i) key_[i] = key[i];
-    }
-    const Node& node(double n) {
-        auto it = nodes_.find(n);
-        if (it != nodes_.end()) return it->second;
-        const SkyPosition p = sun_position(n * HOUR);
-        Node v{{p.place[0], p.place[1], p.place[2]}};
-        return nodes_.emplace(n, v).first->second;
-    }
-};
-
-SunNodes& sun_nodes() {
-    static SunNodes nodes;
-    return nodes;
+// Empties the nodes when the site or the time scales have changed (or when they have grown
+// many).
+void refresh(SunNodes& s) {
+    const double key[8] = {tlong, glat, height, attemp, atpress, static_cast<double>(jdflag), dtgiven, trho};
+    bool same = s.keyed;
+    for (int i = 0; i < 8; ++i) same = same && key[i] == s.key[i];
+    if (same && s.nodes.size() < 4096) return;
+    s.nodes.clear();
+    for (int i = 0; i < 8; ++i) s.key[i] = key[i];
+    s.keyed = true;
 }
 
-// What every target of one slot shares: the instants checked, the sidereal time and the
-// Sun's topocentric position at each.
-struct SlotSky {
-    // The slot and the site it was made for.
-    double jd0 = NAN, ut0 = NAN, tdt0 = NAN, length = NAN;
-    double lon = NAN, lat = NAN, h = NAN, temp = NAN, press = NAN;
-    std::vector<double> offset_days, last_rad;
-    std::vector<HorizonPosition> sun;
+const SunNodes::Node& node(SunNodes& s, double n) {
+    auto it = s.nodes.find(n);
+    if (it != s.nodes.end()) return it->second;
+    const SkyPosition p = sun_position(n * HOUR);
+    SunNodes::Node v{{p.place[0], p.place[1], p.place[2]}};
+    return s.nodes.emplace(n, v).first->second;
+}
 
-    bool made_for(double jd, double ut, double len) const {
-        return jd == jd0 && ut == ut0 && TDT == tdt0 && len == length && tlong == lon && glat == lat &&
-               height == h && attemp == temp && atpress == press;
-    }
-};
+void sun_place_at(double jd, double out[3]) {
+    SunNodes& s = observe_session.slots.sun_nodes;
+    refresh(s);
+    const double n = std::floor(jd / HOUR);
+    const double f = jd / HOUR - n;
+    const SunNodes::Node& a = node(s, n);
+    const SunNodes::Node& b = node(s, n + 1.0);
+    const double dra = std::remainder(b.place[0] - a.place[0], 2.0 * PI);
+    out[0] = a.place[0] + f * dra;
+    out[1] = a.place[1] + f * (b.place[1] - a.place[1]);
+    out[2] = a.place[2] + f * (b.place[2] - a.place[2]);
+}
+
+bool made_for(const SlotSky& s, double jd, double ut, double len) {
+    return s.made && jd == s.jd0 && ut == s.ut0 && TDT == s.tdt0 && len == s.length && tlong == s.lon &&
+           glat == s.lat && height == s.h && attemp == s.temp && atpress == s.press;
+}
 
 void make_sky(SlotSky& s, double jd0, double ut0, double length) {
     s = SlotSky{};
+    s.made = true;
     s.jd0 = jd0;
     s.ut0 = ut0;
     s.tdt0 = TDT;
@@ -100,7 +83,7 @@ void make_sky(SlotSky& s, double jd0, double ut0, double length) {
     for (long k = 0; k <= n; ++k) s.offset_days.push_back(k == n ? length : static_cast<double>(k) * step);
     for (double t : s.offset_days) {
         double place[3];
-        sun_nodes().place_at(jd0 + t, place);
+        sun_place_at(jd0 + t, place);
         const double last = local_sidereal_rad(ut0 + t);
         s.last_rad.push_back(last);
         s.sun.push_back(horizon_position(place, last));
@@ -108,8 +91,8 @@ void make_sky(SlotSky& s, double jd0, double ut0, double length) {
 }
 
 const SlotSky& slot_sky(double jd0, double ut0, double length) {
-    static SlotSky sky;
-    if (!sky.made_for(jd0, ut0, length)) make_sky(sky, jd0, ut0, length);
+    SlotSky& sky = observe_session.slots.sky;
+    if (!made_for(sky, jd0, ut0, length)) make_sky(sky, jd0, ut0, length);
     return sky;
 }
 

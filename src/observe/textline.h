@@ -148,6 +148,7 @@ public:
     // began.
     LineRead next(std::string& line);
     bool failed() const { return std::ferror(f_) != 0; }
+    bool operator==(const ReplyReader&) const = default;
 
 private:
     std::FILE* f_;

@@ -14,21 +14,16 @@ namespace orbits::series {
 
 Lane2 scratch[2 * kBlock];
 AnglePair scratch2[2 * kBlock];
-std::uint64_t row_arg[kRows];
-int row_filled[kRows];
+AngleRowKeys row_keys;
 
 namespace {
 
-// The rows of scratch2 are reused like the single rows.
-std::uint64_t row_arg2[kRows][2];
-int row_filled2[kRows];
-
 void sscc_row_pair(int k, double arg_a, double arg_b, int n) {
     const std::uint64_t ba = std::bit_cast<std::uint64_t>(arg_a), bb = std::bit_cast<std::uint64_t>(arg_b);
-    if (row_filled2[k] >= n && row_arg2[k][0] == ba && row_arg2[k][1] == bb) return;
-    row_arg2[k][0] = ba;
-    row_arg2[k][1] = bb;
-    row_filled2[k] = n < 2 ? 2 : n;
+    if (row_keys.filled2[k] >= n && row_keys.arg2[k][0] == ba && row_keys.arg2[k][1] == bb) return;
+    row_keys.arg2[k][0] = ba;
+    row_keys.arg2[k][1] = bb;
+    row_keys.filled2[k] = n < 2 ? 2 : n;
     AnglePair* pos = scratch2 + kPos + k * kHarm;
     AnglePair* neg = scratch2 + kNeg + k * kHarm;
     const double sa = std::sin(arg_a);

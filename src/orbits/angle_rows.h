@@ -37,17 +37,25 @@ extern AnglePair scratch2[2 * kBlock];
 // A row asked again for the same argument and no more multiples is already right, so the
 // lunar theory, which fills the fundamental-argument rows twice for one date, makes its
 // sines and cosines once. The values are the same bit for bit either way.
-extern std::uint64_t row_arg[kRows];
-extern int row_filled[kRows];
+// The pair rows of scratch2 are keyed the same way, by both arguments. A new session
+// empties the keys.
+struct AngleRowKeys {
+    std::uint64_t arg[kRows] = {};
+    int filled[kRows] = {};
+    std::uint64_t arg2[kRows][2] = {};
+    int filled2[kRows] = {};
+    bool operator==(const AngleRowKeys&) const = default;
+};
+extern AngleRowKeys row_keys;
 
 // Row k from 1..max(n, 2) times arg (n at most kHarm). Reuse false: gplan, whose arguments
 // change with every date, fills its rows outright.
 template <bool Reuse = true>
 inline void sscc_row(int k, double arg, int n) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(arg);
-    if (Reuse && row_filled[k] >= n && row_arg[k] == bits) return;
-    row_arg[k] = bits;
-    row_filled[k] = n < 2 ? 2 : n;
+    if (Reuse && row_keys.filled[k] >= n && row_keys.arg[k] == bits) return;
+    row_keys.arg[k] = bits;
+    row_keys.filled[k] = n < 2 ? 2 : n;
     Lane2* pos = scratch + kPos + k * kHarm;
     Lane2* neg = scratch + kNeg + k * kHarm;
     multiples(std::sin(arg), std::cos(arg), n, [pos, neg](int i, double sn, double cn) {
@@ -82,9 +90,9 @@ inline void fill_rows(const sertab* plan, int rows, const double* arg) {
     for (; r + 1 < count; r += 2) {
         const int ka = row[r], kb = row[r + 1];
         const int n = wanted(ka);
-        row_arg[ka] = std::bit_cast<std::uint64_t>(arg[ka]);
-        row_arg[kb] = std::bit_cast<std::uint64_t>(arg[kb]);
-        row_filled[ka] = row_filled[kb] = n;
+        row_keys.arg[ka] = std::bit_cast<std::uint64_t>(arg[ka]);
+        row_keys.arg[kb] = std::bit_cast<std::uint64_t>(arg[kb]);
+        row_keys.filled[ka] = row_keys.filled[kb] = n;
         Lane2* pa = scratch + kPos + ka * kHarm;
         Lane2* na = scratch + kNeg + ka * kHarm;
         Lane2* pb = scratch + kPos + kb * kHarm;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "common/types.h"
@@ -102,15 +103,40 @@ struct Decoded {
 template <typename C, int NT>
 std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[NT]);
 
+// The program's constant descriptors, the only ones decoded.
+inline const sertab* const decoded_known[] = {&mer404, &ven404, &ear404, &mar404, &jup404, &sat404,
+                                              &ura404, &nep404, &plu404, &moonlr,  &moonlat};
+constexpr std::size_t kDecodedKnown = std::size(decoded_known);
+
+// The decoded forms, made on first use, per evaluator (C, NT): each reads its own set of
+// coefficient tables. A new session empties them.
+struct DecodedCache {
+    std::unique_ptr<Decoded<3>> real3[kDecodedKnown];
+    std::unique_ptr<Decoded<1>> int1[kDecodedKnown];
+    std::unique_ptr<Decoded<2>> int2[kDecodedKnown];
+    std::unique_ptr<Decoded<3>> int3[kDecodedKnown];
+    bool operator==(const DecodedCache&) const = default;
+
+    template <typename C, int NT>
+    std::unique_ptr<Decoded<NT>> (&forms())[kDecodedKnown] {
+        if constexpr (std::is_same_v<C, double>)
+            return real3;
+        else if constexpr (NT == 1)
+            return int1;
+        else if constexpr (NT == 2)
+            return int2;
+        else
+            return int3;
+    }
+};
+extern DecodedCache decoded_cache;
+
 // The cached form of one of the program's constant descriptors, or nullptr for any other.
-// Each evaluator (C, NT) has its own cache, as it reads its own set of coefficient tables.
 template <typename C, int NT>
-inline Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
-    static const sertab* const known[] = {&mer404, &ven404, &ear404, &mar404, &jup404, &sat404,
-                                          &ura404, &nep404, &plu404, &moonlr,  &moonlat};
-    static std::unique_ptr<Decoded<NT>> cache[std::size(known)];
-    for (std::size_t i = 0; i < std::size(known); ++i) {
-        if (known[i] != plan) continue;
+[[gnu::always_inline]] inline Decoded<NT>* cached(const sertab* plan, const void* const tab[NT]) {
+    std::unique_ptr<Decoded<NT>>(&cache)[kDecodedKnown] = decoded_cache.forms<C, NT>();
+    for (std::size_t i = 0; i < kDecodedKnown; ++i) {
+        if (decoded_known[i] != plan) continue;
         if (!cache[i]) cache[i] = decode<C, NT>(plan->argtab, tab);
         return cache[i].get();
     }

@@ -11,6 +11,8 @@
 
 namespace orbits::series {
 
+DecodedCache decoded_cache;
+
 template <typename C, int NT>
 std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[NT]) {
     auto d = std::make_unique<Decoded<NT>>();

@@ -14,8 +14,7 @@
 
 namespace orbits::series {
 
-double Args[kRows];
-double LP_equinox;
+MeanArgs mean_args;
 
 namespace {
 
@@ -75,25 +74,29 @@ double bracket_l(double T) {
 
 // The arguments of Ja are kept too, and put back into Args when the same pair is asked
 // again, so that Args holds Ja's arguments whichever way the call went.
+PairArgsCache pair_args_cache;
+
 void mean_elements_pair(double Ja, double Jb, ArgsPair& p) {
-    static std::uint64_t last[2];
-    static bool valid = false;
-    static double args_a[kRows], lp_a;
-    static ArgsPair kept;
+    PairArgsCache& c = pair_args_cache;
+    std::uint64_t(&last)[2] = c.last;
+    bool& valid = c.valid;
+    double(&args_a)[kRows] = c.args_a;
+    double& lp_a = c.lp_a;
+    ArgsPair& kept = c.kept;
     const std::uint64_t now[2] = {std::bit_cast<std::uint64_t>(Ja), std::bit_cast<std::uint64_t>(Jb)};
     if (!valid || now[0] != last[0] || now[1] != last[1]) {
         mean_elements(Jb);
-        std::copy(std::begin(Args), std::end(Args), kept.b);
-        kept.lp_b = LP_equinox;
+        std::copy(std::begin(mean_args.args), std::end(mean_args.args), kept.b);
+        kept.lp_b = mean_args.lp_equinox;
         mean_elements(Ja);
-        std::copy(std::begin(Args), std::end(Args), args_a);
-        lp_a = LP_equinox;
+        std::copy(std::begin(mean_args.args), std::end(mean_args.args), args_a);
+        lp_a = mean_args.lp_equinox;
         last[0] = now[0];
         last[1] = now[1];
         valid = true;
     } else {
-        std::copy(std::begin(args_a), std::end(args_a), Args);
-        LP_equinox = lp_a;
+        std::copy(std::begin(args_a), std::end(args_a), mean_args.args);
+        mean_args.lp_equinox = lp_a;
     }
     p = kept;
 }
@@ -109,16 +112,16 @@ int mean_elements(double J) {
         v = v - TURNAS * std::floor(v / TURNAS);
         const double P = f.slot == 13 ? bracket_l(T) : horner_up(f.c, f.n, T);
         const double value = v + T2 * P;
-        Args[f.slot - 1] = STR * value;
-        if (f.slot == 14) LP_equinox = value;
+        mean_args.args[f.slot - 1] = STR * value;
+        if (f.slot == 14) mean_args.lp_equinox = value;
     }
     return 0;
 }
 
 namespace orbits {
 
-double args_slot(int n) { return series::Args[n - 1]; }
-double lp_equinox() { return series::LP_equinox; }
+double args_slot(int n) { return series::mean_args.args[n - 1]; }
+double lp_equinox() { return series::mean_args.lp_equinox; }
 double linear_arg(int n, double T) { return series::planet_arg(n - 1, T); }
 
 }  // namespace orbits

@@ -3,19 +3,28 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/constants.h"
 #include "orbits/angle_rows.h"
 
 namespace orbits::series {
 
-// Fundamental arguments (radians; slot n in Args[n-1]) and the Moon's mean longitude of
-// date in arcseconds, as the last mean_elements call left them.
-extern double Args[kRows];
-extern double LP_equinox;
+// Fundamental arguments (radians; slot n in args[n-1]) and the Moon's mean longitude of
+// date in arcseconds, as the last mean_elements call left them (zero in a new session).
+struct MeanArgs {
+    double args[kRows] = {};
+    double lp_equinox = 0.0;
+    bool operator==(const MeanArgs& o) const {
+        for (int i = 0; i < kRows; ++i)
+            if (args[i] != o.args[i]) return false;
+        return lp_equinox == o.lp_equinox;
+    }
+};
+extern MeanArgs mean_args;
 
-// The fundamental arguments of date Jb, kept, with those of Ja left in Args and
-// LP_equinox as mean_elements(Ja) leaves them.
+// The fundamental arguments of date Jb, kept, with those of Ja left in mean_args as
+// mean_elements(Ja) leaves them.
 struct ArgsPair {
     double b[kRows];
     double lp_b;
@@ -23,6 +32,23 @@ struct ArgsPair {
 // mean_elements at two dates. The pair evaluators of one step all ask for the same two
 // dates, so the last pair's arguments are kept (dates compared bit for bit).
 void mean_elements_pair(double Ja, double Jb, ArgsPair& p);
+
+// What mean_elements_pair keeps: the bit patterns of the last two dates, the arguments
+// and mean longitude of the first, and the pair it returned. A new session empties it.
+struct PairArgsCache {
+    bool valid = false;
+    std::uint64_t last[2] = {0, 0};
+    double args_a[kRows] = {};
+    double lp_a = 0.0;
+    ArgsPair kept = {};
+    bool operator==(const PairArgsCache& o) const {
+        for (int i = 0; i < kRows; ++i)
+            if (args_a[i] != o.args_a[i] || kept.b[i] != o.kept.b[i]) return false;
+        return valid == o.valid && last[0] == o.last[0] && last[1] == o.last[1] && lp_a == o.lp_a &&
+               kept.lp_b == o.kept.lp_b;
+    }
+};
+extern PairArgsCache pair_args_cache;
 
 // Linear mean longitudes of gplan's arguments: arcseconds per 10000 Julian years and
 // arcseconds at J2000, slots 1..9 (Mercury to Pluto).

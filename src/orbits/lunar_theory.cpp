@@ -36,7 +36,7 @@ void gmoon_tail(double J, const sertab* lr, double lp, double lat, double rect[3
 
 int gmoon_with(double J, const sertab* lr, const sertab* lat, double rect[3], double pol[3]) {
     g2plan(J, lr, pol);
-    const double lp = series::LP_equinox;
+    const double lp = series::mean_args.lp_equinox;
     gmoon_tail(J, lr, lp, g1plan(J, lat), rect, pol);
     return 0;
 }

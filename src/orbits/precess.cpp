@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "orbits/orbits.h"
+#include "orbits/precession_turns.h"
 
 namespace {
 
@@ -43,17 +44,10 @@ void turn(double& a, double& b, double c, double s) {
     a = na;
 }
 
-// The cosines and sines of the three turns between J2000.0 and the frame of one date, in
-// one direction, kept for the last date asked in each direction.
-struct Turns {
-    double jd = 0.0;
-    bool valid = false;
-    double c[3], s[3];
-};
-Turns turns[2];
+using Turns = PrecessionTurns::Turns;
 
 const Turns& turns_for(double J, bool to_j2000) {
-    Turns& t = turns[to_j2000 ? 1 : 0];
+    Turns& t = precession_turns.direction[to_j2000 ? 1 : 0];
     if (t.valid && t.jd == J) return t;
     double T = (J - J2000) / JULIAN_CENTURY;
     T /= 10.0;
@@ -71,6 +65,8 @@ const Turns& turns_for(double J, bool to_j2000) {
 }
 
 }  // namespace
+
+PrecessionTurns precession_turns;
 
 // direction 1: from the mean frame of J to J2000.0; anything else: from J2000.0 to J.
 // Leaves the obliquity variables set for the frame the vector ends in.

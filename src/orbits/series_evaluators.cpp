@@ -20,7 +20,7 @@ namespace {
 int clamp_rows(int n, int limit) { return n < 0 ? 0 : (n > limit ? limit : n); }
 
 // The sums of the descriptor's NT tables at Ja and Jb in one pass over the rows of the
-// slots 0..rows-1: the arguments of Jb in ap, those of Ja left in Args. False, computing
+// slots 0..rows-1: the arguments of Jb in ap, those of Ja left in mean_args. False, computing
 // nothing, for a descriptor that is not one of the program's own.
 template <int NT>
 bool pair_sums(double Ja, double Jb, const sertab* plan, const void* const tab[NT], int rows, ArgsPair& ap,
@@ -30,7 +30,7 @@ bool pair_sums(double Ja, double Jb, const sertab* plan, const void* const tab[N
     mean_elements_pair(Ja, Jb, ap);
     const double Ta = (Ja - J2000) / plan->timescale;
     const double Tb = (Jb - J2000) / plan->timescale;
-    fill_rows_pair(plan, rows, Args, ap.b);
+    fill_rows_pair(plan, rows, mean_args.args, ap.b);
     decoded_sum_pair<NT>(*d, Ta, Tb, sa, sb);
     return true;
 }
@@ -58,11 +58,11 @@ int gplan(double J, const sertab* plan, double polar[3]) {
 int g3plan(double J, const sertab* plan, double polar[3], int slot) {
     mean_elements(J);
     const double T = (J - J2000) / plan->timescale;
-    fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
+    fill_rows(plan, clamp_rows(plan->nargs, kRows), mean_args.args);
     const void* const tab[3] = {plan->lontab, plan->lattab, plan->radtab};
     double sum[3];
     series_sum<std::int32_t, 3, false>(plan, tab, T, sum);
-    const double added = (slot >= 1 && slot <= kRows) ? Args[slot - 1] : 0.0;
+    const double added = (slot >= 1 && slot <= kRows) ? mean_args.args[slot - 1] : 0.0;
     polar[0] = STR * plan->scale * sum[0] + added;
     polar[1] = STR * plan->scale * sum[1];
     polar[2] = plan->distance * (1.0 + STR * plan->scale * sum[2]);
@@ -72,7 +72,7 @@ int g3plan(double J, const sertab* plan, double polar[3], int slot) {
 int g2plan(double J, const sertab* plan, double pol[3]) {
     mean_elements(J);
     const double T = (J - J2000) / plan->timescale;
-    fill_rows(plan, clamp_rows(plan->nargs, kRows), Args);
+    fill_rows(plan, clamp_rows(plan->nargs, kRows), mean_args.args);
     const void* const tab[2] = {plan->lontab, plan->radtab};
     double sum[2];
     series_sum<std::int32_t, 2, false>(plan, tab, T, sum);
@@ -84,7 +84,7 @@ int g2plan(double J, const sertab* plan, double pol[3]) {
 double g1plan(double J, const sertab* plan) {
     const double T = (J - J2000) / plan->timescale;
     mean_elements(J);
-    fill_rows(plan, kRows, Args);
+    fill_rows(plan, kRows, mean_args.args);
     const void* const tab[1] = {plan->lontab};
     double sum[1];
     series_sum<std::int32_t, 1, false>(plan, tab, T, sum);
@@ -103,7 +103,7 @@ bool g3plan_pair(double Ja, double Jb, const sertab* plan, double polar_a[3], do
     double sa[3], sb[3];
     if (!pair_sums<3>(Ja, Jb, plan, tab, clamp_rows(plan->nargs, kRows), ap, sa, sb)) return false;
     const bool slot = body >= 1 && body <= kRows;
-    const double added_a = slot ? Args[body - 1] : 0.0;
+    const double added_a = slot ? mean_args.args[body - 1] : 0.0;
     const double added_b = slot ? ap.b[body - 1] : 0.0;
     polar_a[0] = STR * plan->scale * sa[0] + added_a;
     polar_a[1] = STR * plan->scale * sa[1];
@@ -123,7 +123,7 @@ bool g2plan_pair(double Ja, double Jb, const sertab* plan, double pol_a[3], doub
     pol_a[2] = plan->scale * sa[1];
     pol_b[0] = plan->scale * sb[0];
     pol_b[2] = plan->scale * sb[1];
-    lp[0] = LP_equinox;
+    lp[0] = mean_args.lp_equinox;
     lp[1] = ap.lp_b;
     return true;
 }

@@ -1,0 +1,3 @@
+#include "apparent/apparent_session.h"
+
+ApparentSession apparent_session;

@@ -1,0 +1,3 @@
+#include "observe/observe_session.h"
+
+ObserveSession observe_session;
