@@ -186,9 +186,12 @@ TEST(MoonAccuracy, PolarTripleAndVectorAgree) {
 // The Earth that kepler derives from the barycentre's table and the lunar tables, 1600-2200,
 // against the reference the barycentre's table follows (the integration fitted to DE405:
 // its barycentre less the ELP/MPP02 Moon, the Earth column of planets_reference.txt), and
-// against VSOP87's Earth. The integration and VSOP87 drift apart quadratically away from
-// DE405's records of 1960-2060 (0.03" there, 0.22" at 2200, 0.56" at 1600), so the second
-// limit only guards against a table or a frame gone wrong.
+// against VSOP87's Earth. Outside DE405's records of 1960-2060 VSOP87's Earth departs from
+// them along its orbit by about 0.02" a century (measured inside the records), so the
+// integration's Earth and VSOP87's are 0.05" apart there and 0.16" at 1600: 0.25" holds
+// the Earth to the shape of VSOP87's outside the records. (When the mean moment of the
+// Sun's tide on the pair kept a transverse part, the integration's Earth wound away from
+// VSOP87's as 0.04" T^2, T in centuries: 0.56" at 1600.)
 TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesTheReferences) {
     ASSERT_TRUE(fitted(ear404) && fitted(moonlr) && fitted(moonlat));
     std::vector<Sample> integrated;
@@ -198,7 +201,7 @@ TEST(MoonAccuracy, EarthFromBarycentreAndMoonMatchesTheReferences) {
         const char* name;
         std::vector<Sample> ref;
         double limit;  // arcsec
-    } cases[] = {{"the integration", integrated, 0.05}, {"VSOP87", load("moon_earth_vsop87.txt"), 0.7}};
+    } cases[] = {{"the integration", integrated, 0.05}, {"VSOP87", load("moon_earth_vsop87.txt"), 0.25}};
     for (const auto& c : cases) {
         ASSERT_GE(c.ref.size(), 300u) << c.name;
         MaxDiff worst(std::string("Earth - ") + c.name + ", arcsec");

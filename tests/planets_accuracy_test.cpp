@@ -119,6 +119,50 @@ INSTANTIATE_TEST_SUITE_P(
                       AccuracyCase{"neptune", &neptune, kNeptune, 0.25, 0.233}),
     [](const ::testing::TestParamInfo<AccuracyCase>& param_info) { return std::string(param_info.param.name); });
 
+// Heliocentric over 1600..2200 (|dr| / r against the fixture): Mercury, Venus, the Earth
+// (kepler's, from the barycentre's table and the Moon's) and the barycentre within 0.2", Mars
+// within 0.25", and the outer planets no worse than the tables fitted before the mean moment
+// of the Sun's tide on the Earth-Moon pair lost its transverse part (Jupiter 0.055", Saturn
+// 0.070", Uranus 0.074", Neptune 0.132"), rounded up to 0.01".
+struct HelioCase {
+    const char* name;
+    orbelem* record;  // nullptr: the barycentre's series
+    Column column;
+    double limit;  // arcsec
+};
+
+class PlanetHeliocentric : public ::testing::TestWithParam<HelioCase> {};
+
+TEST_P(PlanetHeliocentric, WithinLimitOver1600To2200) {
+    const HelioCase& c = GetParam();
+    MaxDiff worst(std::string(c.name) + " heliocentric 1600..2200, arcsec");
+    int count = 0;
+    for (const FixtureRow& r : load_fixture()) {
+        if (r.span != 0) continue;
+        double got[3], pol[3];
+        if (c.record) {
+            kepler(r.jd, c.record, got, pol);
+        } else {
+            emb_series(r.jd, got);
+        }
+        const double zero[3] = {0, 0, 0};
+        worst.add(dist(got, r.v[c.column]) / dist(r.v[c.column], zero) * kRts, r.jd);
+        count++;
+    }
+    ASSERT_GE(count, 400);
+    EXPECT_LE(worst, c.limit) << c.name << ", worst at JD " << worst.at();
+    std::printf("%-8s heliocentric max error %.3f\" (1600..2200)\n", c.name, worst.max());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PlanetHeliocentric,
+    ::testing::Values(HelioCase{"mercury", &mercury, kMercury, 0.2}, HelioCase{"venus", &venus, kVenus, 0.2},
+                      HelioCase{"earth", &earth, kEarth, 0.2}, HelioCase{"emb", nullptr, kEmb, 0.2},
+                      HelioCase{"mars", &mars, kMars, 0.25}, HelioCase{"jupiter", &jupiter, kJupiter, 0.06},
+                      HelioCase{"saturn", &saturn, kSaturn, 0.08}, HelioCase{"uranus", &uranus, kUranus, 0.08},
+                      HelioCase{"neptune", &neptune, kNeptune, 0.14}),
+    [](const ::testing::TestParamInfo<HelioCase>& param_info) { return std::string(param_info.param.name); });
+
 // Walks a table's argument stream the way the evaluators read it and checks what they rely
 // on: a polynomial term first, every slot within 1..nargs, no multiple beyond the slot's
 // limit (the multiple-angle rows are filled only that far), a terminator, and degrees of

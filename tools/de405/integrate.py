@@ -124,6 +124,13 @@ def tide_tensor(eph):
     circ = 0.5 * rho2 * (np.eye(3)[None] - p[:, :, None] * p[:, None, :])
     r3 = np.linalg.norm(s, axis=1) ** 3
     rest = ((local[:, :, None] * local[:, None, :] - circ) * r3[:, None, None]).mean(0)
+    # The lunar orbit's shape relative to the Sun is symmetric about the Sun-Earth line (the
+    # motion reflected in that line and run backwards is a motion too), so its mean moment
+    # has no transverse-radial or transverse-normal part. The century of records leaves
+    # one of 1e-11 au^2 (2e-4 of the diagonal): a steady pull along the orbit that would
+    # take the barycentre's longitude away quadratically, 0.04" T^2 (T in centuries).
+    for a, b in ((0, 1), (1, 2)):
+        rest[a, b] = rest[b, a] = 0.0
     return rho2, rest
 
 

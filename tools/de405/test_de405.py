@@ -195,3 +195,79 @@ class Integrator(unittest.TestCase):
             err = np.linalg.norm(res[b] - want, axis=1) / np.linalg.norm(want, axis=1) * 206264.806
             with self.subTest(body=b):
                 self.assertLess(err.max(), limit)
+
+
+class Tide(unittest.TestCase):
+    """The Sun's tide on the Earth-Moon pair as the integration models it."""
+
+    @classmethod
+    def setUpClass(cls):
+        import tempfile
+        from tools.de405 import integrate
+        cls.integrate = integrate
+        cls.work = tempfile.mkdtemp(prefix='kestu-de405-tide-')
+        cls.model = integrate.Model(EPH, cls.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def longitude_acceleration(self, tide_line):
+        """The Sun and the barycentre alone (no relativity, no oblateness) from the records
+        at J2000, 1000 years each way; the barycentre's longitude in its orbit plane fitted
+        with a quadratic and annual terms whose amplitudes follow quadratics. Returns the
+        T^2 coefficient, arcsec (T in Julian centuries)."""
+        import subprocess
+        epoch = self.integrate.EPOCH
+        lines = ['c 1e30', 'epoch %r' % epoch]
+        for b in ('sun', 'emb'):
+            p, v = EPH.state(b, epoch)
+            lines.append('body %s %r %s' % (b, self.model.gm[b], ' '.join(repr(x) for x in np.concatenate([p[0], v[0]]))))
+        lines.append(tide_line)
+        inp = os.path.join(self.work, 'tide.in')
+        with open(inp, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        parts = []
+        for sign in (-1, 1):
+            prefix = os.path.join(self.work, 'tide%+d' % sign)
+            subprocess.run([self.model.exe, inp, repr(epoch + sign * 365250.0), repr(sign * 0.5), prefix, 'emb:16'],
+                           check=True, capture_output=True)
+            parts.append(np.fromfile(prefix + '.emb.bin').reshape(-1, 3))
+        pos = np.concatenate([parts[0][::-1], parts[1][1:]])
+        jd = epoch + 8.0 * (np.arange(len(pos)) - (len(parts[0]) - 1))
+        _, v0 = EPH.state('emb', epoch)
+        pole = np.cross(pos[len(parts[0]) - 1], v0[0] - EPH.state('sun', epoch)[1][0])
+        pole /= np.linalg.norm(pole)
+        ex = pos[len(parts[0]) - 1] / np.linalg.norm(pos[len(parts[0]) - 1])
+        ey = np.cross(pole, ex)
+        lon = np.unwrap(np.arctan2(pos @ ey, pos @ ex))
+        T = (jd - epoch) / 36525.0
+        M = 2 * np.pi * (jd - epoch) / 365.2596
+        cols = [T ** k for k in range(3)]
+        for h in (1, 2, 3):
+            for f in (np.cos, np.sin):
+                cols += [f(h * M) * T ** k for k in range(3)]
+        c, *_ = np.linalg.lstsq(np.column_stack(cols), lon, rcond=None)
+        return c[2] * 206264.806
+
+    def test_mean_pull_on_the_pair_does_not_wind_up_its_longitude(self):
+        # The tide's mean moment acts through the radial and normal parts of the pair's
+        # orbit; a transverse-radial part would pull steadily along the orbit and change the
+        # mean motion from century to century. Measured: 0.0000"; with the moment's
+        # transverse-radial part as the records' century leaves it (-1.0e-11 au^2), 0.0446".
+        _, tide = self.model.header(self.integrate.EPOCH)
+        self.assertLess(abs(self.longitude_acceleration(tide)), 0.002)
+        rho2, rest = self.model.tide
+        self.assertEqual(rest[0, 1], 0.0)
+        self.assertEqual(rest[1, 0], 0.0)
+        # The check is sensitive to it: the same run with the records' raw moment.
+        raw = rest.copy()
+        raw[0, 1] = raw[1, 0] = -1.0e-11
+        saved = self.model.tide
+        try:
+            self.model.tide = (rho2, raw)
+            _, tide_raw = self.model.header(self.integrate.EPOCH)
+        finally:
+            self.model.tide = saved
+        self.assertGreater(abs(self.longitude_acceleration(tide_raw)), 0.02)

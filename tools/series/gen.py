@@ -69,7 +69,7 @@ DE405_FIT = {
     'emb': dict(),
     'mercury': dict(own_secular=True),
     'venus': dict(nterms=176, swap=(3, 20), tol_deg=0.001),
-    'mars': dict(nterms=330, swap=(4, 30), tol_deg=0.005),
+    'mars': dict(nterms=330, swap=(4, 30), tol_deg=0.005, era=(1900.0, 2100.0, 2000, 2.0)),
     'jupiter': dict(nterms=232, swap=(3, 30)),
     'saturn': dict(nterms=264, swap=(3, 30)),
     'uranus': dict(nterms=290, swap=(3, 20)),
