@@ -146,6 +146,30 @@ struct GateState {
     bool operator==(const GateState&) const = default;
 };
 
+// Series descriptors of the built-in records (orbits/mer404.cpp ...).
+extern const sertab mer404, ven404, ear404, mar404, jup404, sat404, ura404, nep404, plu404;
+
+// The built-in orbit records, at their start values (orbits/kepler.cpp reads them;
+// observe/catalog.cpp replaces the Earth's with an orbit record named Earth). A record
+// with a series takes its position from the series; its element values are kept for
+// reference only.
+struct OrbitRecordsState {
+    // clang-format off
+    //               name               epoch      incl     node     peri     axis        dmotion     ecc       anomaly   equinox    mag    semidiam series     hlon hrad spare
+    orbelem mercury{"Mercury        ", 2446800.5, 7.0048,  48.177,  29.074,  0.387098,  4.09236,    0.205628, 198.7199, 2446800.5, -0.42, 3.36,  &mer404, 0.0, 0.0, 0.0};
+    orbelem venus  {"Venus          ", 2446800.5, 3.3946,  76.561,  54.889,  0.723329,  1.60214,    0.006757, 9.0369,   2446800.5, -4.4,  8.34,  &ven404, 0.0, 0.0, 0.0};
+    orbelem earth  {"Earth          ", 2446800.5, 0.0,     0.0,     102.884, 0.999999,  0.985611,   0.016713, 1.1791,   2446800.5, -3.86, 0.0,   &ear404, 0.0, 0.0, 0.0};
+    orbelem mars   {"Mars           ", 2446800.5, 1.8498,  49.457,  286.343, 1.52371,   0.524023,   0.093472, 53.1893,  2446800.5, -1.52, 4.68,  &mar404, 0.0, 0.0, 0.0};
+    orbelem jupiter{"Jupiter        ", 2446800.5, 1.3051,  100.358, 275.129, 5.20265,   0.0830948,  0.0481,   344.5086, 2446800.5, -9.4,  98.44, &jup404, 0.0, 0.0, 0.0};
+    orbelem saturn {"Saturn         ", 2446800.5, 2.4858,  113.555, 337.969, 9.5405,    0.033451,   0.052786, 159.6327, 2446800.5, -8.88, 82.73, &sat404, 0.0, 0.0, 0.0};
+    orbelem uranus {"Uranus         ", 2446800.5, 0.7738,  73.994,  98.746,  19.2233,   0.0116943,  0.045682, 84.8516,  2446800.5, -7.19, 35.02, &ura404, 0.0, 0.0, 0.0};
+    orbelem neptune{"Neptune        ", 2446800.5, 1.7697,  131.677, 250.623, 30.1631,   0.00594978, 0.009019, 254.2568, 2446800.5, -6.87, 33.5,  &nep404, 0.0, 0.0, 0.0};
+    orbelem pluto  {"Pluto          ", 2446640.5, 17.1346, 110.204, 114.21,  39.4633,   0.0039757,  0.248662, 355.0554, 2446640.5, -1.0,  2.07,  &plu404, 0.0, 0.0, 0.0};
+    orbelem test   {"Test orbit     ", 2446800.5, 1.8498,  49.457,  286.343, 1.52371,   0.524023,   0.093472, 53.1893,  2446800.5, -1.52, 4.68,  nullptr, 0.0, 0.0, 0.0};
+    // clang-format on
+    bool operator==(const OrbitRecordsState&) const = default;
+};
+
 // Every group of the session.
 struct SessionState {
     InstantState instant;
@@ -160,6 +184,7 @@ struct SessionState {
     MosaicState mosaic;
     CatalogueState catalogues;
     GateState gate;
+    OrbitRecordsState records;
     bool operator==(const SessionState&) const = default;
 };
 
@@ -272,7 +297,15 @@ inline orbelem& forbit = session.catalogues.forbit;
 
 inline int& rejectalt = session.gate.rejectalt;
 
-// Built-in orbit records (orbits/records.cpp), and their start values in that order.
-extern orbelem mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, test;
+inline orbelem& mercury = session.records.mercury;
+inline orbelem& venus = session.records.venus;
+inline orbelem& earth = session.records.earth;
+inline orbelem& mars = session.records.mars;
+inline orbelem& jupiter = session.records.jupiter;
+inline orbelem& saturn = session.records.saturn;
+inline orbelem& uranus = session.records.uranus;
+inline orbelem& neptune = session.records.neptune;
+inline orbelem& pluto = session.records.pluto;
+inline orbelem& test = session.records.test;
 
 // reset_module_state (console/console.h) puts every group back to its defaults.

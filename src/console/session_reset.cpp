@@ -27,7 +27,6 @@ void reset_module_state() {
     pass_record_reset();
 
     // State held by the subsystems themselves.
-    reset_orbit_records();
     apparent_session = ApparentSession{};
     // The caches of the series and of precession: values only, emptied all the same.
     orbits::series::mean_args = orbits::series::MeanArgs{};

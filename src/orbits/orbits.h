@@ -12,8 +12,6 @@ int kepler_pair(double Ja, double Jb, orbelem* e, double rect_a[3], double polar
                 double polar_b[3]);
 int embofs(double J, double ea[3], double* r);
 double modtp(double x);
-// orbits/records.cpp: puts the built-in orbit records back to their start values.
-void reset_orbit_records();
 // orbits/series_evaluators.cpp, fundamental_args.cpp, lunar_theory.cpp: series
 // evaluators, fundamental arguments, lunar theory.
 int gplan(double J, const sertab* plan, double polar[3]);
