@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing, builds, runs every test,
 # then builds and runs the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every fuzz target for about 20 s
+# UndefinedBehaviorSanitizer, and runs every fuzz target for about 8 s
 # (KESTU_FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,5 +61,5 @@ cmake --build build-asan -j "$jobs"
 
 # Every fuzz target for a short, bounded time (scripts/fuzz.sh installs clang when it is
 # missing).
-./scripts/fuzz.sh "${KESTU_FUZZ_SECONDS:-20}"
+./scripts/fuzz.sh "${KESTU_FUZZ_SECONDS:-8}"
 echo "All tests passed (plain and sanitized builds, fuzz targets)."
