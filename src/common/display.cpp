@@ -37,20 +37,25 @@ long round_ms(double s) { return trunc_long(1000.0 * s + 0.5); }
 
 }  // namespace
 
-int hms(double x) {
-    int h, m;
+HmsFields hms_fields(double x) {
+    HmsFields f;
     double s;
-    split_hours(x, &h, &m, &s);
-    long ms = round_ms(s);
-    if (ms > 59999) {
-        ms -= 60000;
-        m += 1;
-        if (m > 59) {
-            m -= 60;
-            h += 1;
+    split_hours(x, &f.h, &f.m, &s);
+    f.ms = round_ms(s);
+    if (f.ms > 59999) {
+        f.ms -= 60000;
+        f.m += 1;
+        if (f.m > 59) {
+            f.m -= 60;
+            f.h += 1;
         }
     }
-    emit("%3dh %02dm %02ld.%03lds  ", h, m, ms / 1000, ms % 1000);
+    return f;
+}
+
+int hms(double x) {
+    const HmsFields f = hms_fields(x);
+    emit("%3dh %02dm %02ld.%03lds  ", f.h, f.m, f.ms / 1000, f.ms % 1000);
     return 0;
 }
 

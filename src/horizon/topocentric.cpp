@@ -12,7 +12,11 @@ double local_sidereal_rad(double J_ut) { return sidrlt(J_ut, tlong) * DTR / 240.
 HorizonPosition horizon_position(const double place[3], double last) {
     double ra = place[0], dec = place[1];
     diurab(last, &ra, &dec);
-    diurpx(last, &ra, &dec, place[2]);
+    return horizon_position_aberrated(ra, dec, place[2], last);
+}
+
+HorizonPosition horizon_position_aberrated(double ra, double dec, double dist, double last) {
+    diurpx(last, &ra, &dec, dist);
 
     const double H = last - ra;
     const double phi = glat * DTR;

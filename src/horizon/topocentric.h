@@ -15,5 +15,9 @@ struct HorizonPosition {
 // distance (au; 1e38 for a star); last_rad: local apparent sidereal time, radians.
 HorizonPosition horizon_position(const double place[3], double last_rad);
 
+// The same from a place that already has its diurnal aberration (ra_rad, dec_rad), as
+// altaz holds it for the rise and set estimate.
+HorizonPosition horizon_position_aberrated(double ra_rad, double dec_rad, double dist_au, double last_rad);
+
 // Local apparent sidereal time, radians, at universal time J_ut (Julian date).
 double local_sidereal_rad(double J_ut);

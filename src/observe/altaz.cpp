@@ -21,7 +21,7 @@ int altaz(const double place[3], double J) {
     diurab(last, &ra, &dec);
     trnsit(J, last - ra, dec);
 
-    const HorizonPosition p = horizon_position(place, last);
+    const HorizonPosition p = horizon_position_aberrated(ra, dec, place[2], last);
     if (altaz_observer) altaz_observer(place, p.alt_deg, p.az_deg);
     // The gate prints and points at the topocentric place, without refraction.
     const double TPI = 2.0 * PI;

@@ -4,23 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/constants.h"
+#include "common/display.h"
 #include "common/numconv.h"
 
 std::string time_of_day_text(double jd) {
-    double v = civil_date(jd).day_fraction * 24.0;
-    int h = trunc_int(v);
-    v = 60.0 * (v - h);
-    int m = trunc_int(v);
-    long ms = trunc_long(1000.0 * 60.0 * (v - m) + 0.5);
-    if (ms > 59999) {
-        ms -= 60000;
-        if (++m > 59) {
-            m -= 60;
-            ++h;
-        }
-    }
+    // The fields of the date line's time of day, so that both name an instant alike.
+    const HmsFields f = hms_fields(2.0 * PI * civil_date(jd).day_fraction);
     char text[48];
-    std::snprintf(text, sizeof text, "%02dh %02dm %02ld.%03lds", h, m, ms / 1000, ms % 1000);
+    std::snprintf(text, sizeof text, "%02dh %02dm %02ld.%03lds", f.h, f.m, f.ms / 1000, f.ms % 1000);
     return text;
 }
 
