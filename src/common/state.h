@@ -146,6 +146,27 @@ struct GateState {
     bool operator==(const GateState&) const = default;
 };
 
+// The night's rules and order (night.ini, read for observing lists and mosaics). Without
+// the file every rule is off but the Sun's distance, and the list keeps catalogue order.
+struct NightState {
+    enum class Order { list, priority, most };
+    bool have_twilight = false;
+    double twilight_deg = 0.0;         // the Sun's centre below this, degrees (topocentric, airless)
+    bool have_moon = false;
+    double moon_distance_deg = 0.0;    // distance from a full Moon, degrees
+    double moon_width_days = 0.0;      // days from full at which half of it is asked
+    bool have_airmass = false;
+    double airmass_max = 0.0;          // sec z of the refracted zenith distance
+    bool have_meridian = false;
+    double meridian_before_min = 0.0;  // no slot from this many minutes before upper transit
+    double meridian_after_min = 0.0;   // to this many after
+    double sun_distance_deg = 20.0;    // closest approach to the Sun's centre; 0 turns it off
+    Order order = Order::list;
+    std::string horizon_file;          // a measured horizon profile (empty: horizon.txt if present)
+    std::string plan_file;             // --plan FILE.csv (empty: no plan written)
+    bool operator==(const NightState&) const = default;
+};
+
 // Series descriptors of the built-in records (orbits/mer404.cpp ...).
 extern const sertab mer404, ven404, ear404, mar404, jup404, sat404, ura404, nep404, plu404;
 
@@ -184,6 +205,7 @@ struct SessionState {
     MosaicState mosaic;
     CatalogueState catalogues;
     GateState gate;
+    NightState night;
     OrbitRecordsState records;
     bool operator==(const SessionState&) const = default;
 };
