@@ -71,6 +71,20 @@ void pass_record_target(const catstar& star) {
             {star, t.accepted ? "" : gate_verdict_text(gate_verdict), gate_verdict.alt_deg, gate_verdict.az_deg});
 }
 
+void pass_record_wait(double start_ut_jd, double end_ut_jd) {
+    if (!pass_record.active) return;
+    pass_record.waits.push_back({start_ut_jd, end_ut_jd});
+}
+
+void pass_record_unobserved(const std::string& name, const GateVerdict& kind, const std::string& reason) {
+    if (!pass_record.active) return;
+    if (kind.kind == GateVerdict::sun_up || kind.kind == GateVerdict::sun_near)
+        ++pass_record.counts.sun;
+    else
+        ++pass_record.counts.rejected;
+    pass_record.unobserved.push_back({name, reason});
+}
+
 void pass_record_centre(const catstar& star) {
     if (!pass_record.active) return;
     pass_record.has_centre = true;

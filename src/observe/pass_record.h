@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/types.h"
+#include "observe/gate_verdict.h"
 
 // How many targets, and how many filtered records, keep their names, places and reasons.
 constexpr std::size_t pass_record_detail_limit = 300;
@@ -44,6 +45,17 @@ struct RecordedFiltered {
     std::size_t before = 0;   // the number of targets recorded before it
 };
 
+// A slot of a planned pass in which nothing was observable (universal time, Julian dates).
+struct PassWait {
+    double start_ut_jd, end_ut_jd;
+};
+
+// A record of a planned pass that got no slot, and why.
+struct PassUnobserved {
+    std::string name;
+    std::string reason;
+};
+
 // The tally of a pass: what the summary line says.
 struct PassCounts {
     int read = 0;        // catalogue records read
@@ -70,6 +82,8 @@ struct PassRecord {
     // Every target or tile, in script order (a deque: a long pass grows it without
     // copying it).
     std::deque<RecordedTarget> targets;
+    std::vector<PassWait> waits;              // the slots with nothing observable, in order
+    std::vector<PassUnobserved> unobserved;   // a planned pass's records never observed, in catalogue order
     std::vector<RecordedDetail> details;      // of the first targets, in the same order
     std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
 
@@ -94,6 +108,13 @@ void pass_record_unreadable();
 // A target (or mosaic tile) that went through the gate at the current JD and UT; the
 // gate's decision is read from rejectalt and gate_verdict.
 void pass_record_target(const catstar& star);
+
+// A slot in which nothing was observable (universal time, Julian dates).
+void pass_record_wait(double start_ut_jd, double end_ut_jd);
+
+// A record of a planned pass that got no slot; kind tells which count it goes to (the
+// horizon's or the Sun's), reason is what the summary says of it.
+void pass_record_unobserved(const std::string& name, const GateVerdict& kind, const std::string& reason);
 
 // The star a mosaic is built around.
 void pass_record_centre(const catstar& star);

@@ -16,9 +16,10 @@ void pass_summary_report() {
          n.read, n.observed, n.rejected, n.sun, n.filtered, n.unreadable);
     if (!r.any_observed) {
         emit("no target observed\n");
-        return;
+    } else {
+        // The date line names its time scale when the date is the current universal time.
+        emit("last target starts ");
+        print_date(r.last_start_ut, r.last_start_ut == TDT ? DateScale::tdt : DateScale::ut);
     }
-    // The date line names its time scale when the date is the current universal time.
-    emit("last target starts ");
-    print_date(r.last_start_ut, r.last_start_ut == TDT ? DateScale::tdt : DateScale::ut);
+    for (const PassUnobserved& u : r.unobserved) emit(";  NOT OBSERVED %s: %s\n", u.name.c_str(), u.reason.c_str());
 }
