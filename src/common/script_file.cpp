@@ -14,6 +14,8 @@ ScriptFileState script_file_state;
 
 namespace {
 
+EmitCapture* capturing = nullptr;  // the innermost live capture
+
 using LineEnd = ScriptFileState::LineEnd;
 ScriptFileState& st() { return script_file_state; }
 
@@ -82,6 +84,10 @@ int emit(const char* fmt, ...) {
     va_end(copy);
     if (n < 0) return n;
     const std::size_t len = static_cast<std::size_t>(n);
+    if (capturing) {
+        capturing->pieces_.push_back({std::string(text, len), st().script && st().scope_depth > 0});
+        return n;
+    }
     errno = 0;
     const bool wrote = std::fwrite(text, 1, len, stdout) == len;
     const int write_errno = wrote ? 0 : errno;
@@ -105,6 +111,29 @@ ScriptScope::~ScriptScope() {
 
 DialogueOnly::DialogueOnly() : saved_(st().scope_depth) { st().scope_depth = 0; }
 DialogueOnly::~DialogueOnly() { st().scope_depth = saved_; }
+
+EmitCapture::EmitCapture() : outer_(capturing) { capturing = this; }
+
+EmitCapture::~EmitCapture() {
+    if (live_) capturing = outer_;
+}
+
+void EmitCapture::replay() {
+    if (!live_) return;
+    live_ = false;
+    capturing = outer_;
+    for (const Piece& p : pieces_) {
+        if (p.script) {
+            ++st().scope_depth;
+            emit("%s", p.text.c_str());
+            --st().scope_depth;
+        } else {
+            const DialogueOnly dialogue;
+            emit("%s", p.text.c_str());
+        }
+    }
+    pieces_.clear();
+}
 
 int script_file_finish(int status) {
     if (!st().script) return status;

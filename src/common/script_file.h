@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class WholeFile;
 
@@ -80,6 +81,29 @@ public:
 
 private:
     int saved_;
+};
+
+// While one of these lives, what emit() prints is held back instead of written: a trial
+// whose lines are kept only if it succeeds. replay() writes them as emit() would have
+// (the script lines to the script file too); dropping the capture forgets them.
+class EmitCapture {
+public:
+    EmitCapture();
+    ~EmitCapture();
+    EmitCapture(const EmitCapture&) = delete;
+    EmitCapture& operator=(const EmitCapture&) = delete;
+    // Ends the capture and writes what it held.
+    void replay();
+
+private:
+    struct Piece {
+        std::string text;
+        bool script;
+    };
+    std::vector<Piece> pieces_;
+    EmitCapture* outer_;
+    bool live_ = true;
+    friend int emit(const char* fmt, ...);
 };
 
 // Finishes the script file at the run's end (the program's finish does it): with status
