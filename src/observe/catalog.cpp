@@ -83,6 +83,8 @@ void forget(OpenCatalogue& c) { c = OpenCatalogue{}; }
 
 void close_catalogues() { files().open.clear(); }
 
+void end_star_catalogue() { end_of_catalogue(); }
+
 bool fincat(const std::string& name, int lines_per_record, std::string& line1, std::string& line2) {
     int& counter = lines_per_record == 2 ? session.catalogues.orblinenum : linenum;
     OpenCatalogue& c = files().open[name];
@@ -129,6 +131,11 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
             }
             ended = ended || line[0] == '-';
             if (!ended) continue;
+            if (lines_per_record == 1 && files().hold_headers) {
+                forget(c);
+                files().star_catalogue_ended = true;
+                return false;
+            }
             if (lines_per_record == 1) end_of_catalogue();
             // The orbit catalogue has no record left: this enquiry gets none.
             forget(c);
@@ -246,7 +253,9 @@ int getstar(catstar* record) {
         return 0;
     }
 
-    {
+    if (files().hold_headers) {
+        files().held_header = ";\n;" + line + "\n;\nsetfilename:" + record->objname + "\n";
+    } else {
         ScriptScope in_script;
         emit(";\n;%s\n;\n", line.c_str());
         emit("setfilename:%s\n", record->objname.c_str());

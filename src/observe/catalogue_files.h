@@ -43,5 +43,12 @@ struct CatalogueFiles {
     bool prompt_open = false;
     // Set when the orbit catalogue has no record left for the last call.
     bool orbit_catalogue_ended = false;
+    // A planned pass reads the whole star catalogue first: while hold_headers is set, the
+    // header block of a record that passes the filters is kept in held_header instead of
+    // being written, and the catalogue's end returns from the reader (star_catalogue_ended)
+    // instead of ending the pass.
+    bool hold_headers = false;
+    std::string held_header;
+    bool star_catalogue_ended = false;
     bool operator==(const CatalogueFiles&) const = default;
 };

@@ -32,6 +32,9 @@ int getstar(catstar* record);
 int getorbit(orbelem* record);
 // Closes every catalogue file held open between records; the next read starts afresh.
 void close_catalogues();
+// The end of the star catalogue as a pass meets it: the summary, closecommport:, the
+// chart, and the end of the program (status 0).
+[[noreturn]] void end_star_catalogue();
 // observe/mosaic.cpp
 int rstar1(catstar* record);
 int dostar_mosaic();
