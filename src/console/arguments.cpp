@@ -9,7 +9,9 @@
 #include "common/output.h"
 #include "common/output_guard.h"
 #include "common/script_file.h"
+#include "common/state.h"
 #include "observe/chart_file.h"
+#include "observe/plan_file.h"
 
 const char* const kestu_version = "5.4g";
 
@@ -33,6 +35,8 @@ const Option options[] = {
      Action::none},
     {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...",
      &command_line.chart_path, Action::none},
+    {"--plan", nullptr, "FILE.csv", "write every observing pass's plan, one row per record, to FILE.csv",
+     &command_line.plan_path, Action::none},
     {"--help", nullptr, nullptr, "print this help and exit", nullptr, Action::help},
     {"--version", nullptr, nullptr, "print the version and exit", nullptr, Action::version},
 };
@@ -119,6 +123,7 @@ int open_outputs() {
     output_guard_reset();
     if (!script_path.empty() && !guard_output("--script", script_path)) return exit_refused;
     if (!chart_path.empty() && !guard_output("--chart", chart_path)) return exit_refused;
+    if (!plan_path.empty() && !guard_output("--plan", plan_path)) return exit_refused;
     std::string error;
     bool refused = false;
     if (!script_path.empty() && !script_file_open(script_path, error, refused)) {
@@ -130,5 +135,12 @@ int open_outputs() {
         script_file_reset();
         return refused ? exit_refused : exit_input;
     }
+    if (!plan_path.empty() && !plan_file_open(plan_path, error, refused)) {
+        warn("cannot open the plan file %s: %s", plan_path.c_str(), error.c_str());
+        script_file_reset();
+        chart_files_reset();
+        return refused ? exit_refused : exit_input;
+    }
+    session.night.plan_file = plan_path;
     return -1;
 }

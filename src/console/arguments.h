@@ -12,12 +12,14 @@ extern const char* const kestu_version;
 struct CommandLine {
     std::string script_path;
     std::string chart_path;
+    std::string plan_path;  // the plan file, one row per record of each observing pass
     bool operator==(const CommandLine&) const = default;
 };
 extern CommandLine command_line;
 
 inline std::string& script_path = command_line.script_path;
 inline std::string& chart_path = command_line.chart_path;
+inline std::string& plan_path = command_line.plan_path;
 
 // Reads the arguments of main. Returns -1 when the dialogue is to run; otherwise the
 // program has done what the arguments asked (printed the usage or the version, or

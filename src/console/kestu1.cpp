@@ -17,6 +17,10 @@
 #include "observe/observe.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
+#include "observe/gate_verdict.h"
+#include "observe/night_plan.h"
+#include "observe/observe_session.h"
+#include "observe/plan_file.h"
 #include "time/time.h"
 
 namespace {
@@ -49,12 +53,21 @@ Choice star_start(bool mosaic) {
         print_template_line(cameraini[k]);
     // The script names the site it was computed for.
     emit("; site: east longitude %.4f deg, latitude %.4f deg, height %.0f m\n", tlong, glat, height);
+    // A planned night reads the whole catalogue before it writes a target.
+    CatalogueFiles& files = observe_session.catalogues;
+    files.hold_headers = !mosaic && session.night.order != NightState::Order::list;
+    files.star_catalogue_ended = false;
     int r = getstar(&fstar);
+    if (files.hold_headers && files.star_catalogue_ended) {
+        eskip = 1;  // an empty catalogue: a night of WAIT
+        r = 0;
+    }
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
         while (r == 0 && eskip) r = getstar(&fstar);
     }
     if (r < 0) {
+        files.hold_headers = false;
         // The camera lines opened the port: the script closes it, and the next pass asks for
         // the catalogue's name again.
         pass_record_close();
@@ -154,6 +167,7 @@ void tabulate(int count, const std::function<void()>& work) {
 void observing_pass(int count, const std::function<int()>& read_next, const std::function<void()>& compute) {
     if (count < 1) count = 1;
     ScriptScope in_script;
+    if (session.night.order != NightState::Order::list) planned_pass(count, read_next, compute);
     bool computed = false;  // a target of this pass has gone through the gate
     bool advance = false;   // the last target was accepted: the clock moves on first
     for (int i = 0; i < count; ++i) {
@@ -169,6 +183,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         earth_step();
         compute();
         pass_record_target(fstar);
+        if (plan_file_active()) plan_file_list_row(fstar, rejectalt == 0, rejectalt == 0 ? "" : gate_verdict_text(gate_verdict));
         advance = rejectalt == 0;
         check_output();
     }

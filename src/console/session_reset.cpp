@@ -15,6 +15,7 @@
 #include "observe/observe.h"
 #include "observe/observe_session.h"
 #include "observe/pass_record.h"
+#include "observe/plan_file.h"
 #include "orbits/angle_rows.h"
 #include "orbits/decoded_series.h"
 #include "orbits/fundamental_args.h"
@@ -37,6 +38,7 @@ void reset_module_state() {
     gate_quiet = false;
     gate_verdict = GateVerdict{};
     altaz_observer = nullptr;
+    plan_file_reset();
     chart_files_reset();  // gives up the first chart file, which no pass has written
     observe_session = ObserveSession{};
     script_file_state = ScriptFileState{};

@@ -1,0 +1,322 @@
+#include "observe/night_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apparent/apparent.h"
+#include "common/object_numbers.h"
+#include "common/output.h"
+#include "common/script_file.h"
+#include "common/state.h"
+#include "observe/gate_verdict.h"
+#include "observe/night_grid.h"
+#include "observe/observe.h"
+#include "observe/observe_session.h"
+#include "observe/pass_record.h"
+#include "observe/pass_summary.h"
+#include "observe/plan_file.h"
+#include "observe/slot_review.h"
+#include "time/civil_date.h"
+#include "time/time.h"
+
+namespace {
+
+// The quick model: every record's margins on a grid of the night. A margin below
+// -SURE_MARGIN_DEG at a grid point means the rule fails there whatever the small
+// differences between the model and the gate's own reduction; such a record cannot keep a
+// slot that holds the point. The rest are reviewed every 30 s, then put through the gate.
+constexpr double GRID_STEP_DAYS = 2.0 / 1440.0;
+constexpr double SURE_MARGIN_DEG = 0.05;
+constexpr double AZ_TOLERANCE_DEG = 0.05;
+constexpr int MARGIN_CLIP_CD = 30000;  // margins are kept in centidegrees, clipped to this
+// How far the dusk and dawn searches step, days, and how far they look.
+constexpr double TWILIGHT_STEP_DAYS = 10.0 / 1440.0;
+constexpr double TWILIGHT_SEARCH_DAYS = 2.0;
+
+struct Kept {
+    catstar star;
+    std::string header;      // its header block, written with its slot
+    double place[3] = {0.0, 0.0, 0.0};  // apparent geocentric place at the night's middle
+    std::vector<std::int16_t> margin_cd;  // the quick model's margin at every grid point
+    int slot = -1;           // the slot it was observed in
+};
+
+bool dark(double jd) { return sun_airless_alt_deg(jd) <= session.night.twilight_deg; }
+
+// The instant between a (with dark(a) == at_a) and b at which dark changes, to 1 s.
+double crossing(double a, double b, bool at_a) {
+    for (int i = 0; i < 40 && b - a > 0.5 / 86400.0; ++i) {
+        const double m = 0.5 * (a + b);
+        (dark(m) == at_a ? a : b) = m;
+    }
+    return b;
+}
+
+std::string hours_minutes(double ut_jd) { return time_of_day_text(ut_jd).substr(0, 7); }
+
+void write_wait(double jd0, double jd1, double ut_offset) {
+    const double u0 = jd0 + ut_offset, u1 = jd1 + ut_offset;
+    emit(";  WAIT nothing observable from %s to %s UT\n", hours_minutes(u0).c_str(), hours_minutes(u1).c_str());
+    pass_record_wait(u0, u1);
+}
+
+// The grid points that fall inside [jd0, jd1].
+void grid_span(const NightGrid& g, double jd0, double jd1, std::size_t& k0, std::size_t& k1) {
+    const double a = (jd0 - g.first_jd()) / g.step(), b = (jd1 - g.first_jd()) / g.step();
+    k0 = static_cast<std::size_t>(std::max(0.0, std::ceil(a - 1e-9)));
+    k1 = static_cast<std::size_t>(std::max(0.0, std::floor(b + 1e-9)));
+    if (k1 >= g.size()) k1 = g.size() - 1;
+}
+
+int lowest_margin(const Kept& k, std::size_t k0, std::size_t k1) {
+    int low = MARGIN_CLIP_CD;
+    for (std::size_t j = k0; j <= k1 && j < k.margin_cd.size(); ++j) low = std::min<int>(low, k.margin_cd[j]);
+    return low;
+}
+
+// The quick model's margins of every kept record.
+void grid_margins(std::vector<Kept>& kept, const NightGrid& grid, double interval) {
+    const NightState& n = session.night;
+    double slack = 0.02;
+    if (n.have_moon && n.moon_width_days > 0.0)
+        slack += n.moon_distance_deg * 0.65 / n.moon_width_days * (std::fabs(interval) + grid.step());
+    std::vector<double> required(grid.size());
+    for (std::size_t j = 0; j < grid.size(); ++j)
+        required[j] = std::max(0.0, moon_distance_required_deg(grid.at_point(j).moon_age_days) - slack);
+    for (Kept& k : kept) {
+        k.margin_cd.resize(grid.size());
+        for (std::size_t j = 0; j < grid.size(); ++j) {
+            const PlanSky& sky = grid.at_point(j);
+            const HorizonPosition p = horizon_position(k.place, sky.last_rad);
+            const double m = plan_margin(p, sky, required[j], AZ_TOLERANCE_DEG).deg * 100.0;
+            k.margin_cd[j] = static_cast<std::int16_t>(std::clamp(std::floor(m), double(-MARGIN_CLIP_CD), double(MARGIN_CLIP_CD)));
+        }
+    }
+}
+
+// When the record's observable time that holds jd0 ends, as the quick model sees it
+// (entered time scale): the first grid point after jd0 with a negative margin, found to
+// the second between it and the point before, or the next meridian window.
+double observable_end(const Kept& k, const NightGrid& grid, double jd0, std::size_t k0) {
+    std::size_t j = k0;
+    while (j < k.margin_cd.size() && k.margin_cd[j] >= 0) ++j;
+    double end = j < k.margin_cd.size() ? grid.jd_of(j) : grid.jd_of(grid.size() - 1) + 1.0;
+    if (j < k.margin_cd.size() && j > k0) {
+        double a = grid.jd_of(j - 1), b = end;
+        for (int i = 0; i < 12; ++i) {
+            const double m = 0.5 * (a + b);
+            const PlanSky sky = grid.at(m);
+            const double req = moon_distance_required_deg(grid.at(jd0).moon_age_days);
+            const bool fails = plan_margin(horizon_position(k.place, sky.last_rad), sky, req, 0.0).deg < 0.0;
+            (fails ? b : a) = m;
+        }
+        end = b;
+    }
+    double transit = 0.0;
+    const double u0 = jd0 + grid.ut_offset();
+    if (meets_meridian(k.place[0], u0, u0 + 2.0, transit))
+        end = std::min(end, std::max(jd0, transit - session.night.meridian_before_min / 1440.0 - grid.ut_offset()));
+    return end;
+}
+
+// Puts a record through the gate at jd0, its lines held back: kept (and written after
+// sep) when the gate accepts it.
+bool try_gate(const Kept& k, double jd0, const std::function<void()>& compute, bool write, bool sep) {
+    JD = jd0;
+    fstar = k.star;
+    elobject = &fstar;
+    eskip = 0;
+    EmitCapture held;
+    emit("%s", k.header.c_str());
+    if (sep) emit(";\n");
+    update();
+    earth_step();
+    compute();
+    const bool accepted = rejectalt == 0;
+    if (accepted && write) held.replay();
+    return accepted;
+}
+
+void plan_row(const Kept& k, double jd0, double interval, const NightGrid& grid, const char* verdict,
+              const std::string& reason) {
+    if (!plan_file_active()) return;
+    const SlotReview r = review_slot(k.place, jd0, interval, grid);
+    plan_file_row(k.star.objname, jd0 + grid.ut_offset(), jd0 + interval + grid.ut_offset(), r, verdict, reason);
+}
+
+}  // namespace
+
+PlannedNight planned_night(double start_jd, int count, double interval_days) {
+    PlannedNight n;
+    if (count < 1) count = 1;
+    n.start_jd = start_jd;
+    n.slots = count;
+    n.end_jd = start_jd + count * interval_days;
+    if (!session.night.have_twilight || !(interval_days > 0.0)) return n;
+    // The first slot starts at dusk, on the whole minute after it.
+    double s = start_jd;
+    if (!dark(s)) {
+        double t = s;
+        while (t < start_jd + TWILIGHT_SEARCH_DAYS && !dark(t)) t += TWILIGHT_STEP_DAYS;
+        if (!dark(t)) {
+            n.slots = 0;
+            n.end_jd = start_jd;
+            return n;
+        }
+        s = crossing(t - TWILIGHT_STEP_DAYS, t, false);
+        s = std::ceil(s * 1440.0 - 1e-9) / 1440.0;
+        if (!dark(s)) s += 1.0 / 1440.0;
+    }
+    n.start_jd = s;
+    // The last slot ends before dawn.
+    const double last = s + count * interval_days;
+    double dawn = last;
+    for (double t = s + TWILIGHT_STEP_DAYS; t < last + TWILIGHT_STEP_DAYS; t += TWILIGHT_STEP_DAYS) {
+        const double u = std::min(t, last);
+        if (!dark(u)) {
+            dawn = crossing(u - TWILIGHT_STEP_DAYS, u, true);
+            break;
+        }
+        if (u >= last) break;
+    }
+    n.slots = std::min(count, static_cast<int>(std::floor((dawn - s) / interval_days + 1e-9)));
+    if (n.slots < 0) n.slots = 0;
+    n.end_jd = s + n.slots * interval_days;
+    return n;
+}
+
+void planned_pass(int count, const std::function<int()>& read_next, const std::function<void()>& compute) {
+    CatalogueFiles& files = observe_session.catalogues;
+    // The catalogue, once: the records that pass the filters are kept.
+    std::vector<Kept> kept;
+    const auto keep = [&] {
+        if (eskip || files.star_catalogue_ended) return;
+        Kept k;
+        k.star = fstar;
+        k.header = files.held_header;
+        kept.push_back(std::move(k));
+    };
+    keep();
+    while (!files.star_catalogue_ended && read_next() == 0) keep();
+    files.hold_headers = false;
+    files.star_catalogue_ended = false;
+    files.held_header.clear();
+    check_output();
+
+    double interval = djd;
+    if (!(interval > 0.0)) {
+        warn("a planned night needs a positive interval between tabulations; %g days taken as %g", djd,
+             std::fabs(djd));
+        interval = std::fabs(djd);
+    }
+    const double entered = JD;
+    const PlannedNight night = planned_night(entered, count, interval);
+    double tdt = 0.0, ut = 0.0;
+    time_scales(entered, &tdt, &ut);
+    const double ut_offset = ut - entered;
+    bool written = false;  // a slot has been written: the next begins with ";"
+    if (night.start_jd > entered) {
+        write_wait(entered, night.start_jd, ut_offset);
+        written = true;
+    }
+
+    NightGrid grid;
+    grid.build(night.start_jd, night.end_jd, GRID_STEP_DAYS);
+    {
+        // Every record's place once, at the night's middle.
+        const ReductionGroups saved;
+        JD = 0.5 * (night.start_jd + night.end_jd);
+        time_scales(JD, &TDT, &UT);
+        earth_step_for(object_star_list, false);
+        for (Kept& k : kept) star_apparent_place(&k.star, k.place);
+        saved.restore();
+    }
+    grid_margins(kept, grid, interval);
+
+    const bool most = session.night.order == NightState::Order::most;
+    std::vector<std::string> slot_target(static_cast<std::size_t>(night.slots));
+    std::vector<std::pair<double, std::size_t>> ranked;
+    for (int s = 0; s < night.slots; ++s) {
+        const double jd0 = night.start_jd + s * interval;
+        std::size_t k0 = 0, k1 = 0;
+        grid_span(grid, jd0, jd0 + interval, k0, k1);
+        ranked.clear();
+        const double u0 = jd0 + ut_offset;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Kept& k = kept[i];
+            if (k.slot >= 0 || lowest_margin(k, k0, k1) < -SURE_MARGIN_DEG * 100.0) continue;
+            double transit = 0.0;
+            if (meets_meridian(k.place[0], u0 + 2.0 / 86400.0, u0 + interval - 2.0 / 86400.0, transit)) continue;
+            ranked.push_back({most ? observable_end(k, grid, jd0, k0) : 0.0, i});
+        }
+        // Catalogue order, or the observable time's end first with catalogue order in ties.
+        if (most) std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool observed = false;
+        for (const auto& [end, i] : ranked) {
+            Kept& k = kept[i];
+            if (!review_slot(k.place, jd0, interval, grid).keeps) continue;
+            if (!try_gate(k, jd0, compute, true, written)) continue;
+            pass_record_target(fstar);
+            k.slot = s;
+            slot_target[static_cast<std::size_t>(s)] = k.star.objname;
+            observed = true;
+            break;
+        }
+        if (!observed) {
+            if (written) emit(";\n");
+            write_wait(jd0, jd0 + interval, ut_offset);
+        }
+        written = true;
+        check_output();
+    }
+
+    // Why each record that got no slot got none: at the slot where the quick model gave it
+    // the most room, the review's or the gate's words.
+    for (Kept& k : kept) {
+        if (k.slot >= 0) {
+            plan_row(k, night.start_jd + k.slot * interval, interval, grid, "observed", "");
+            continue;
+        }
+        GateVerdict kind;
+        std::string reason = "no slot in the night";
+        int best = -1, room = -MARGIN_CLIP_CD - 1;
+        for (int s = 0; s < night.slots; ++s) {
+            std::size_t k0 = 0, k1 = 0;
+            const double jd0 = night.start_jd + s * interval;
+            grid_span(grid, jd0, jd0 + interval, k0, k1);
+            const int low = lowest_margin(k, k0, k1);
+            if (low > room) {
+                room = low;
+                best = s;
+            }
+        }
+        if (best >= 0) {
+            const double jd0 = night.start_jd + best * interval;
+            const SlotReview r = review_slot(k.place, jd0, interval, grid);
+            if (!r.keeps) {
+                reason = r.reason;
+                if (r.fail_rule == PlanRule::sun_up || r.fail_rule == PlanRule::sun_near ||
+                    r.fail_rule == PlanRule::twilight)
+                    kind.kind = GateVerdict::sun_up;
+                else
+                    kind.kind = GateVerdict::below_horizon;
+            } else if (!try_gate(k, jd0, compute, false, false)) {
+                kind = gate_verdict;
+                reason = gate_verdict_text(gate_verdict);
+            } else {
+                reason = "observable from " + hours_minutes(jd0 + ut_offset) + " UT, a slot given to " +
+                         slot_target[static_cast<std::size_t>(best)];
+                kind.kind = GateVerdict::below_horizon;
+            }
+            plan_row(k, jd0, interval, grid, "not observed", reason);
+        }
+        pass_record_unobserved(k.star.objname, kind, reason);
+    }
+    // The step's state as the next pass expects it: the last slot's end.
+    JD = night.end_jd;
+    time_scales(JD, &TDT, &UT);
+    end_star_catalogue();
+}

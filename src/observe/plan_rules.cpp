@@ -1,0 +1,74 @@
+#include "observe/plan_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/constants.h"
+#include "common/state.h"
+#include "observe/gate_rules.h"
+
+namespace {
+
+constexpr double SYNODIC_MONTH_DAYS = 29.530589;
+
+void take(PlanMargin& m, double deg, PlanRule rule) {
+    if (deg < m.deg) {
+        m.deg = deg;
+        m.rule = rule;
+    }
+}
+
+}  // namespace
+
+double moon_distance_required_deg(double age_days) {
+    const NightState& n = session.night;
+    if (!n.have_moon || n.moon_width_days <= 0.0) return 0.0;
+    const double x = (0.5 - age_days / SYNODIC_MONTH_DAYS) / (n.moon_width_days / SYNODIC_MONTH_DAYS);
+    return n.moon_distance_deg / (1.0 + x * x);
+}
+
+double plan_separation_deg(double ra1, double dec1, double ra2, double dec2) {
+    const double c1 = std::cos(dec1), c2 = std::cos(dec2);
+    const double a[3] = {c1 * std::cos(ra1), c1 * std::sin(ra1), std::sin(dec1)};
+    const double b[3] = {c2 * std::cos(ra2), c2 * std::sin(ra2), std::sin(dec2)};
+    const double x[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return std::atan2(std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) *
+           RTD;
+}
+
+double airmass_altitude_deg() {
+    const NightState& n = session.night;
+    if (!n.have_airmass || n.airmass_max < 1.0) return n.have_airmass ? 90.0 : -90.0;
+    return 90.0 - std::acos(1.0 / n.airmass_max) * RTD;
+}
+
+PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon_required_deg, double az_tol_deg) {
+    PlanMargin m;
+    if (!std::isfinite(p.alt_deg) || !std::isfinite(p.az_deg)) {
+        m.deg = -1e9;
+        m.rule = PlanRule::horizon;
+        return m;
+    }
+    const int nranges =
+        std::min<int>(erangecnt, static_cast<int>(std::min({eminalt.size(), eazstart.size(), eazend.size()})));
+    for (int i = 0; i < nranges; ++i) {
+        const bool inside = azimuth_in_range(eazstart[i], eazend[i], std::fmod(p.az_deg - az_tol_deg + 360.0, 360.0)) &&
+                            azimuth_in_range(eazstart[i], eazend[i], std::fmod(p.az_deg + az_tol_deg, 360.0)) &&
+                            azimuth_in_range(eazstart[i], eazend[i], p.az_deg);
+        if (inside) take(m, p.alt_deg - eminalt[i], PlanRule::range);
+    }
+    take(m, p.alt_deg, PlanRule::horizon);
+    take(m, p.airless_alt_deg - AIRLESS_HORIZON_DEG, PlanRule::airless);
+    take(m, emaxalt - p.alt_deg, PlanRule::maximum);
+    take(m, SUN_MAX_ALTITUDE_DEG - sky.sun.alt_deg, PlanRule::sun_up);
+    const NightState& n = session.night;
+    if (n.sun_distance_deg > 0.0)
+        take(m, plan_separation_deg(p.ra_rad, p.dec_rad, sky.sun.ra_rad, sky.sun.dec_rad) - n.sun_distance_deg,
+             PlanRule::sun_near);
+    if (n.have_twilight) take(m, n.twilight_deg - sky.sun.airless_alt_deg, PlanRule::twilight);
+    if (n.have_airmass) take(m, p.alt_deg - airmass_altitude_deg(), PlanRule::airmass);
+    if (n.have_moon && sky.moon.alt_deg > 0.0)
+        take(m, plan_separation_deg(p.ra_rad, p.dec_rad, sky.moon.ra_rad, sky.moon.dec_rad) - moon_required_deg,
+             PlanRule::moon);
+    return m;
+}
