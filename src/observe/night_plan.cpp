@@ -55,11 +55,9 @@ double crossing(double a, double b, bool at_a) {
     return b;
 }
 
-std::string hours_minutes(double ut_jd) { return time_of_day_text(ut_jd).substr(0, 7); }
-
 void write_wait(double jd0, double jd1, double ut_offset) {
     const double u0 = jd0 + ut_offset, u1 = jd1 + ut_offset;
-    emit(";  WAIT nothing observable from %s to %s UT\n", hours_minutes(u0).c_str(), hours_minutes(u1).c_str());
+    emit(";  WAIT nothing observable from %s to %s UT\n", minute_text(u0).c_str(), minute_text(u1).c_str());
     pass_record_wait(u0, u1);
 }
 
@@ -307,7 +305,7 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
                 kind = gate_verdict;
                 reason = gate_verdict_text(gate_verdict);
             } else {
-                reason = "observable from " + hours_minutes(jd0 + ut_offset) + " UT, a slot given to " +
+                reason = "observable from " + minute_text(jd0 + ut_offset) + " UT, a slot given to " +
                          slot_target[static_cast<std::size_t>(best)];
                 kind.kind = GateVerdict::below_horizon;
             }

@@ -13,8 +13,6 @@ namespace {
 
 constexpr double SIDEREAL_RATE = 1.00273790935;  // sidereal days per solar day
 
-std::string hours_minutes(double ut_jd) { return time_of_day_text(ut_jd).substr(0, 7); }
-
 std::string words(const PlanMargin& m, const HorizonPosition& p, const PlanSky& sky, double required_deg) {
     char text[240];
     const std::string at = " at " + time_of_day_text(sky.ut_jd) + " UT";
@@ -57,6 +55,8 @@ std::string words(const PlanMargin& m, const HorizonPosition& p, const PlanSky& 
 }
 
 }  // namespace
+
+std::string minute_text(double ut_jd) { return time_of_day_text(std::round(ut_jd * 1440.0) / 1440.0).substr(0, 7); }
 
 double upper_transit_before_ut(double ra_rad, double from_ut) {
     const double ha = std::remainder(local_sidereal_rad(from_ut) - ra_rad, 2.0 * PI);  // -pi .. pi
@@ -117,7 +117,7 @@ SlotReview review_slot(const double place[3], double jd0, double length_days, co
         if (r.reason.empty()) {
             r.keeps = false;
             r.fail_jd = jd0;
-            r.reason = "REJECTED MERIDIAN transit at " + hours_minutes(transit) + " UT";
+            r.reason = "REJECTED MERIDIAN transit at " + minute_text(transit) + " UT";
         }
     }
     return r;

@@ -20,6 +20,9 @@ struct SlotReview {
     double moon_lit = 0.0;           // the Moon's illuminated fraction at the start
 };
 
+// "21h 30m": the time of day of ut_jd to the nearest minute.
+std::string minute_text(double ut_jd);
+
 // The first upper transit of a place (geocentric right ascension ra_rad) at or after
 // universal time from_ut minus one sidereal day, universal time (Julian date).
 double upper_transit_before_ut(double ra_rad, double from_ut);

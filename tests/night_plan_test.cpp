@@ -1,0 +1,269 @@
+// Planned observing lists (the orders priority and most) run whole on the examples' own
+// night, and checked slot by slot with ERFA: the night's bounds from the Sun, every
+// observed slot keeping every rule, each record observed once, and the order's choice
+// among the records that ERFA finds observable for the whole slot.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include "observe/plan_file.h"
+#include "support/erfa_places.h"
+#include "support/planned_session.h"
+#include "support/script_text.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+Files example_inputs(const std::string& catalogue = "") {
+    Files f;
+    for (const char* n : {"camera.ini", "exposure.ini", "kestu.ini", "limits.ini", "mosaic.ini", "stars.cat"})
+        f.push_back({n, read_file(source_path(std::string("examples/") + n))});
+    if (!catalogue.empty()) f.back().second = catalogue;
+    return f;
+}
+
+// The examples' night: 2026 December 16, 18h UT, 30-minute slots (the interval as typed).
+std::string replies(int hour, int count) {
+    std::ostringstream s;
+    s << "2026\n12\n16\n" << hour << "\n0\n0\n0.0208333\n" << count << "\n88\nstars.cat\n";
+    return s.str();
+}
+constexpr double kInterval = 0.0208333;
+
+struct Star {
+    std::string name;
+    double ra, dec;  // J2000, radians
+};
+
+std::vector<Star> read_catalogue(const std::string& text) {
+    std::vector<Star> v;
+    for (const std::string& line : lines_of(text)) {
+        std::istringstream in(line);
+        std::string name, id, cls, ds;
+        double rh, rm, rs, dm, dsec;
+        if (!(in >> name >> id >> cls >> rh >> rm >> rs >> ds >> dm >> dsec)) continue;
+        const double d = std::fabs(std::atof(ds.c_str()));
+        const double dec = dms_to_rad(d, dm, dsec) * (ds[0] == '-' ? -1 : 1);
+        v.push_back({name, hms_to_rad(rh, rm, rs), dec});
+    }
+    return v;
+}
+
+// The limits of examples/limits.ini: the maximum altitude and the azimuth ranges.
+struct Limits {
+    double max_alt;
+    std::vector<std::array<double, 3>> ranges;  // minimum altitude, first and last azimuth
+};
+
+Limits read_limits() {
+    const std::vector<std::string> v = lines_of(read_file(source_path("examples/limits.ini")));
+    Limits l{std::atof(v.at(5).c_str()), {}};
+    const int n = std::atoi(v.at(7).c_str());
+    for (int i = 0; i < n; ++i) {
+        std::istringstream in(v.at(8 + i));
+        std::array<double, 3> r{};
+        in >> r[0] >> r[1] >> r[2];
+        l.ranges.push_back(r);
+    }
+    return l;
+}
+
+// ERFA's view of the rules: the smallest margin of a star at universal time ut, degrees.
+struct Oracle {
+    ErfaSite site = read_site(source_path("examples/kestu.ini"));
+    Limits limits = read_limits();
+    bool twilight = false;
+    double twilight_deg = 0.0;
+
+    double sun_airless(double ut) const {
+        return erfa_sun(ut + site.delta_t / 86400.0, ut, site, SunDirection::geometric).airless_alt;
+    }
+    double margin(const Star& s, double ut) const {
+        const double tt = ut + site.delta_t / 86400.0;
+        const ErfaPlace p = erfa_star(s.ra, s.dec, tt, ut, site);
+        const ErfaPlace sun = erfa_sun(tt, ut, site, SunDirection::geometric);
+        double m = std::min(p.alt, limits.max_alt - p.alt);
+        for (const auto& r : limits.ranges)
+            if (p.az >= r[1] && p.az <= r[2]) m = std::min(m, p.alt - r[0]);
+        m = std::min(m, -sun.alt);
+        m = std::min(m, eraSeps(p.ra, p.dec, sun.ra, sun.dec) * 180 / M_PI - 20.0);
+        if (twilight) m = std::min(m, twilight_deg - sun.airless_alt);
+        return m;
+    }
+    // The smallest margin over [ut0, ut0 + len], every 30 s and at the end.
+    double slot_margin(const Star& s, double ut0, double len) const {
+        double m = 1e9;
+        for (double t = 0; t < len; t += 30.0 / 86400.0) m = std::min(m, margin(s, ut0 + t));
+        return std::min(m, margin(s, ut0 + len));
+    }
+    // The first instant from ut0 at which a rule fails, every 30 s up to limit.
+    double observable_end(const Star& s, double ut0, double limit) const {
+        for (double t = ut0; t < limit; t += 30.0 / 86400.0)
+            if (margin(s, t) < 0) return t;
+        return limit;
+    }
+    // The same, remembered: the most order asks for it at every slot.
+    mutable std::map<std::pair<std::string, long long>, double> ends;
+    double remembered_end(const Star& s, double ut0, double limit) const {
+        const auto key = std::make_pair(s.name, std::llround(ut0 * 86400.0));
+        auto it = ends.find(key);
+        if (it == ends.end()) it = ends.emplace(key, observable_end(s, ut0, limit)).first;
+        return it->second;
+    }
+};
+
+// A slot of the script: the observed target's name and its UT start, or a WAIT.
+struct Slot {
+    std::string name;  // empty for a WAIT
+    double ut0 = 0.0;
+    std::string wait_text;
+};
+
+std::vector<Slot> read_slots(const std::string& out) {
+    std::vector<Slot> v;
+    std::string pending;
+    for (const std::string& line : lines_of(out)) {
+        if (line.rfind("setfilename:", 0) == 0) pending = line.substr(12);
+        double jd = 0;
+        if (!pending.empty() && date_line_jd(line, "UT", jd)) {
+            v.push_back({pending, jd, ""});
+            pending.clear();
+        }
+        if (line.rfind(";  WAIT ", 0) == 0) v.push_back({"", 0.0, line});
+    }
+    return v;
+}
+
+// The instant between a and b (universal time) at which the Sun's airless altitude
+// crosses the twilight limit, to a second.
+double erfa_crossing(const Oracle& o, double a, double b) {
+    const bool dark_a = o.sun_airless(a) <= o.twilight_deg;
+    while (b - a > 1.0 / 86400.0) {
+        const double m = 0.5 * (a + b);
+        ((o.sun_airless(m) <= o.twilight_deg) == dark_a ? a : b) = m;
+    }
+    return b;
+}
+
+TEST(PlannedNight, EachOrderFillsTheDarkNightAsErfaSeesIt) {
+    struct Case {
+        const char* what;
+        NightState::Order order;
+        int hour, count;
+        bool twilight;
+    };
+    const Case cases[] = {
+        {"priority from 18h, astronomical-ish twilight", NightState::Order::priority, 18, 27, true},
+        {"most from 18h", NightState::Order::most, 18, 27, true},
+        {"priority from 14h: waits for dusk", NightState::Order::priority, 14, 40, true},
+        {"most from 14h without a twilight rule: daylight slots wait", NightState::Order::most, 14, 10, false},
+    };
+    const std::vector<Star> stars = read_catalogue(read_file(source_path("examples/stars.cat")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NightState night;
+        night.order = c.order;
+        night.have_twilight = c.twilight;
+        night.twilight_deg = -12.0;
+        Oracle o;
+        o.twilight = c.twilight;
+        o.twilight_deg = -12.0;
+        const PlannedRun r = run_planned(example_inputs(), replies(c.hour, c.count), night);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::vector<Slot> slots = read_slots(r.out);
+
+        // The night's slots: from dusk (on the whole minute after it) to the last slot that
+        // ends before dawn.
+        double start = 2461390.5 + c.hour / 24.0;
+        int expected = c.count;
+        std::size_t first = 0;
+        if (c.twilight) {
+            if (o.sun_airless(start) > o.twilight_deg) {
+                double t = start;
+                while (o.sun_airless(t) > o.twilight_deg) t += 10.0 / 1440.0;
+                const double dusk = erfa_crossing(o, t - 10.0 / 1440.0, t);
+                start = std::ceil(dusk * 1440.0 - 1e-9) / 1440.0;
+                // One WAIT from the typed start to dusk comes first.
+                ASSERT_FALSE(slots.empty());
+                EXPECT_TRUE(slots[0].name.empty()) << slots[0].name;
+                first = 1;
+            }
+            double t = start;
+            while (o.sun_airless(t) <= o.twilight_deg) t += 10.0 / 1440.0;
+            const double dawn = erfa_crossing(o, t - 10.0 / 1440.0, t);
+            expected = std::min(c.count, static_cast<int>(std::floor((dawn - start) / kInterval)));
+        }
+        ASSERT_EQ(static_cast<int>(slots.size() - first), expected) << r.out;
+        // The WAIT slots are in the pass record for the chart, with the script's times.
+        std::size_t waits = 0;
+        for (const Slot& s : slots) waits += s.name.empty();
+        ASSERT_EQ(r.record.waits.size(), waits);
+
+        std::set<std::string> observed;
+        std::size_t w = 0;
+        for (std::size_t k = first; k < slots.size(); ++k) {
+            const double ut0 = start + (k - first) * kInterval;
+            const Slot& s = slots[k];
+            if (s.name.empty()) {
+                while (w < r.record.waits.size() && r.record.waits[w].end_ut_jd <= ut0 + 1e-6) ++w;
+                ASSERT_LT(w, r.record.waits.size());
+                EXPECT_NEAR(r.record.waits[w].start_ut_jd, ut0, 1.0 / 86400.0);
+                EXPECT_NEAR(r.record.waits[w].end_ut_jd, ut0 + kInterval, 1.0 / 86400.0);
+            } else {
+                EXPECT_NEAR(s.ut0, ut0, 0.01 / 86400.0) << s.name;
+            }
+            // Each record at most once.
+            EXPECT_TRUE(s.name.empty() || observed.insert(s.name).second) << s.name;
+            const Star* chosen = nullptr;
+            std::size_t chosen_index = stars.size();
+            for (std::size_t i = 0; i < stars.size(); ++i)
+                if (stars[i].name == s.name) chosen = &stars[chosen_index = i];
+            if (chosen) {
+                EXPECT_GE(o.slot_margin(*chosen, ut0, kInterval), -0.02) << s.name << " at slot " << k;
+            }
+            // The records still free that ERFA finds observable for the whole slot.
+            for (std::size_t i = 0; i < stars.size(); ++i) {
+                if (i == chosen_index || (observed.count(stars[i].name) && stars[i].name != s.name)) continue;
+                const double m = o.slot_margin(stars[i], ut0, kInterval);
+                if (m < 0.02) continue;
+                // A WAIT leaves nothing observable; priority takes the first in catalogue order.
+                EXPECT_TRUE(chosen) << stars[i].name << " was observable in the WAIT at slot " << k;
+                if (!chosen) continue;
+                if (c.order == NightState::Order::priority) {
+                    EXPECT_GT(i, chosen_index) << stars[i].name << " comes before " << s.name << " at slot " << k;
+                } else {
+                    // Within the planned night: beyond its last slot nothing is scheduled.
+                    const double limit = start + expected * kInterval;
+                    const double mine = o.remembered_end(*chosen, ut0, limit);
+                    const double theirs = o.remembered_end(stars[i], ut0, limit);
+                    EXPECT_LE(mine, theirs + 1.0 / 1440.0)
+                        << s.name << " ends after " << stars[i].name << " at slot " << k;
+                    if (std::fabs(mine - theirs) < 0.5 / 1440.0) {
+                        EXPECT_GT(i, chosen_index) << "tie at slot " << k;
+                    }
+                }
+            }
+        }
+        // The summary names every record never observed.
+        for (const Star& s : stars)
+            if (!observed.count(s.name)) {
+                EXPECT_NE(r.out.find(";  NOT OBSERVED " + s.name + ": "), std::string::npos) << s.name;
+            }
+        EXPECT_EQ(r.record.unobserved.size(), stars.size() - observed.size());
+    }
+}
+
+}  // namespace
