@@ -47,6 +47,7 @@ PlanSky NightGrid::sky_from(double jd, const double sun[3], const double moon[3]
 
 void NightGrid::build(double from_jd, double to_jd, double step_days) {
     points_.clear();
+    samples_.clear();
     from_ = from_jd;
     step_ = step_days > 0.0 ? step_days : 1.0 / 1440.0;
     double tdt = 0.0, ut = 0.0;
@@ -78,4 +79,15 @@ PlanSky NightGrid::at(double jd) const {
     interpolate(points_[k].sun, points_[k + 1].sun, f, sun);
     interpolate(points_[k].moon, points_[k + 1].moon, f, moon);
     return sky_from(jd, sun, moon);
+}
+
+const std::vector<PlanSky>& NightGrid::samples(double jd0, double length_days, double step_days) const {
+    const auto key = std::make_pair(std::llround(jd0 * 864e5), std::llround(length_days * 864e5));
+    auto it = samples_.find(key);
+    if (it != samples_.end()) return it->second;
+    if (samples_.size() > 4096) samples_.clear();
+    std::vector<PlanSky> v;
+    const long n = static_cast<long>(std::ceil(length_days / step_days - 1e-9));
+    for (long k = 0; k <= n; ++k) v.push_back(at(jd0 + (k == n ? length_days : static_cast<double>(k) * step_days)));
+    return samples_.emplace(key, std::move(v)).first->second;
 }

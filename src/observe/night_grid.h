@@ -5,6 +5,8 @@
 // horizon at the instant's own sidereal time.
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "observe/plan_rules.h"
@@ -26,6 +28,9 @@ public:
     // The sky at grid point k, and at any instant jd of the stretch (entered time scale).
     const PlanSky& at_point(std::size_t k) const { return points_[k].sky; }
     PlanSky at(double jd) const;
+    // The sky at the instants of a slot that the reviews sample: from jd0 every
+    // step_days, and at jd0 + length_days. Kept for the slots asked for again.
+    const std::vector<PlanSky>& samples(double jd0, double length_days, double step_days) const;
 
 private:
     struct Point {
@@ -34,6 +39,7 @@ private:
     };
     PlanSky sky_from(double jd, const double sun[3], const double moon[3]) const;
     std::vector<Point> points_;
+    mutable std::map<std::pair<long long, long long>, std::vector<PlanSky>> samples_;
     double from_ = 0.0, step_ = 0.0, ut_offset_ = 0.0;
 };
 

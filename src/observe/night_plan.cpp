@@ -24,11 +24,11 @@
 
 namespace {
 
-// The quick model: every record's margins on a grid of the night. A margin below
+// The quick model: every record's margins on a grid of the night (every 3 minutes). A margin below
 // -SURE_MARGIN_DEG at a grid point means the rule fails there whatever the small
 // differences between the model and the gate's own reduction; such a record cannot keep a
 // slot that holds the point. The rest are reviewed every 30 s, then put through the gate.
-constexpr double GRID_STEP_DAYS = 2.0 / 1440.0;
+constexpr double GRID_STEP_DAYS = 3.0 / 1440.0;
 constexpr double SURE_MARGIN_DEG = 0.05;
 constexpr double AZ_TOLERANCE_DEG = 0.05;
 constexpr int MARGIN_CLIP_CD = 30000;  // margins are kept in centidegrees, clipped to this
@@ -96,28 +96,34 @@ void grid_margins(std::vector<Kept>& kept, const NightGrid& grid, double interva
 }
 
 // When the record's observable time that holds jd0 ends, as the quick model sees it
-// (entered time scale): the first grid point after jd0 with a negative margin, found to
-// the second between it and the point before, or the next meridian window.
-double observable_end(const Kept& k, const NightGrid& grid, double jd0, std::size_t k0) {
+// (entered time scale): the first grid point from k0 with a negative margin, or the next
+// meridian window, whichever comes first. Past the grid's end (the night's) it does not end.
+double grid_end(const Kept& k, const NightGrid& grid, double jd0, std::size_t k0) {
     std::size_t j = k0;
     while (j < k.margin_cd.size() && k.margin_cd[j] >= 0) ++j;
     double end = j < k.margin_cd.size() ? grid.jd_of(j) : grid.jd_of(grid.size() - 1) + 1.0;
-    if (j < k.margin_cd.size() && j > k0) {
-        double a = grid.jd_of(j - 1), b = end;
-        for (int i = 0; i < 12; ++i) {
-            const double m = 0.5 * (a + b);
-            const PlanSky sky = grid.at(m);
-            const double req = moon_distance_required_deg(grid.at(jd0).moon_age_days);
-            const bool fails = plan_margin(horizon_position(k.place, sky.last_rad), sky, req, 0.0).deg < 0.0;
-            (fails ? b : a) = m;
-        }
-        end = b;
-    }
     double transit = 0.0;
     const double u0 = jd0 + grid.ut_offset();
     if (meets_meridian(k.place[0], u0, u0 + 2.0, transit))
         end = std::min(end, std::max(jd0, transit - session.night.meridian_before_min / 1440.0 - grid.ut_offset()));
     return end;
+}
+
+// The same end found to about a second between the grid point before it and it.
+double refined_end(const Kept& k, const NightGrid& grid, double jd0, double end) {
+    double a = std::max(jd0, end - grid.step()), b = end;
+    if (b > grid.jd_of(grid.size() - 1)) return end;
+    const double req = moon_distance_required_deg(grid.at(jd0).moon_age_days);
+    const auto fails = [&](double t) {
+        const PlanSky sky = grid.at(t);
+        return plan_margin(horizon_position(k.place, sky.last_rad), sky, req, 0.0).deg < 0.0;
+    };
+    if (!fails(b)) return end;  // the meridian window's start
+    for (int i = 0; i < 12; ++i) {
+        const double m = 0.5 * (a + b);
+        (fails(m) ? b : a) = m;
+    }
+    return b;
 }
 
 // Puts a record through the gate at jd0, its lines held back: kept (and written after
@@ -248,7 +254,14 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
             if (k.slot >= 0 || lowest_margin(k, k0, k1) < -SURE_MARGIN_DEG * 100.0) continue;
             double transit = 0.0;
             if (meets_meridian(k.place[0], u0 + 2.0 / 86400.0, u0 + interval - 2.0 / 86400.0, transit)) continue;
-            ranked.push_back({most ? observable_end(k, grid, jd0, k0) : 0.0, i});
+            ranked.push_back({most ? grid_end(k, grid, jd0, k0) : 0.0, i});
+        }
+        if (most && !ranked.empty()) {
+            // Only the earliest ends need the second.
+            double first = ranked[0].first;
+            for (const auto& e : ranked) first = std::min(first, e.first);
+            for (auto& e : ranked)
+                if (e.first <= first + grid.step()) e.first = refined_end(kept[e.second], grid, jd0, e.first);
         }
         // Catalogue order, or the observable time's end first with catalogue order in ties.
         if (most) std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

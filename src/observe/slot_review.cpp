@@ -87,13 +87,13 @@ SlotReview review_slot(const double place[3], double jd0, double length_days, co
         r.reason = "REJECTED SLOT LONGER THAN 1 DAY";
         length_days = 0.0;
     }
-    const PlanSky first = grid.at(jd0);
-    const double required = moon_distance_required_deg(first.moon_age_days);
     const double step = SLOT_SAMPLE_SECONDS / 86400.0;
-    const long n = static_cast<long>(std::ceil(length_days / step - 1e-9));
+    const std::vector<PlanSky>& skies = grid.samples(jd0, length_days, step);
+    const double required = moon_distance_required_deg(skies[0].moon_age_days);
+    const long n = static_cast<long>(skies.size()) - 1;
     for (long k = 0; k <= n; ++k) {
         const double t = k == n ? length_days : static_cast<double>(k) * step;
-        const PlanSky sky = k == 0 ? first : grid.at(jd0 + t);
+        const PlanSky& sky = skies[static_cast<std::size_t>(k)];
         const HorizonPosition p = horizon_position(place, sky.last_rad);
         if (k == 0) {
             r.start = p;
