@@ -87,11 +87,54 @@ struct Oracle {
     Limits limits = read_limits();
     bool twilight = false;
     double twilight_deg = 0.0;
+    double airmass = 0.0;                 // 0: no airmass rule
+    double moon_d = 0.0, moon_w = 0.0;    // 0: no Moon rule
+    double before_min = -1.0, after_min = 0.0;  // before_min < 0: no meridian rule
+
+    // The Moon's geocentric direction (true equator and equinox of date) and distance.
+    static void moon_of_date(double tt, double u[3], double& dist) {
+        double pv[2][3], r[3][3], p[3];
+        eraMoon98(2400000.5, tt - 2400000.5, pv);
+        eraPnm80(2400000.5, tt - 2400000.5, r);
+        eraRxp(r, pv[0], p);
+        eraPn(p, &dist, u);
+    }
+    ErfaPlace moon(double ut) const {
+        double u[3], dist;
+        moon_of_date(ut + site.delta_t / 86400.0, u, dist);
+        return erfa_observed(u, dist, ut, site);
+    }
+    // The Moon's ecliptic longitude less the Sun's (radians, -pi to pi) at tt.
+    static double elongation(double tt) {
+        double pvm[2][3], pvh[2][3], pvb[2][3], rm[3][3], m[3], s[3], g[3];
+        eraMoon98(2400000.5, tt - 2400000.5, pvm);
+        eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+        for (int i = 0; i < 3; ++i) g[i] = -pvh[0][i];
+        eraEcm06(2400000.5, tt - 2400000.5, rm);
+        eraRxp(rm, pvm[0], m);
+        eraRxp(rm, g, s);
+        return eraAnpm(std::atan2(m[1], m[0]) - std::atan2(s[1], s[0]));
+    }
+    // Days since the last new Moon at universal time ut.
+    double moon_age(double ut) const {
+        const double tt = ut + site.delta_t / 86400.0;
+        double t = tt - eraAnp(elongation(tt)) / (2 * M_PI) * 29.530589;
+        for (int i = 0; i < 20; ++i) {
+            const double e = elongation(t), d = (elongation(t + 0.01) - e) / 0.01;
+            t -= e / d;
+        }
+        return tt - t;
+    }
+    double moon_required(double ut) const {
+        if (moon_d <= 0) return 0;
+        const double x = (0.5 - moon_age(ut) / 29.530589) / (moon_w / 29.530589);
+        return moon_d / (1 + x * x);
+    }
 
     double sun_airless(double ut) const {
         return erfa_sun(ut + site.delta_t / 86400.0, ut, site, SunDirection::geometric).airless_alt;
     }
-    double margin(const Star& s, double ut) const {
+    double margin(const Star& s, double ut, double moon_req = 0.0) const {
         const double tt = ut + site.delta_t / 86400.0;
         const ErfaPlace p = erfa_star(s.ra, s.dec, tt, ut, site);
         const ErfaPlace sun = erfa_sun(tt, ut, site, SunDirection::geometric);
@@ -101,13 +144,38 @@ struct Oracle {
         m = std::min(m, -sun.alt);
         m = std::min(m, eraSeps(p.ra, p.dec, sun.ra, sun.dec) * 180 / M_PI - 20.0);
         if (twilight) m = std::min(m, twilight_deg - sun.airless_alt);
+        if (airmass > 0) m = std::min(m, p.alt - (90.0 - std::acos(1.0 / airmass) * 180 / M_PI));
+        if (moon_d > 0) {
+            const ErfaPlace mo = moon(ut);
+            if (mo.alt > 0) m = std::min(m, eraSeps(p.ra, p.dec, mo.ra, mo.dec) * 180 / M_PI - moon_req);
+        }
         return m;
     }
-    // The smallest margin over [ut0, ut0 + len], every 30 s and at the end.
+    // Whether [ut0, ut0 + len] meets the window around an upper transit (the local
+    // apparent sidereal time equal to the star's apparent right ascension).
+    bool meets_meridian(const Star& s, double ut0, double len) const {
+        if (before_min < 0) return false;
+        for (double t = ut0 - after_min / 1440.0; t <= ut0 + len + before_min / 1440.0; t += 20.0 / 86400.0) {
+            const double tt = t + site.delta_t / 86400.0;
+            double pvh[2][3], pvb[2][3], r[3][3], q[3], u[3];
+            (void)pvh;
+            eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+            eraS2c(s.ra, s.dec, q);
+            eraPnm80(2400000.5, tt - 2400000.5, r);
+            eraRxp(r, q, u);
+            const double ha = eraAnpm(erfa_last(t, site) - std::atan2(u[1], u[0]));
+            if (std::fabs(ha) < 2 * M_PI * 20.0 / 86400.0) return true;
+        }
+        return false;
+    }
+    // The smallest margin over [ut0, ut0 + len], every 30 s and at the end; -1 for a slot
+    // in the meridian window.
     double slot_margin(const Star& s, double ut0, double len) const {
+        if (meets_meridian(s, ut0, len)) return -1;
+        const double req = moon_required(ut0);
         double m = 1e9;
-        for (double t = 0; t < len; t += 30.0 / 86400.0) m = std::min(m, margin(s, ut0 + t));
-        return std::min(m, margin(s, ut0 + len));
+        for (double t = 0; t < len; t += 30.0 / 86400.0) m = std::min(m, margin(s, ut0 + t, req));
+        return std::min(m, margin(s, ut0 + len, req));
     }
     // The first instant from ut0 at which a rule fails, every 30 s up to limit.
     double observable_end(const Star& s, double ut0, double limit) const {
@@ -263,6 +331,80 @@ TEST(PlannedNight, EachOrderFillsTheDarkNightAsErfaSeesIt) {
                 EXPECT_NE(r.out.find(";  NOT OBSERVED " + s.name + ": "), std::string::npos) << s.name;
             }
         EXPECT_EQ(r.record.unobserved.size(), stars.size() - observed.size());
+    }
+}
+
+// The night's rules in the plan: twilight, airmass, the Moon and the meridian, each
+// checked by ERFA over every observed slot; a WAIT leaves nothing observable under them,
+// and priority passes over no earlier record that keeps them.
+TEST(PlannedNight, EveryObservedSlotKeepsTheNightRulesAsErfaSeesThem) {
+    const std::vector<Star> stars = read_catalogue(read_file(source_path("examples/stars.cat")));
+    for (NightState::Order order : {NightState::Order::priority, NightState::Order::most}) {
+        SCOPED_TRACE(order == NightState::Order::priority ? "priority" : "most");
+        NightState night;
+        night.order = order;
+        night.have_twilight = true;
+        night.twilight_deg = -15.0;
+        night.have_airmass = true;
+        night.airmass_max = 1.6;
+        night.have_moon = true;
+        night.moon_distance_deg = 120.0;
+        night.moon_width_days = 7.0;
+        night.have_meridian = true;
+        night.meridian_before_min = 30.0;
+        night.meridian_after_min = 60.0;
+        Oracle o;
+        o.twilight = true;
+        o.twilight_deg = -15.0;
+        o.airmass = 1.6;
+        o.moon_d = 120.0;
+        o.moon_w = 7.0;
+        o.before_min = 30.0;
+        o.after_min = 60.0;
+        const PlannedRun r = run_planned(example_inputs(), replies(18, 27), night);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::vector<Slot> slots = read_slots(r.out);
+        const double start = 2461390.5 + 18.0 / 24;
+        ASSERT_LE(o.sun_airless(start), -15.0) << "the case starts in the dark";
+        ASSERT_FALSE(slots.empty());
+        std::set<std::string> observed;
+        int kept_by_rules = 0;
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            const double ut0 = start + k * kInterval;
+            std::size_t chosen = stars.size();
+            for (std::size_t i = 0; i < stars.size(); ++i)
+                if (stars[i].name == slots[k].name) chosen = i;
+            if (chosen < stars.size()) {
+                EXPECT_GE(o.slot_margin(stars[chosen], ut0, kInterval), -0.02) << slots[k].name << " at slot " << k;
+                observed.insert(slots[k].name);
+            }
+            for (std::size_t i = 0; i < stars.size(); ++i) {
+                if (i == chosen || observed.count(stars[i].name)) continue;
+                if (order == NightState::Order::most && chosen < stars.size()) continue;
+                const double m = o.slot_margin(stars[i], ut0, kInterval);
+                if (m < 0.02) continue;
+                EXPECT_LT(chosen, i) << stars[i].name << " keeps every rule at slot " << k << " but "
+                                     << (chosen < stars.size() ? stars[chosen].name : "WAIT") << " was written";
+            }
+        }
+        // The rules took something away: without them more records are observed.
+        NightState loose = night;
+        loose.have_airmass = loose.have_moon = loose.have_meridian = false;
+        const PlannedRun free_run = run_planned(example_inputs(), replies(18, 27), loose);
+        for (const Slot& sl : read_slots(free_run.out)) kept_by_rules += !sl.name.empty();
+        EXPECT_LT(observed.size(), static_cast<std::size_t>(kept_by_rules));
+        // Each rule alone changes the plan of this night.
+        const auto names = [](const PlannedRun& run) {
+            std::vector<std::string> v;
+            for (const Slot& sl : read_slots(run.out)) v.push_back(sl.name);
+            return v;
+        };
+        const std::vector<std::string> without = names(free_run);
+        for (int rule = 0; rule < 3; ++rule) {
+            NightState one = loose;
+            (rule == 0 ? one.have_airmass : rule == 1 ? one.have_moon : one.have_meridian) = true;
+            EXPECT_NE(names(run_planned(example_inputs(), replies(18, 27), one)), without) << "rule " << rule;
+        }
     }
 }
 

@@ -24,6 +24,8 @@ public:
     double jd_of(std::size_t k) const { return from_ + static_cast<double>(k) * step_; }
     // Universal time minus the entered time scale, days (constant over a night).
     double ut_offset() const { return ut_offset_; }
+    // The last new Moon before the stretch (entered time scale): the Moon's age counts from it.
+    double new_moon_jd() const { return new_moon_; }
 
     // The sky at grid point k, and at any instant jd of the stretch (entered time scale).
     const PlanSky& at_point(std::size_t k) const { return points_[k].sky; }
@@ -40,7 +42,7 @@ private:
     PlanSky sky_from(double jd, const double sun[3], const double moon[3]) const;
     std::vector<Point> points_;
     mutable std::map<std::pair<long long, long long>, std::vector<PlanSky>> samples_;
-    double from_ = 0.0, step_ = 0.0, ut_offset_ = 0.0;
+    double from_ = 0.0, step_ = 0.0, ut_offset_ = 0.0, new_moon_ = 0.0;
 };
 
 // The Sun's altitude without refraction at jd (entered time scale), degrees, from its own
