@@ -4,6 +4,7 @@
 // among the records that ERFA finds observable for the whole slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -203,11 +204,16 @@ struct Slot {
 std::vector<Slot> read_slots(const std::string& out) {
     std::vector<Slot> v;
     std::string pending;
+    double at = 0;
     for (const std::string& line : lines_of(out)) {
         if (line.rfind("setfilename:", 0) == 0) pending = line.substr(12);
+        // The slot starts at the last date line (a list whose target was rejected holds
+        // the clock: the next target has none of its own).
         double jd = 0;
-        if (!pending.empty() && date_line_jd(line, "UT", jd)) {
-            v.push_back({pending, jd, ""});
+        if (date_line_jd(line, "UT", jd)) at = jd;
+        // A target is observed when its block points the telescope.
+        if (line.rfind("goto:", 0) == 0 && !pending.empty()) {
+            v.push_back({pending, at, ""});
             pending.clear();
         }
         if (line.rfind(";  WAIT ", 0) == 0) v.push_back({"", 0.0, line});
@@ -404,6 +410,117 @@ TEST(PlannedNight, EveryObservedSlotKeepsTheNightRulesAsErfaSeesThem) {
             NightState one = loose;
             (rule == 0 ? one.have_airmass : rule == 1 ? one.have_moon : one.have_meridian) = true;
             EXPECT_NE(names(run_planned(example_inputs(), replies(18, 27), one)), without) << "rule " << rule;
+        }
+    }
+}
+
+// The fields of a plan file's row (quoted fields keep their commas).
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> f(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                f.back() += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ',' && !quoted) {
+            f.emplace_back();
+        } else {
+            f.back() += c;
+        }
+    }
+    return f;
+}
+
+double iso_jd(const std::string& iso) {
+    int y, mo, d, h, mi, sec;
+    if (std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%dZ", &y, &mo, &d, &h, &mi, &sec) != 6) return NAN;
+    double a, b;
+    eraCal2jd(y, mo, d, &a, &b);
+    return a + b + (h + mi / 60.0 + sec / 3600.0) / 24.0;
+}
+
+// The plan file: a header naming the columns and units, then one row for every record
+// that passed the filters (none for a filtered one), in a list as in a planned night;
+// each row's slot, places and verdict agree with the script and with ERFA.
+TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) {
+    // A record the declination limit (-35) drops, among the examples' own.
+    const std::string catalogue = read_file(source_path("examples/stars.cat")) +
+                                  "Achernar HR472 SB3 01 37 42.85 -57 14 12.3 Eri 0.46\n";
+    const std::vector<Star> stars = read_catalogue(catalogue);
+    Oracle o;
+    o.twilight = true;
+    o.twilight_deg = -12.0;
+    for (NightState::Order order : {NightState::Order::list, NightState::Order::priority}) {
+        const bool list = order == NightState::Order::list;
+        SCOPED_TRACE(list ? "list" : "priority");
+        NightState night;
+        night.order = order;
+        night.have_twilight = !list;
+        night.twilight_deg = -12.0;
+        const PlannedRun r = run_planned(example_inputs(catalogue), replies(18, 27) + "-1\n", night, "night.csv");
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_TRUE(r.files.count("night.csv"));
+        const std::vector<std::string> rows = lines_of(r.files.at("night.csv"));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], plan_file_header);
+        const std::vector<std::string> head = csv_fields(rows[0]);
+        for (const char* col : {"name", "slot_start_utc", "slot_end_utc", "start_alt_deg", "start_az_deg",
+                                "end_alt_deg", "end_az_deg", "min_margin_deg", "moon_distance_deg",
+                                "moon_illumination_pct", "verdict", "reason"})
+            EXPECT_NE(std::find(head.begin(), head.end(), col), head.end()) << col;
+        // Where the script put each observed target.
+        std::map<std::string, double> slot_of;
+        for (const Slot& sl : read_slots(r.out))
+            if (!sl.name.empty()) slot_of[sl.name] = sl.ut0;
+        std::set<std::string> named;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> f = csv_fields(rows[i]);
+            ASSERT_EQ(f.size(), head.size()) << rows[i];
+            EXPECT_NE(f[0], "Achernar");
+            EXPECT_TRUE(named.insert(f[0]).second) << f[0] << " has two rows";
+            const double ut0 = iso_jd(f[1]), ut1 = iso_jd(f[2]);
+            EXPECT_NEAR(ut1 - ut0, kInterval, 1.0 / 86400.0) << rows[i];
+            const bool observed = f[11] == "observed";
+            EXPECT_EQ(observed, slot_of.count(f[0]) == 1) << rows[i];
+            if (observed) {
+                EXPECT_NEAR(ut0, slot_of[f[0]], 0.6 / 86400.0) << rows[i];
+            }
+            if (!observed && !list) {
+                EXPECT_NE(r.out.find(";  NOT OBSERVED " + f[0] + ": " + f[12] + "\n"), std::string::npos) << rows[i];
+            }
+            // The places at both ends, against ERFA (the row's times are rounded to the second).
+            const Star* s = nullptr;
+            for (const Star& st : stars)
+                if (st.name == f[0]) s = &st;
+            ASSERT_TRUE(s) << f[0];
+            const double dt = o.site.delta_t / 86400.0;
+            const double u0 = observed ? slot_of[f[0]] : ut0;
+            const ErfaPlace a = erfa_star(s->ra, s->dec, u0 + dt, u0, o.site);
+            const ErfaPlace b = erfa_star(s->ra, s->dec, u0 + kInterval + dt, u0 + kInterval, o.site);
+            const double tol = observed ? 0.02 : 0.02 + 0.25 * 0.6 / 60.0;
+            // ERFA's refraction holds above 0.1 radian only.
+            if (a.alt > 7) {
+                EXPECT_NEAR(std::atof(f[3].c_str()), a.alt, tol) << rows[i];
+            }
+            if (b.alt > 7) {
+                EXPECT_NEAR(std::atof(f[5].c_str()), b.alt, tol) << rows[i];
+            }
+            // The smallest margin is negative exactly for a rejected slot.
+            if (!list) {
+                EXPECT_EQ(std::atof(f[7].c_str()) >= 0, observed || f[12].find("a slot given to") != std::string::npos)
+                    << rows[i];
+            }
+        }
+        if (list) {
+            // The list tried 27 records (every try a row) and dropped none but Achernar.
+            EXPECT_EQ(named.size(), rows.size() - 1);
+        } else {
+            EXPECT_EQ(named.size(), stars.size() - 1) << "one row per record that passed the filters";
         }
     }
 }

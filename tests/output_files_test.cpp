@@ -151,6 +151,15 @@ TEST(OutputFiles, NoOutputTakesThePlaceOfAnInputOrOfAnotherOutput) {
          "timeout 20 \"$KESTU\" --chart null", kJupiter, 0, "", none},
         {"a chart that is a symbolic link to a device, in two passes", "ln -s /dev/null null",
          "timeout 20 \"$KESTU\" --chart null", two_passes, 0, "", {"added null-2"}},
+        {"the plan file is the catalogue named in the replies", "", "timeout 20 \"$KESTU\" --plan stars.cat",
+         night_replies(), 2, "kestu: --plan stars.cat would overwrite stars.cat, which this run reads", none},
+        {"the same file for the script and the plan", "", "timeout 20 \"$KESTU\" --script night.csv --plan ./night.csv",
+         night_replies(), 2, "kestu: --script night.csv and --plan ./night.csv name the same file", none},
+        {"the plan file is a symbolic link to the site file", "ln -s kestu.ini plan.csv",
+         "timeout 20 \"$KESTU\" --plan plan.csv", night_replies(), 2, "kestu: --plan plan.csv would overwrite kestu.ini",
+         none},
+        {"a list with a plan file", "", "timeout 20 \"$KESTU\" --plan night.csv", night_replies(), 0, "",
+         {"added night.csv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,7 +35,7 @@ const Option options[] = {
      Action::none},
     {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...",
      &command_line.chart_path, Action::none},
-    {"--plan", nullptr, "FILE.csv", "write every observing pass's plan, one row per record, to FILE.csv",
+    {"--plan", nullptr, "FILE.csv", "write each list's plan, one row per record, to FILE.csv",
      &command_line.plan_path, Action::none},
     {"--help", nullptr, nullptr, "print this help and exit", nullptr, Action::help},
     {"--version", nullptr, nullptr, "print the version and exit", nullptr, Action::version},
