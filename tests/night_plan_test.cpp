@@ -18,6 +18,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "common/script_file.h"
 #include "observe/plan_file.h"
 #include "support/erfa_places.h"
 #include "support/planned_session.h"
@@ -523,6 +524,66 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             EXPECT_EQ(named.size(), stars.size() - 1) << "one row per record that passed the filters";
         }
     }
+}
+
+// A capture holds what is emitted until it is replayed; dropped, it leaves nothing.
+TEST(EmitCapture, HeldLinesAreWrittenOnlyWhenReplayed) {
+    const std::string out = capture_stdout([] {
+        ScriptScope in_script;
+        emit("before\n");
+        {
+            EmitCapture dropped;
+            emit("a rejected try\n");
+        }
+        {
+            EmitCapture kept;
+            emit("an accepted one\n");
+            {
+                EmitCapture inner;
+                emit("inner, dropped\n");
+            }
+            emit("%d\n", 42);
+            kept.replay();
+            emit("after\n");
+        }
+    });
+    EXPECT_EQ(out, "before\nan accepted one\n42\nafter\n");
+}
+
+// With --script, the file holds the planned night's script lines exactly as standard
+// output shows them: the gate's tries that were not kept appear in neither.
+TEST(PlannedNight, TheScriptFileHoldsTheLinesOfStandardOutput) {
+    NightState night;
+    night.order = NightState::Order::most;
+    night.have_twilight = true;
+    night.twilight_deg = -12.0;
+    const PlannedRun r = run_planned(example_inputs(), replies(14, 40) + "-1\n", night, "", "night.script");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(r.files.count("night.script"));
+    const std::vector<std::string> script = lines_of(r.files.at("night.script"));
+    const std::vector<std::string> out = lines_of(r.out);
+    std::size_t k = 0;
+    for (const std::string& line : script) {
+        while (k < out.size() && out[k].find(line) == std::string::npos) ++k;
+        ASSERT_LT(k, out.size()) << "not on standard output in order: " << line;
+        ++k;
+    }
+    std::size_t gotos = 0, waits = 0;
+    for (const std::string& l : script) {
+        gotos += l.rfind("goto:", 0) == 0;
+        waits += l.rfind(";  WAIT ", 0) == 0;
+        // A try the gate refused leaves no rejection line of its own.
+        EXPECT_TRUE(l.find("REJECTED") == std::string::npos || l.rfind(";  NOT OBSERVED ", 0) == 0) << l;
+    }
+    std::size_t setfilenames = 0;
+    for (const std::string& l : script) setfilenames += l.rfind("setfilename:", 0) == 0;
+    EXPECT_EQ(gotos, setfilenames);
+    EXPECT_EQ(waits, r.record.waits.size());
+    EXPECT_EQ(static_cast<int>(gotos), r.record.counts.observed);
+    std::size_t last = script.size();
+    while (last > 0 && script[last - 1].empty()) --last;
+    ASSERT_GT(last, 0u);
+    EXPECT_EQ(script[last - 1], "closecommport:");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 
 PlannedRun run_planned(const std::vector<std::pair<std::string, std::string>>& files, const std::string& replies,
-                       const NightState& night, const std::string& plan) {
+                       const NightState& night, const std::string& plan, const std::string& script) {
     const std::string dir = make_temp_dir("planned");
     for (const auto& [name, text] : files) write_file(dir + "/" + name, text);
     const std::string input = dir + ".stdin";
@@ -35,6 +35,7 @@ PlannedRun run_planned(const std::vector<std::pair<std::string, std::string>>& f
     stdout = mem;
     reset_module_state();
     plan_path = plan;
+    script_path = script;
     try {
         run.status = open_outputs();
         session.night = night;

@@ -19,6 +19,6 @@ struct PlannedRun {
 };
 
 // files: name and text of each input; replies: the dialogue's standard input; night: the
-// rules and order; plan: the --plan file's name, or empty.
+// rules and order; plan and script: the --plan and --script files' names, or empty.
 PlannedRun run_planned(const std::vector<std::pair<std::string, std::string>>& files, const std::string& replies,
-                       const NightState& night, const std::string& plan = "");
+                       const NightState& night, const std::string& plan = "", const std::string& script = "");
