@@ -46,15 +46,17 @@ double moon_illuminated_fraction(const double moon[3], const double sun[3]) {
     return (1.0 + std::cos(i)) / 2.0;
 }
 
-double moon_age_days(double jd) {
+double last_new_moon_jd(double jd) {
     double t = jd - elongation_at(jd) / ELONGATION_RATE_DEG;
     for (int k = 0; k < 12; ++k) {
         const double d = std::remainder(elongation_at(t), 360.0);
         t -= d / ELONGATION_RATE_DEG;
         if (std::fabs(d) < 1e-5) break;
     }
-    return std::fmax(0.0, jd - t);
+    return std::fmin(t, jd);
 }
+
+double moon_age_days(double jd) { return jd - last_new_moon_jd(jd); }
 
 MoonSeen moon_seen(double jd) {
     MoonSeen m;

@@ -26,6 +26,10 @@ struct MoonSeen {
 // The Moon at jd, in the entered time scale.
 MoonSeen moon_seen(double jd);
 
+// The instant (entered time scale, Julian date) of the last new Moon at or before jd: the
+// instant at which the ecliptic longitudes of the Moon and the Sun were equal.
+double last_new_moon_jd(double jd);
+
 // The Moon's age at jd (entered time scale), days: the time since the instant before jd at
 // which the ecliptic longitudes of the Moon and the Sun were equal, found to a few seconds.
 double moon_age_days(double jd);

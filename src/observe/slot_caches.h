@@ -17,6 +17,10 @@ struct SunNodes {
         bool operator==(const Node&) const = default;
     };
     std::map<double, Node> nodes;
+    // The Moon's grid only: the last new Moon found (entered time scale), so that the ages
+    // of the slots of one lunation need no search of their own.
+    bool new_moon_known = false;
+    double new_moon_jd = 0.0;
     bool keyed = false;  // key holds the site and time scales the nodes were made for
     double key[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     bool operator==(const SunNodes&) const = default;

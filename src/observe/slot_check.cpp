@@ -42,6 +42,7 @@ void refresh(SunNodes& s) {
     for (int i = 0; i < 8; ++i) same = same && key[i] == s.key[i];
     if (same && s.nodes.size() < 4096) return;
     s.nodes.clear();
+    s.new_moon_known = false;
     for (int i = 0; i < 8; ++i) s.key[i] = key[i];
     s.keyed = true;
 }
@@ -86,6 +87,21 @@ void moon_place_at(double jd, double out[3]) {
 
 namespace {
 
+// Shorter than any synodic month, days: an age found from a new Moon less than this before
+// belongs to the same lunation.
+constexpr double SHORTEST_LUNATION_DAYS = 29.2;
+
+// The Moon's age at jd, from the last new Moon kept with the Moon's grid.
+double slot_moon_age(double jd) {
+    SunNodes& s = observe_session.slots.moon_nodes;
+    refresh(s);
+    if (!(s.new_moon_known && jd >= s.new_moon_jd && jd - s.new_moon_jd < SHORTEST_LUNATION_DAYS)) {
+        s.new_moon_jd = last_new_moon_jd(jd);
+        s.new_moon_known = true;
+    }
+    return jd - s.new_moon_jd;
+}
+
 bool made_for(const SlotSky& s, double jd, double ut, double len, bool with_moon) {
     return s.made && jd == s.jd0 && ut == s.ut0 && TDT == s.tdt0 && len == s.length && tlong == s.lon &&
            glat == s.lat && height == s.h && attemp == s.temp && atpress == s.press && (s.with_moon || !with_moon);
@@ -121,7 +137,7 @@ void make_sky(SlotSky& s, double jd0, double ut0, double length, bool with_moon)
             if (t == 0.0) s.moon_lit = moon_illuminated_fraction(moon, place);
         }
     }
-    if (with_moon) s.moon_age_days = moon_age_days(jd0);
+    if (with_moon) s.moon_age_days = slot_moon_age(jd0);
 }
 
 const SlotSky& slot_sky(double jd0, double ut0, double length, bool with_moon) {
