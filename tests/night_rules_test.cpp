@@ -148,16 +148,16 @@ std::string star_line(const std::string& name, double ra, double dec) {
 
 // The replies of an observing list of count records starting at ut (Julian date, entered
 // as universal time to the whole second) with slots of interval days.
-std::string list_replies(double ut, double interval, int count) {
+std::string list_replies(double ut, double interval, int count, int object = 88) {
     const double s = std::round((ut - 0.5 - std::floor(ut - 0.5)) * 86400.0);
     int y, m, d, j;
     double f;
     eraJd2cal(std::floor(ut - 0.5) + 0.5, 0.0, &y, &m, &d, &f);
     (void)j;
     char text[200];
-    std::snprintf(text, sizeof text, "%d\n%d\n%d\n%d\n%d\n%d\n%.9f\n%d\n88\nstars.cat\n", y, m, d,
+    std::snprintf(text, sizeof text, "%d\n%d\n%d\n%d\n%d\n%d\n%.9f\n%d\n%d\nstars.cat\n", y, m, d,
                   static_cast<int>(s) / 3600, static_cast<int>(s) % 3600 / 60, static_cast<int>(s) % 60, interval,
-                  count);
+                  count, object);
     return text;
 }
 
@@ -168,14 +168,15 @@ double entered(double ut) {
 }
 
 ListRun observe_list(const std::string& stars, const std::string& night, double ut, double interval, int count = 1,
-                     const std::string& limits = OPEN_LIMITS) {
+                     const std::string& limits = OPEN_LIMITS, int object = 88) {
     const std::string dir = make_temp_dir("night");
     write_file(dir + "/kestu.ini", read_file(source_path("examples/kestu.ini")));
     write_file(dir + "/limits.ini", limits);
     write_file(dir + "/stars.cat", stars);
+    write_file(dir + "/mosaic.ini", read_file(source_path("examples/mosaic.ini")));
     if (!night.empty()) write_file(dir + "/night.ini", night);
     ListRun r;
-    r.run = run_kestu_args({}, list_replies(ut, interval, count), dir);
+    r.run = run_kestu_args({}, list_replies(ut, interval, count, object), dir);
     r.lines = lines_of(r.run.out);
     for (const std::string& l : r.lines) {
         if (r.gate.empty() && (l.rfind(";  REJECTED", 0) == 0 || l.rfind(";          OK ALT", 0) == 0)) r.gate = l;
@@ -279,6 +280,35 @@ TEST(NightRules, AirmassOfASettingStarAgainstErfa) {
     EXPECT_NEAR(x, 1 / std::sin(p.alt * DEG), 0.002);
     EXPECT_GT(x, limit);
     EXPECT_NE(over.summary.find("1 by airmass, "), std::string::npos) << over.summary;
+}
+
+// A mosaic's tiles keep the night's rules too, each for its own slot: at dawn the tiles
+// whose slots end before the Sun reaches the twilight limit are kept, and the first whose
+// slot runs over it is rejected at the crossing (holding the clock, as do the rest).
+TEST(NightRules, MosaicTilesKeepTwilight) {
+    const ErfaSite site = example_site();
+    const auto sun_above = [&](double ut) {
+        return erfa_sun(tt_of(ut, site), ut, site, SunDirection::geometric).airless_alt + 12.0;
+    };
+    const double dawn = crossing(jd_of(2026, 12, 17, 5.0), jd_of(2026, 12, 17, 7.0), sun_above);
+    const double start = entered(dawn - 12 * MINUTE);
+    const std::string stars = star_line("Regulus", REGULUS_RA, REGULUS_DEC);
+    const ListRun r = observe_list(stars, "twilight -12\n", start, 5 * MINUTE, 1, OPEN_LIMITS, 111);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    int twilight = 0, kept = 0;
+    for (const std::string& l : r.lines) {
+        if (l.rfind(";  REJECTED TWILIGHT", 0) == 0) {
+            ++twilight;
+            const double at = line_instant(l, start);
+            EXPECT_GE(at, dawn - 1e-5) << l;
+            EXPECT_LE(at, dawn + 31.0 / 86400) << l;
+        }
+        if (l.rfind(";          OK ALT", 0) == 0) ++kept;
+    }
+    EXPECT_EQ(kept, 2) << r.run.out;
+    EXPECT_EQ(twilight, 7);
+    EXPECT_NE(r.run.out.find("setfilename:Regulus-2\n"), std::string::npos);
+    EXPECT_EQ(r.run.out.find("setfilename:Regulus-3\n"), std::string::npos);
 }
 
 // The upper transit as ERFA finds it: the instant at which the local apparent sidereal time
