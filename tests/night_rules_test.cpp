@@ -539,6 +539,8 @@ TEST(NightRules, MoonBelowTheHorizonAsksNothing) {
 
 // The Sun-distance limit from night.ini replaces 20 degrees; 0 turns it off.
 TEST(NightRules, SunDistanceLimitIsTheObserversOwn) {
+    // Without night.ini the limit is the gate's own.
+    EXPECT_EQ(NightState{}.sun_distance_deg, SUN_MIN_DISTANCE_DEG);
     struct Case {
         double limit, distance;
         bool near;

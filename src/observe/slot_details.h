@@ -23,6 +23,8 @@ struct SlotDetails {
 };
 
 // The arguments are those of check_slot (observe/slot_check.h). Every instant of the slot
-// is sampled, also after a rule has failed, so that the margin covers the whole slot.
+// is sampled, also after a rule has failed, so that the margin covers the whole slot. A
+// slot that cannot be checked (a position that is not finite, a slot longer than a day)
+// has its verdict and its start only: the end is the start, the margin the start's.
 SlotDetails slot_details(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start,
                          double jd0, double ut0, double length_days);
