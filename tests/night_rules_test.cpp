@@ -524,6 +524,51 @@ TEST(NightRules, MoonDistanceAgainstErfa) {
     EXPECT_EQ(kept.gate.rfind(";          OK ALT", 0), 0u) << kept.gate;
 }
 
+// A slot that starts before moonrise: the rule asks nothing while the Moon is down, and
+// the target, 12 degrees north of the rising Moon, is rejected at the first sample after
+// the Moon's centre comes up (ERFA's airless altitude there within the refraction at the
+// horizon, about half a degree, below 0).
+TEST(NightRules, MoonRisingInTheSlotAgainstErfa) {
+    const ErfaSite site = example_site();
+    const auto moon_airless = [&](double ut) {
+        const ErfaMoon e = erfa_moon(tt_of(ut, site));
+        return erfa_observed(e.moon, e.moon_au, ut, site).airless_alt;
+    };
+    const double rise = crossing(jd_of(2026, 12, 26, 17.0), jd_of(2026, 12, 26, 23.0),
+                                 [&](double ut) { return moon_airless(ut) + 0.5; });
+    ASSERT_LT(erfa_sun(tt_of(rise, site), rise, site, SunDirection::geometric).alt, -5.0);
+    const double start = entered(rise - 10 * MINUTE);
+    const double tt = tt_of(start, site);
+    ErfaMoon e = erfa_moon(tt);
+    double ra, dec, rnpb[3][3], u[3], c[3], ra0, dec0;
+    eraC2s(e.moon, &ra, &dec);
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraS2c(ra, dec + 12 * DEG, u);
+    eraTrxp(rnpb, u, c);
+    eraC2s(c, &ra0, &dec0);
+    const std::string stars = star_line("NorthOfMoon", ra0, dec0);
+    ASSERT_GT(erfa_star(ra0, dec0, tt, start, site).alt, 3.0);
+
+    const ListRun r = observe_list(stars, "moon 40 7\n", start, 30 * MINUTE);
+    double need = NAN, dist = NAN, lit = NAN;
+    ASSERT_EQ(std::sscanf(r.gate.c_str(), ";  REJECTED MOON DISTANCE < %lf Moon dist: %lf deg (%lf %% lit) at", &need,
+                          &dist, &lit),
+              3)
+        << r.gate;
+    const double at = line_instant(r.gate, start);
+    EXPECT_GT(at, start + 5 * MINUTE) << r.gate;
+    EXPECT_GT(moon_airless(at), -0.9) << r.gate;
+    EXPECT_LT(moon_airless(at - 30.0 / 86400), 0.0) << r.gate;
+    EXPECT_GT(need, dist);
+    const ErfaMoon m = erfa_moon(tt_of(at, site));
+    const ErfaPlace moon = erfa_observed(m.moon, m.moon_au, at, site);
+    const ErfaPlace star = erfa_star(ra0, dec0, tt_of(at, site), at, site);
+    EXPECT_NEAR(dist, eraSeps(star.ra, star.dec, moon.ra, moon.dec) / DEG, 0.06);
+    // Without the rule the same slot is kept.
+    const ListRun kept = observe_list(stars, "", start, 30 * MINUTE);
+    EXPECT_EQ(kept.gate.rfind(";          OK ALT", 0), 0u) << kept.gate;
+}
+
 // The Moon rule holds only while the Moon's centre is above the horizon.
 TEST(NightRules, MoonBelowTheHorizonAsksNothing) {
     session.night.have_moon = true;
