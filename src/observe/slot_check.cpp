@@ -7,8 +7,8 @@
 
 #include "common/constants.h"
 #include "common/state.h"
-#include "observe/altitude_sampler.h"
 #include "observe/altitude_margin.h"
+#include "observe/altitude_sampler.h"
 #include "observe/gate_rules.h"
 #include "observe/moon_avoidance.h"
 #include "observe/moon_phase.h"
