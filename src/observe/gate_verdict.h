@@ -6,9 +6,11 @@
 
 struct GateVerdict {
     enum Kind { accepted, not_finite, below_range, below_horizon, below_airless, above_maximum, sun_up, sun_near,
-                slot_too_long };
+                slot_too_long,
+                below_profile };
     Kind kind = accepted;
-    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees
+    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees (below_profile:
+                             // the horizon profile's altitude at az_deg)
     double alt_deg = 0.0;    // refracted altitude, degrees (the airless one for below_airless)
     double az_deg = 0.0;     // azimuth from north through east, degrees
     double sun_deg = 0.0;    // the Sun's refracted altitude (sun_up) or distance (sun_near), degrees;
