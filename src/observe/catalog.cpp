@@ -283,11 +283,27 @@ std::string unreadable_reason(const std::vector<std::string>& w) {
     }
     double hours = 0, degrees = 0;
     std::string why;
+    // The word a reason names (none when the line ends before it).
+    const auto at_word = [&](std::size_t k) { return k < w.size() ? "word " + std::to_string(k + 1) + ": " : ""; };
+    // One or two bare numbers where the three-number form needs three: the reason is theirs
+    // alone, not that of the words after them.
+    const auto bare_numbers = [&](std::size_t k, bool (*parse)(std::string_view, double&, std::string&)) {
+        std::size_t n = 0;
+        double x = 0;
+        while (n < 3 && k + n < w.size() && observe_io::to_double(w[k + n], x)) ++n;
+        if (n == 1 || n == 2) parse(joined(w, k, n), x, why);
+    };
     const std::size_t nra = read_right_ascension(w, 3, hours, why);
-    if (nra == 0) return "word 4: " + why;
+    if (nra == 0) {
+        bare_numbers(3, parse_right_ascension);
+        return at_word(3) + why;
+    }
     const std::size_t d0 = 3 + nra;
     const std::size_t ndec = read_declination(w, d0, degrees, why);
-    if (ndec == 0) return "word " + std::to_string(d0 + 1) + ": " + why;
+    if (ndec == 0) {
+        bare_numbers(d0, parse_declination);
+        return at_word(d0) + why;
+    }
     const std::size_t m = d0 + ndec + 1;
     if (m >= w.size())
         return "the line ends after the declination: expected the constellation and the magnitude";
