@@ -285,23 +285,29 @@ std::string unreadable_reason(const std::vector<std::string>& w) {
     std::string why;
     // The word a reason names (none when the line ends before it).
     const auto at_word = [&](std::size_t k) { return k < w.size() ? "word " + std::to_string(k + 1) + ": " : ""; };
-    // One or two bare numbers where the three-number form needs three: the reason is theirs
-    // alone, not that of the words after them.
-    const auto bare_numbers = [&](std::size_t k, bool (*parse)(std::string_view, double&, std::string&)) {
+    // One or two bare numbers where the three-number form needs three, followed by what
+    // plainly comes next (a signed declination; the constellation and the magnitude): the
+    // reason is theirs alone, not that of the words after them.
+    const auto bare_numbers = [&](std::size_t k) {
         std::size_t n = 0;
         double x = 0;
         while (n < 3 && k + n < w.size() && observe_io::to_double(w[k + n], x)) ++n;
-        if (n == 1 || n == 2) parse(joined(w, k, n), x, why);
+        return n == 1 || n == 2 ? n : 0;
     };
     const std::size_t nra = read_right_ascension(w, 3, hours, why);
     if (nra == 0) {
-        bare_numbers(3, parse_right_ascension);
+        const std::size_t n = bare_numbers(3);
+        if (n > 0 && 3 + n < w.size() && (w[3 + n][0] == '+' || w[3 + n][0] == '-'))
+            parse_right_ascension(joined(w, 3, n), hours, why);
         return at_word(3) + why;
     }
     const std::size_t d0 = 3 + nra;
     const std::size_t ndec = read_declination(w, d0, degrees, why);
     if (ndec == 0) {
-        bare_numbers(d0, parse_declination);
+        const std::size_t n = bare_numbers(d0);
+        double mag = 0;
+        if (n > 0 && d0 + n + 2 == w.size() && observe_io::to_double(w.back(), mag))
+            parse_declination(joined(w, d0, n), degrees, why);
         return at_word(d0) + why;
     }
     const std::size_t m = d0 + ndec + 1;
