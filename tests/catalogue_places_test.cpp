@@ -202,12 +202,20 @@ TEST_F(CataloguePlaces, AnUnreadableLineSaysWhy) {
 // length, cut between characters.
 TEST_F(CataloguePlaces, ALongReasonIsShortened) {
     const std::string word(5000, '9');
+    std::string accents;
+    for (int k = 0; k < 2000; ++k) accents += "\xC3\xA9";  // é, two bytes each
     for (const std::string& line : {"Long x S " + word + "h +10d y 5", "Long x S 1h +10d y " + word + "x",
-                                    "Long x S 1h +" + std::string(3000, '\xC2') + " y 5"}) {
+                                    "Long x S 1h +10d y x" + accents, "Long x S 1h +" + accents + " y 5"}) {
         const std::string out = read_line(line);
         EXPECT_EQ(out.rfind(";  SKIPPED unreadable catalogue record 1: ", 0), 0u) << out.substr(0, 200);
         EXPECT_LT(out.size(), 400u);
         EXPECT_EQ(out.find('\n'), out.size() - 1);
+        // No character is cut: every lead byte of é keeps its continuation byte.
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            if (out[k] == '\xC3') {
+                EXPECT_EQ(k + 1 < out.size() ? out[k + 1] : '\0', '\xA9') << k;
+            }
+        }
     }
 }
 

@@ -168,11 +168,15 @@ constexpr std::size_t SKIP_REASON_BYTES = 300;
 const char* const STAR_LAYOUT =
     "name, designation, class, right ascension, declination, constellation and magnitude";
 
-std::string quoted_word(const std::string& w) {
-    std::string text = observe_io::shown(w);
-    if (text.size() > 40) text = text.substr(0, 40) + "...";
-    return "\"" + text + "\"";
+// At most `bytes` of text, cut between characters, with "..." when cut.
+std::string cut_at(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return text.substr(0, cut) + "...";
 }
+
+std::string quoted_word(const std::string& w) { return "\"" + cut_at(observe_io::shown(w), 40) + "\""; }
 
 // A name written in quotes keeps its blanks on the line; in the record (and the file names
 // made from it) each run of blanks, and any character a file name cannot hold, is '_'.
@@ -316,13 +320,6 @@ std::string unreadable_reason(const std::vector<std::string>& w) {
     return "word " + std::to_string(m + 1) + " " + quoted_word(w[m]) + ": expected the magnitude, a decimal number";
 }
 
-std::string shortened(std::string why) {
-    if (why.size() <= SKIP_REASON_BYTES) return why;
-    std::size_t cut = SKIP_REASON_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(why[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    return why.substr(0, cut) + "...";
-}
-
 // Reads a star line; false with why (the word at fault and what was expected) when it
 // cannot be read.
 bool parse_star(const std::string& line, StarLine& s, std::string& why) {
@@ -340,7 +337,7 @@ bool parse_star(const std::string& line, StarLine& s, std::string& why) {
         s.cls = w[2];
     }
     if (three_number_layout(w, s) || written_places(w, s)) return true;
-    why = shortened(unreadable_reason(w));
+    why = cut_at(unreadable_reason(w), SKIP_REASON_BYTES);
     return false;
 }
 
