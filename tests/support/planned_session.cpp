@@ -16,10 +16,24 @@
 
 namespace fs = std::filesystem;
 
+std::string night_ini_text(const NightState& n) {
+    std::ostringstream s;
+    s.precision(17);
+    if (n.have_twilight) s << "twilight " << n.twilight_deg << "\n";
+    if (n.have_moon) s << "moon " << n.moon_distance_deg << " " << n.moon_width_days << "\n";
+    if (n.have_airmass) s << "airmass " << n.airmass_max << "\n";
+    if (n.have_meridian) s << "meridian " << n.meridian_before_min << " " << n.meridian_after_min << "\n";
+    if (n.sun_distance_deg != NightState{}.sun_distance_deg) s << "sun " << n.sun_distance_deg << "\n";
+    s << "order " << (n.order == NightState::Order::most ? "most" : n.order == NightState::Order::priority ? "priority" : "list")
+      << "\n";
+    return s.str();
+}
+
 PlannedRun run_planned(const std::vector<std::pair<std::string, std::string>>& files, const std::string& replies,
                        const NightState& night, const std::string& plan, const std::string& script) {
     const std::string dir = make_temp_dir("planned");
     for (const auto& [name, text] : files) write_file(dir + "/" + name, text);
+    write_file(dir + "/night.ini", night_ini_text(night));
     const std::string input = dir + ".stdin";
     write_file(input, replies);
     const fs::path back = fs::current_path();
@@ -38,8 +52,6 @@ PlannedRun run_planned(const std::vector<std::pair<std::string, std::string>>& f
     script_path = script;
     try {
         run.status = open_outputs();
-        session.night = night;
-        session.night.plan_file = plan;
         if (run.status < 0) kestu_main();
     } catch (const SessionEnd& end) {
         run.status = end.status;

@@ -1,6 +1,6 @@
 // Runs kestu's dialogue inside the test process, in a scratch folder, with the night's
-// rules set directly on the session (as night.ini would set them), and returns what it
-// printed, its status, the pass record and the files it left.
+// rules written to its night.ini, and returns what it printed, its status, the pass record
+// and the files it left.
 #pragma once
 
 #include <map>
@@ -17,6 +17,9 @@ struct PlannedRun {
     PassRecord record;                          // the last pass's record
     std::map<std::string, std::string> files;   // the folder's files after the run
 };
+
+// The night.ini that sets night's rules and order.
+std::string night_ini_text(const NightState& night);
 
 // files: name and text of each input; replies: the dialogue's standard input; night: the
 // rules and order; plan and script: the --plan and --script files' names, or empty.
