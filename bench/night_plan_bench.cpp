@@ -66,11 +66,8 @@ int run_child(const fs::path& dir, NightState::Order order) {
         if (in < 0 || out < 0) _exit(91);
         dup2(in, 0);
         dup2(out, 1);
-        session.night.order = order;
-        session.night.have_twilight = true;
-        session.night.twilight_deg = -12.0;
-        session.night.have_airmass = true;
-        session.night.airmass_max = 2.5;
+        const char* name = order == NightState::Order::most ? "most" : order == NightState::Order::priority ? "priority" : "list";
+        write(dir / "night.ini", std::string("twilight -12\nairmass 2.5\norder ") + name + "\n");
         try {
             kestu_main();
         } catch (const SessionEnd& end) {

@@ -486,13 +486,13 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             EXPECT_TRUE(named.insert(f[0]).second) << f[0] << " has two rows";
             const double ut0 = iso_jd(f[1]), ut1 = iso_jd(f[2]);
             EXPECT_NEAR(ut1 - ut0, kInterval, 1.0 / 86400.0) << rows[i];
-            const bool observed = f[11] == "observed";
+            const bool observed = f[10] == "observed";
             EXPECT_EQ(observed, slot_of.count(f[0]) == 1) << rows[i];
             if (observed) {
                 EXPECT_NEAR(ut0, slot_of[f[0]], 0.6 / 86400.0) << rows[i];
             }
             if (!observed && !list) {
-                EXPECT_NE(r.out.find(";  NOT OBSERVED " + f[0] + ": " + f[12] + "\n"), std::string::npos) << rows[i];
+                EXPECT_NE(r.out.find(";  NOT OBSERVED " + f[0] + ": " + f[11] + "\n"), std::string::npos) << rows[i];
             }
             // The places at both ends, against ERFA (the row's times are rounded to the second).
             const Star* s = nullptr;
@@ -511,10 +511,13 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             if (b.alt > 7) {
                 EXPECT_NEAR(std::atof(f[5].c_str()), b.alt, tol) << rows[i];
             }
-            // The smallest margin is negative exactly for a rejected slot.
-            if (!list) {
-                EXPECT_EQ(std::atof(f[7].c_str()) >= 0, observed || f[12].find("a slot given to") != std::string::npos)
-                    << rows[i];
+            // The smallest margin to the altitude limits: kept by an observed slot, broken by a
+            // slot rejected by one of them.
+            if (observed) {
+                EXPECT_GE(std::atof(f[7].c_str()), 0.0) << rows[i];
+            }
+            if (f[11].rfind("REJECTED ALT", 0) == 0) {
+                EXPECT_LT(std::atof(f[7].c_str()), 0.0) << rows[i];
             }
         }
         if (list) {

@@ -4,10 +4,9 @@ SequentialScheduler and with kestu's `order priority` and `order most`, under th
 rules, slots and catalogue, then checks every slot of kestu's plans with astroplan's own
 constraints. Prints the number of targets each observes and the time each took.
 
-    tools/astroplan_compare.py PLAN_DRIVER
+    tools/astroplan_compare.py KESTU
 
-PLAN_DRIVER is bench/plan_driver as built in a build folder configured with
--DKESTU_BENCH=ON (kestu's dialogue with the night's rules on its command line).
+KESTU is the kestu program (build/kestu); its rules are written to night.ini.
 
 The night: Haute-Provence, 2026 December 16 to 17, 15-minute slots from 17h UT (kestu
 waits for dusk and ends before dawn; astroplan's schedule runs over the same dark window).
@@ -46,6 +45,10 @@ SLOT_MIN = 15
 TWILIGHT, AIRMASS, MAX_ALT, MOON_DEG = -12.0, 2.0, 85.0, 30.0
 START = Time("2026-12-16T17:00:00", scale="utc")
 N = 60
+# night.ini's Moon width is at most 30 days: with 30 the distance asked at an age a is
+# D / (1 + ((0.5 - a/P) / (30/P))^2), at most 2.5 % below D. D is raised so that the
+# distance asked on this night (the Moon about 7 days old) is MOON_DEG or a little more.
+MOON_FACTOR = 1.0 + ((0.5 - 6.5 / 29.530589) / (30 / 29.530589)) ** 2
 
 
 def catalogue():
@@ -85,13 +88,15 @@ def kestu_folder(stars):
     return d
 
 
-def run_kestu(driver, folder, order, slots):
+def run_kestu(kestu, folder, order, slots):
     replies = "2026\n12\n16\n17\n0\n0\n%.10f\n%d\n88\nstars.cat\n" % (SLOT_MIN / 1440.0, slots)
     plan = os.path.join(folder, "plan-%s.csv" % order)
     if os.path.exists(plan):
         os.remove(plan)
-    args = [driver, order, "twilight", str(TWILIGHT), "airmass", str(AIRMASS), "moon", str(MOON_DEG), "100000",
-            "--plan", plan]
+    # A Moon rule whose width is far beyond a lunation asks the same distance all month.
+    with open(os.path.join(folder, "night.ini"), "w") as f:
+        f.write("twilight %g\nairmass %g\nmoon %g 30\norder %s\n" % (TWILIGHT, AIRMASS, MOON_DEG * MOON_FACTOR, order))
+    args = [kestu, "--plan", plan]
     t0 = time.perf_counter()
     r = subprocess.run(args, input=replies, capture_output=True, text=True, cwd=folder)
     dt = time.perf_counter() - t0
@@ -100,7 +105,7 @@ def run_kestu(driver, folder, order, slots):
     rows = []
     for line in open(plan).read().splitlines()[1:]:
         f = line.split(",")
-        if f[11] == "observed":
+        if f[10] == "observed":
             rows.append((f[0], Time(f[1].rstrip("Z"), scale="utc"), Time(f[2].rstrip("Z"), scale="utc")))
     return rows, dt
 
@@ -108,7 +113,7 @@ def run_kestu(driver, folder, order, slots):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    driver = os.path.abspath(sys.argv[1])
+    kestu = os.path.abspath(sys.argv[1])
     stars = catalogue()
     site = EarthLocation.from_geodetic(LON * u.deg, LAT * u.deg, HEIGHT * u.m)
     observer = Observer(location=site, pressure=PRESS_MB * u.hPa, temperature=TEMP_C * u.deg_C,
@@ -137,7 +142,7 @@ def main():
     folder = kestu_folder(stars)
     failures = 0
     for order in ("priority", "most"):
-        rows, dt = run_kestu(driver, folder, order, slots)
+        rows, dt = run_kestu(kestu, folder, order, slots)
         key = "kestu order %s" % order
         counts[key], times[key] = len(rows), dt
         # Every 30 s of every slot, astroplan's constraints (the Moon's while it is up).

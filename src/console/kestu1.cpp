@@ -4,6 +4,7 @@
 // input cannot be used or the output cannot be written.
 #include "console/kestu1.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "apparent/apparent.h"
@@ -183,7 +184,9 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         earth_step();
         compute();
         pass_record_target(fstar);
-        if (plan_file_active()) plan_file_list_row(fstar, rejectalt == 0, rejectalt == 0 ? "" : gate_verdict_text(gate_verdict));
+        if (plan_file_active())
+            plan_file_row(fstar, JD, std::fabs(djd), rejectalt == 0 ? "observed" : "rejected",
+                          rejectalt == 0 ? "" : gate_verdict_text(gate_verdict));
         advance = rejectalt == 0;
         check_output();
     }

@@ -5,55 +5,15 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "observe/altitude_sampler.h"
+#include "observe/moon_phase.h"
 #include "time/time.h"
 
 namespace {
-
-constexpr double SYNODIC_MONTH_DAYS = 29.530589;
-constexpr double OBLIQUITY_RAD = 23.4392911 / RTD;  // close enough for the Moon's age
-
-double ecliptic_longitude(const double place[3]) {
-    const double a = place[0], d = place[1];
-    const double y = std::sin(d) * std::sin(OBLIQUITY_RAD) + std::cos(d) * std::cos(OBLIQUITY_RAD) * std::sin(a);
-    const double x = std::cos(d) * std::cos(a);
-    return std::atan2(y, x);
-}
 
 void interpolate(const double a[3], const double b[3], double f, double out[3]) {
     out[0] = a[0] + f * std::remainder(b[0] - a[0], 2.0 * PI);
     out[1] = a[1] + f * (b[1] - a[1]);
     out[2] = a[2] + f * (b[2] - a[2]);
-}
-
-// The Moon's elongation in ecliptic longitude from the Sun at jd, radians in [0, 2 pi).
-double elongation(double jd) {
-    const SkyPosition sun = sun_position(jd), moon = moon_position(jd);
-    const double e = std::remainder(ecliptic_longitude(moon.place) - ecliptic_longitude(sun.place), 2.0 * PI);
-    return e < 0.0 ? e + 2.0 * PI : e;
-}
-
-// The last new Moon at or before jd: the instant at which the elongation was 0, found from
-// the mean rate and refined by Newton's method through the reductions. The last one found
-// serves while jd lies within the shortest lunation after it.
-double last_new_moon(double jd, double ut_offset) {
-    static double cached = 0.0, cached_offset = 0.0;
-    static bool have = false;
-    if (have && ut_offset == cached_offset && jd >= cached && jd - cached < 29.2) return cached;
-    const double rate = 2.0 * PI / SYNODIC_MONTH_DAYS;  // radians per day, on average
-    double t = jd - elongation(jd) / rate;
-    for (int i = 0; i < 10; ++i) {
-        const double h = 0.01;
-        const double e = std::remainder(elongation(t), 2.0 * PI);  // near 0, either side
-        const double de = std::remainder(elongation(t + h), 2.0 * PI) - e;
-        const double dt = e / (de > 0.0 ? de / h : rate);
-        t -= dt;
-        if (std::fabs(dt) < 1.0 / 86400.0) break;
-    }
-    if (t > jd) t -= SYNODIC_MONTH_DAYS;  // a new Moon just after jd: the one before it
-    cached = t;
-    cached_offset = ut_offset;
-    have = true;
-    return t;
 }
 
 }  // namespace
@@ -70,8 +30,7 @@ PlanSky NightGrid::sky_from(double jd, const double sun[3], const double moon[3]
     s.sun = horizon_position(sun, s.last_rad);
     s.moon = horizon_position(moon, s.last_rad);
     s.moon_age_days = jd - new_moon_;
-    const double sep = plan_separation_deg(sun[0], sun[1], moon[0], moon[1]) / RTD;
-    s.moon_lit = 0.5 * (1.0 - std::cos(sep));
+    s.moon_lit = moon_illuminated_fraction(moon, sun);
     return s;
 }
 
@@ -83,7 +42,7 @@ void NightGrid::build(double from_jd, double to_jd, double step_days) {
     double tdt = 0.0, ut = 0.0;
     time_scales(from_jd, &tdt, &ut);
     ut_offset_ = ut - from_jd;
-    new_moon_ = last_new_moon(from_jd, ut_offset_);
+    new_moon_ = last_new_moon_jd(from_jd);
     const std::size_t n = static_cast<std::size_t>(std::ceil((to_jd - from_jd) / step_ - 1e-9)) + 1;
     points_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {

@@ -18,7 +18,6 @@
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 #include "observe/plan_file.h"
-#include "observe/slot_review.h"
 #include "time/civil_date.h"
 #include "time/time.h"
 
@@ -27,7 +26,7 @@ namespace {
 // The quick model: every record's margins on a grid of the night (every 3 minutes). A margin below
 // -SURE_MARGIN_DEG at a grid point means the rule fails there whatever the small
 // differences between the model and the gate's own reduction; such a record cannot keep a
-// slot that holds the point. The rest are reviewed every 30 s, then put through the gate.
+// slot that holds the point. The rest are put through the gate, which decides.
 constexpr double GRID_STEP_DAYS = 3.0 / 1440.0;
 constexpr double SURE_MARGIN_DEG = 0.05;
 constexpr double AZ_TOLERANCE_DEG = 0.05;
@@ -43,6 +42,28 @@ struct Kept {
     std::vector<std::int16_t> margin_cd;  // the quick model's margin at every grid point
     int slot = -1;           // the slot it was observed in
 };
+
+constexpr double SIDEREAL_RATE = 1.00273790935;  // sidereal days per solar day
+
+// "21h 30m": the time of day of ut_jd to the nearest minute.
+std::string minute_text(double ut_jd) { return time_of_day_text(std::round(ut_jd * 1440.0) / 1440.0).substr(0, 7); }
+
+// Whether [ut0, ut1] meets the meridian rule's window around an upper transit of the
+// geocentric right ascension ra_rad; transit_ut gets that transit. Without the rule, false.
+bool meets_meridian(double ra_rad, double ut0, double ut1, double& transit_ut) {
+    const NightState& n = session.night;
+    if (!n.have_meridian) return false;
+    const double before = n.meridian_before_min / 1440.0, after = n.meridian_after_min / 1440.0;
+    const double ha = std::remainder(local_sidereal_rad(ut0) - ra_rad, 2.0 * PI);
+    double t = ut0 - ha / (2.0 * PI * SIDEREAL_RATE) - 1.0 / SIDEREAL_RATE;  // a transit a day before the nearest
+    for (int k = 0; k < 4 && t - before <= ut1; ++k, t += 1.0 / SIDEREAL_RATE) {
+        if (t + after >= ut0 && t - before <= ut1) {
+            transit_ut = t;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool dark(double jd) { return sun_airless_alt_deg(jd) <= session.night.twilight_deg; }
 
@@ -142,13 +163,6 @@ bool try_gate(const Kept& k, double jd0, const std::function<void()>& compute, b
     const bool accepted = rejectalt == 0;
     if (accepted && write) held.replay();
     return accepted;
-}
-
-void plan_row(const Kept& k, double jd0, double interval, const NightGrid& grid, const char* verdict,
-              const std::string& reason) {
-    if (!plan_file_active()) return;
-    const SlotReview r = review_slot(k.place, jd0, interval, grid);
-    plan_file_row(k.star.objname, jd0 + grid.ut_offset(), jd0 + interval + grid.ut_offset(), r, verdict, reason);
 }
 
 }  // namespace
@@ -268,7 +282,6 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         bool observed = false;
         for (const auto& [end, i] : ranked) {
             Kept& k = kept[i];
-            if (!review_slot(k.place, jd0, interval, grid).keeps) continue;
             if (!try_gate(k, jd0, compute, true, written)) continue;
             pass_record_target(fstar);
             k.slot = s;
@@ -284,14 +297,15 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         check_output();
     }
 
-    // Why each record that got no slot got none: at the slot where the quick model gave it
-    // the most room, the review's or the gate's words.
+    // Why each record that got no slot got none: the gate's words at the slot where the quick
+    // model gave it the most room.
     for (Kept& k : kept) {
         if (k.slot >= 0) {
-            plan_row(k, night.start_jd + k.slot * interval, interval, grid, "observed", "");
+            plan_file_row(k.star, night.start_jd + k.slot * interval, interval, "observed", "");
             continue;
         }
         GateVerdict kind;
+        kind.kind = GateVerdict::below_horizon;
         std::string reason = "no slot in the night";
         int best = -1, room = -MARGIN_CLIP_CD - 1;
         for (int s = 0; s < night.slots; ++s) {
@@ -306,23 +320,14 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         }
         if (best >= 0) {
             const double jd0 = night.start_jd + best * interval;
-            const SlotReview r = review_slot(k.place, jd0, interval, grid);
-            if (!r.keeps) {
-                reason = r.reason;
-                if (r.fail_rule == PlanRule::sun_up || r.fail_rule == PlanRule::sun_near ||
-                    r.fail_rule == PlanRule::twilight)
-                    kind.kind = GateVerdict::sun_up;
-                else
-                    kind.kind = GateVerdict::below_horizon;
-            } else if (!try_gate(k, jd0, compute, false, false)) {
+            if (!try_gate(k, jd0, compute, false, false)) {
                 kind = gate_verdict;
                 reason = gate_verdict_text(gate_verdict);
             } else {
                 reason = "observable from " + minute_text(jd0 + ut_offset) + " UT, a slot given to " +
                          slot_target[static_cast<std::size_t>(best)];
-                kind.kind = GateVerdict::below_horizon;
             }
-            plan_row(k, jd0, interval, grid, "not observed", reason);
+            plan_file_row(k.star, jd0, interval, "not observed", reason);
         }
         pass_record_unobserved(k.star.objname, kind, reason);
     }

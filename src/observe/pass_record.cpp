@@ -22,6 +22,19 @@ float degrees(double v) {
     return static_cast<float>(v);
 }
 
+// The count a rejection of this kind goes to.
+void count_rejection(PassCounts& n, GateVerdict::Kind kind) {
+    switch (kind) {
+    case GateVerdict::sun_up:
+    case GateVerdict::sun_near: ++n.sun; break;
+    case GateVerdict::twilight: ++n.twilight; break;
+    case GateVerdict::moon_near: ++n.moon; break;
+    case GateVerdict::airmass_high: ++n.airmass; break;
+    case GateVerdict::meridian: ++n.meridian; break;
+    default: ++n.rejected; break;
+    }
+}
+
 }  // namespace
 
 void pass_record_enable(bool on) { enabled = on; }
@@ -52,18 +65,8 @@ void pass_record_target(const catstar& star) {
         ++n.observed;
         pass_record.any_observed = true;
         pass_record.last_start_ut = UT;
-    } else if (gate_verdict.kind == GateVerdict::sun_up || gate_verdict.kind == GateVerdict::sun_near) {
-        ++n.sun;
-    } else if (gate_verdict.kind == GateVerdict::twilight) {
-        ++n.twilight;
-    } else if (gate_verdict.kind == GateVerdict::moon_near) {
-        ++n.moon;
-    } else if (gate_verdict.kind == GateVerdict::airmass_high) {
-        ++n.airmass;
-    } else if (gate_verdict.kind == GateVerdict::meridian) {
-        ++n.meridian;
     } else {
-        ++n.rejected;
+        count_rejection(n, gate_verdict.kind);
     }
     if (!pass_record.charted) return;
     RecordedTarget t;
@@ -86,10 +89,7 @@ void pass_record_wait(double start_ut_jd, double end_ut_jd) {
 
 void pass_record_unobserved(const std::string& name, const GateVerdict& kind, const std::string& reason) {
     if (!pass_record.active) return;
-    if (kind.kind == GateVerdict::sun_up || kind.kind == GateVerdict::sun_near)
-        ++pass_record.counts.sun;
-    else
-        ++pass_record.counts.rejected;
+    count_rejection(pass_record.counts, kind.kind);
     pass_record.unobserved.push_back({name, reason});
 }
 

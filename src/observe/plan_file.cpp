@@ -9,12 +9,12 @@
 #include "common/state.h"
 #include "common/whole_file.h"
 #include "observe/altitude_sampler.h"
-#include "observe/night_grid.h"
+#include "horizon/topocentric.h"
 #include "time/civil_date.h"
 
 const char* const plan_file_header =
     "name,slot_start_utc,slot_end_utc,start_alt_deg,start_az_deg,end_alt_deg,end_az_deg,min_margin_deg,"
-    "min_margin_rule,moon_distance_deg,moon_illumination_pct,verdict,reason";
+    "moon_distance_deg,moon_illumination_pct,verdict,reason";
 
 namespace {
 
@@ -29,22 +29,6 @@ std::string quoted(const std::string& s) {
         out += c;
     }
     return out + "\"";
-}
-
-const char* rule_name(PlanRule r) {
-    switch (r) {
-    case PlanRule::range: return "altitude range";
-    case PlanRule::horizon: return "horizon";
-    case PlanRule::airless: return "airless horizon";
-    case PlanRule::maximum: return "maximum altitude";
-    case PlanRule::sun_up: return "daylight";
-    case PlanRule::sun_near: return "sun distance";
-    case PlanRule::twilight: return "twilight";
-    case PlanRule::airmass: return "airmass";
-    case PlanRule::moon: return "moon distance";
-    case PlanRule::none: break;
-    }
-    return "";
 }
 
 void put(const std::string& line) {
@@ -86,30 +70,24 @@ bool plan_file_open(const std::string& path, std::string& error, bool& refused) 
 
 bool plan_file_active() { return file != nullptr; }
 
-std::string plan_file_line(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotReview& r,
+std::string plan_file_line(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotDetails& d,
                            const std::string& verdict, const std::string& reason) {
     char nums[320];
-    std::snprintf(nums, sizeof nums, "%.3f,%.3f,%.3f,%.3f,%.3f,%s,%.3f,%.1f", r.start.alt_deg, r.start.az_deg,
-                  r.end.alt_deg, r.end.az_deg, r.smallest.deg, rule_name(r.smallest.rule), r.moon_distance_deg,
-                  100.0 * r.moon_lit);
+    std::snprintf(nums, sizeof nums, "%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.1f", d.start_alt_deg, d.start_az_deg,
+                  d.end_alt_deg, d.end_az_deg, d.margin_deg, d.moon_distance_deg, 100.0 * d.moon_lit);
     return quoted(name) + "," + iso_instant(start_ut_jd).utc + "," + iso_instant(end_ut_jd).utc + "," + nums + "," +
            verdict + "," + quoted(reason);
 }
 
-void plan_file_row(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotReview& review,
-                   const std::string& verdict, const std::string& reason) {
-    put(plan_file_line(name, start_ut_jd, end_ut_jd, review, verdict, reason) + "\n");
-}
-
-void plan_file_list_row(const catstar& star, bool accepted, const std::string& reason) {
+void plan_file_row(const catstar& star, double jd, double length_days, const std::string& verdict,
+                   const std::string& reason) {
     if (!file) return;
-    const double length = std::fabs(djd);
-    NightGrid grid;
-    grid.build(JD, JD + length, std::min(std::max(length, 1.0 / 1440.0), 10.0 / 1440.0));
-    const SkyPosition s = star_position(star, JD + 0.5 * length);
-    const SlotReview r = review_slot(s.place, JD, length, grid);
-    plan_file_row(star.objname, JD + grid.ut_offset(), JD + length + grid.ut_offset(), r,
-                  accepted ? "observed" : "rejected", reason);
+    // The record's place at the slot's start, from its own reduction, as the gate checks it.
+    const SkyPosition s = star_position(star, jd);
+    const double last = local_sidereal_rad(s.ut_jd);
+    const HorizonPosition start = horizon_position(s.place, last);
+    const SlotDetails d = slot_details(s.place, 0.0, 0.0, start, jd, s.ut_jd, length_days);
+    put(plan_file_line(star.objname, s.ut_jd, s.ut_jd + length_days, d, verdict, reason) + "\n");
 }
 
 void plan_file_reset() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/types.h"
-#include "observe/slot_review.h"
+#include "observe/slot_details.h"
 
 // The file's first line: the columns and their units.
 extern const char* const plan_file_header;
@@ -17,16 +17,16 @@ extern const char* const plan_file_header;
 bool plan_file_open(const std::string& path, std::string& error, bool& refused);
 bool plan_file_active();
 
-// One row: the record's name, its slot (universal time, Julian dates), its review, the
-// verdict and the reason ("" for an observed one).
-void plan_file_row(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotReview& review,
-                   const std::string& verdict, const std::string& reason);
+// The row of a star record whose slot starts at jd (entered time scale) and lasts
+// length_days: its places, smallest margin and Moon from the whole-slot check's details,
+// the verdict ("observed", "rejected", "not observed") and the reason ("" for an
+// observed one).
+void plan_file_row(const catstar& star, double jd, double length_days, const std::string& verdict,
+                   const std::string& reason);
 
-// The row of a record as a list pass put it through the gate at JD for one interval.
-void plan_file_list_row(const catstar& star, bool accepted, const std::string& reason);
-
-// One row's text, without its line end (for the tests).
-std::string plan_file_line(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotReview& review,
+// One row's text, without its line end: name, the slot (universal time, Julian dates),
+// the details, verdict and reason.
+std::string plan_file_line(const std::string& name, double start_ut_jd, double end_ut_jd, const SlotDetails& d,
                            const std::string& verdict, const std::string& reason);
 
 // Gives the file up (a new run in the same process).

@@ -5,11 +5,12 @@
 
 #include "common/constants.h"
 #include "common/state.h"
+#include "observe/altitude_margin.h"
 #include "observe/gate_rules.h"
+#include "observe/moon_avoidance.h"
+#include "observe/night_rules.h"
 
 namespace {
-
-constexpr double SYNODIC_MONTH_DAYS = 29.530589;
 
 void take(PlanMargin& m, double deg, PlanRule rule) {
     if (deg < m.deg) {
@@ -22,9 +23,8 @@ void take(PlanMargin& m, double deg, PlanRule rule) {
 
 double moon_distance_required_deg(double age_days) {
     const NightState& n = session.night;
-    if (!n.have_moon || n.moon_width_days <= 0.0) return 0.0;
-    const double x = (0.5 - age_days / SYNODIC_MONTH_DAYS) / (n.moon_width_days / SYNODIC_MONTH_DAYS);
-    return n.moon_distance_deg / (1.0 + x * x);
+    if (!n.have_moon) return 0.0;
+    return moon_required_distance_deg(n.moon_distance_deg, n.moon_width_days, age_days);
 }
 
 double plan_separation_deg(double ra1, double dec1, double ra2, double dec2) {
@@ -49,17 +49,16 @@ PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon
         m.rule = PlanRule::horizon;
         return m;
     }
-    const int nranges =
-        std::min<int>(erangecnt, static_cast<int>(std::min({eminalt.size(), eazstart.size(), eazend.size()})));
-    for (int i = 0; i < nranges; ++i) {
-        const bool inside = azimuth_in_range(eazstart[i], eazend[i], std::fmod(p.az_deg - az_tol_deg + 360.0, 360.0)) &&
-                            azimuth_in_range(eazstart[i], eazend[i], std::fmod(p.az_deg + az_tol_deg, 360.0)) &&
-                            azimuth_in_range(eazstart[i], eazend[i], p.az_deg);
-        if (inside) take(m, p.alt_deg - eminalt[i], PlanRule::range);
+    // The altitude limits (the ranges, the horizon profile, the horizon, the maximum), as the
+    // gate measures them; near a range's edge the azimuths az_tol_deg either side count too,
+    // and the largest of the three margins is taken.
+    double limits = altitude_margin_deg(p.alt_deg, p.az_deg);
+    if (az_tol_deg > 0.0) {
+        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg + az_tol_deg, 360.0)));
+        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg - az_tol_deg + 360.0, 360.0)));
     }
-    take(m, p.alt_deg, PlanRule::horizon);
+    take(m, limits, PlanRule::range);
     take(m, p.airless_alt_deg - AIRLESS_HORIZON_DEG, PlanRule::airless);
-    take(m, emaxalt - p.alt_deg, PlanRule::maximum);
     take(m, SUN_MAX_ALTITUDE_DEG - sky.sun.alt_deg, PlanRule::sun_up);
     const NightState& n = session.night;
     if (n.sun_distance_deg > 0.0)
