@@ -326,6 +326,7 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
             } else {
                 reason = "observable from " + minute_text(jd0 + ut_offset) + " UT, a slot given to " +
                          slot_target[static_cast<std::size_t>(best)];
+                kind.kind = GateVerdict::accepted;
             }
             plan_file_row(k.star, jd0, interval, "not observed", reason);
         }

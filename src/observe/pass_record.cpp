@@ -89,7 +89,7 @@ void pass_record_wait(double start_ut_jd, double end_ut_jd) {
 
 void pass_record_unobserved(const std::string& name, const GateVerdict& kind, const std::string& reason) {
     if (!pass_record.active) return;
-    count_rejection(pass_record.counts, kind.kind);
+    if (kind.kind != GateVerdict::accepted) count_rejection(pass_record.counts, kind.kind);
     pass_record.unobserved.push_back({name, reason});
 }
 

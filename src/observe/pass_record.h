@@ -115,7 +115,8 @@ void pass_record_target(const catstar& star);
 void pass_record_wait(double start_ut_jd, double end_ut_jd);
 
 // A record of a planned pass that got no slot; kind tells which count it goes to (the
-// rule that last refused it), reason is what the summary says of it.
+// rule that refused it; accepted for one that was observable only in slots another
+// record took, which no count holds), reason is what the summary says of it.
 void pass_record_unobserved(const std::string& name, const GateVerdict& kind, const std::string& reason);
 
 // The star a mosaic is built around.
