@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "support/erfa_places.h"
+#include "support/night_oracle.h"
 #include "support/sample_files.h"
 #include "support/script_text.h"
 #include "support/starts_with.h"
@@ -577,6 +578,37 @@ TEST(Golden, AFewMinutesInsideANarrowSectorRejectTheSlot) {
     EXPECT_LE(p.az, 101.0 + 0.01);
     // A 5-minute slot from the same start ends before the star reaches the sector.
     EXPECT_NE(session(start, 5.0).find(";          OK ALT"), std::string::npos);
+}
+
+// The planned sessions: a night.ini with an order and rules; one pass, which plans the
+// whole catalogue and ends the run.
+struct PlannedSession {
+    const char* name;
+    double start_ut;  // the typed start, universal time (Julian date)
+    double djd;
+    int count;
+};
+const PlannedSession kPlanned[] = {
+    {"ohp-priority", 2461390.5 + 16.5 / 24.0, 0.0208333, 30},
+    {"ohp-most", 2461390.5 + 16.5 / 24.0, 0.0208333, 30},
+};
+
+TEST(Golden, PlannedSessionsReproduceTheirScriptsAndKeepTheirOrderAsErfaSeesIt) {
+    for (const PlannedSession& p : kPlanned) {
+        SCOPED_TRACE(p.name);
+        const std::string src = source_path(std::string("tests/golden/") + p.name);
+        const std::string dir = copy_of_session(p.name, std::string("golden-") + p.name);
+        const RunResult r = run_kestu(read_file(src + "/replies.txt"), dir);
+        EXPECT_EQ(r.status, 0);
+        const std::string expected = read_file(src + "/expected.txt");
+        EXPECT_TRUE(r.out == expected) << "the session's script changed";
+        night_oracle::Oracle o(src);
+        const bool most = night_oracle::read_night_rules(src + "/night.ini", o);
+        const std::vector<night_oracle::Star> stars = night_oracle::read_catalogue(read_file(src + "/stars.cat"));
+        const std::vector<std::string> observed =
+            night_oracle::expect_planned_night(expected, o, stars, p.start_ut, p.djd, p.count, most);
+        EXPECT_GT(observed.size(), 10u);
+    }
 }
 
 TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {

@@ -21,6 +21,7 @@
 #include "common/script_file.h"
 #include "observe/plan_file.h"
 #include "support/erfa_places.h"
+#include "support/night_oracle.h"
 #include "support/planned_session.h"
 #include "support/script_text.h"
 #include "support/test_support.h"
@@ -45,193 +46,7 @@ std::string replies(int hour, int count) {
 }
 constexpr double kInterval = 0.0208333;
 
-struct Star {
-    std::string name;
-    double ra, dec;  // J2000, radians
-};
-
-std::vector<Star> read_catalogue(const std::string& text) {
-    std::vector<Star> v;
-    for (const std::string& line : lines_of(text)) {
-        std::istringstream in(line);
-        std::string name, id, cls, ds;
-        double rh, rm, rs, dm, dsec;
-        if (!(in >> name >> id >> cls >> rh >> rm >> rs >> ds >> dm >> dsec)) continue;
-        const double d = std::fabs(std::atof(ds.c_str()));
-        const double dec = dms_to_rad(d, dm, dsec) * (ds[0] == '-' ? -1 : 1);
-        v.push_back({name, hms_to_rad(rh, rm, rs), dec});
-    }
-    return v;
-}
-
-// The limits of examples/limits.ini: the maximum altitude and the azimuth ranges.
-struct Limits {
-    double max_alt;
-    std::vector<std::array<double, 3>> ranges;  // minimum altitude, first and last azimuth
-};
-
-Limits read_limits() {
-    const std::vector<std::string> v = lines_of(read_file(source_path("examples/limits.ini")));
-    Limits l{std::atof(v.at(5).c_str()), {}};
-    const int n = std::atoi(v.at(7).c_str());
-    for (int i = 0; i < n; ++i) {
-        std::istringstream in(v.at(8 + i));
-        std::array<double, 3> r{};
-        in >> r[0] >> r[1] >> r[2];
-        l.ranges.push_back(r);
-    }
-    return l;
-}
-
-// ERFA's view of the rules: the smallest margin of a star at universal time ut, degrees.
-struct Oracle {
-    ErfaSite site = read_site(source_path("examples/kestu.ini"));
-    Limits limits = read_limits();
-    bool twilight = false;
-    double twilight_deg = 0.0;
-    double airmass = 0.0;                 // 0: no airmass rule
-    double moon_d = 0.0, moon_w = 0.0;    // 0: no Moon rule
-    double before_min = -1.0, after_min = 0.0;  // before_min < 0: no meridian rule
-
-    // The Moon's geocentric direction (true equator and equinox of date) and distance.
-    static void moon_of_date(double tt, double u[3], double& dist) {
-        double pv[2][3], r[3][3], p[3];
-        eraMoon98(2400000.5, tt - 2400000.5, pv);
-        eraPnm80(2400000.5, tt - 2400000.5, r);
-        eraRxp(r, pv[0], p);
-        eraPn(p, &dist, u);
-    }
-    ErfaPlace moon(double ut) const {
-        double u[3], dist;
-        moon_of_date(ut + site.delta_t / 86400.0, u, dist);
-        return erfa_observed(u, dist, ut, site);
-    }
-    // The Moon's ecliptic longitude less the Sun's (radians, -pi to pi) at tt.
-    static double elongation(double tt) {
-        double pvm[2][3], pvh[2][3], pvb[2][3], rm[3][3], m[3], s[3], g[3];
-        eraMoon98(2400000.5, tt - 2400000.5, pvm);
-        eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-        for (int i = 0; i < 3; ++i) g[i] = -pvh[0][i];
-        eraEcm06(2400000.5, tt - 2400000.5, rm);
-        eraRxp(rm, pvm[0], m);
-        eraRxp(rm, g, s);
-        return eraAnpm(std::atan2(m[1], m[0]) - std::atan2(s[1], s[0]));
-    }
-    // Days since the last new Moon at universal time ut.
-    double moon_age(double ut) const {
-        const double tt = ut + site.delta_t / 86400.0;
-        double t = tt - eraAnp(elongation(tt)) / (2 * M_PI) * 29.530589;
-        for (int i = 0; i < 20; ++i) {
-            const double e = elongation(t), d = (elongation(t + 0.01) - e) / 0.01;
-            t -= e / d;
-        }
-        return tt - t;
-    }
-    double moon_required(double ut) const {
-        if (moon_d <= 0) return 0;
-        const double x = (0.5 - moon_age(ut) / 29.530589) / (moon_w / 29.530589);
-        return moon_d / (1 + x * x);
-    }
-
-    double sun_airless(double ut) const {
-        return erfa_sun(ut + site.delta_t / 86400.0, ut, site, SunDirection::geometric).airless_alt;
-    }
-    double margin(const Star& s, double ut, double moon_req = 0.0) const {
-        const double tt = ut + site.delta_t / 86400.0;
-        const ErfaPlace p = erfa_star(s.ra, s.dec, tt, ut, site);
-        const ErfaPlace sun = erfa_sun(tt, ut, site, SunDirection::geometric);
-        double m = std::min(p.alt, limits.max_alt - p.alt);
-        for (const auto& r : limits.ranges)
-            if (p.az >= r[1] && p.az <= r[2]) m = std::min(m, p.alt - r[0]);
-        m = std::min(m, -sun.alt);
-        m = std::min(m, eraSeps(p.ra, p.dec, sun.ra, sun.dec) * 180 / M_PI - 20.0);
-        if (twilight) m = std::min(m, twilight_deg - sun.airless_alt);
-        if (airmass > 0) m = std::min(m, p.alt - (90.0 - std::acos(1.0 / airmass) * 180 / M_PI));
-        if (moon_d > 0) {
-            const ErfaPlace mo = moon(ut);
-            if (mo.alt > 0) m = std::min(m, eraSeps(p.ra, p.dec, mo.ra, mo.dec) * 180 / M_PI - moon_req);
-        }
-        return m;
-    }
-    // Whether [ut0, ut0 + len] meets the window around an upper transit (the local
-    // apparent sidereal time equal to the star's apparent right ascension).
-    bool meets_meridian(const Star& s, double ut0, double len) const {
-        if (before_min < 0) return false;
-        for (double t = ut0 - after_min / 1440.0; t <= ut0 + len + before_min / 1440.0; t += 20.0 / 86400.0) {
-            const double tt = t + site.delta_t / 86400.0;
-            double pvh[2][3], pvb[2][3], r[3][3], q[3], u[3];
-            (void)pvh;
-            eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-            eraS2c(s.ra, s.dec, q);
-            eraPnm80(2400000.5, tt - 2400000.5, r);
-            eraRxp(r, q, u);
-            const double ha = eraAnpm(erfa_last(t, site) - std::atan2(u[1], u[0]));
-            if (std::fabs(ha) < 2 * M_PI * 20.0 / 86400.0) return true;
-        }
-        return false;
-    }
-    // The smallest margin over [ut0, ut0 + len], every 30 s and at the end; -1 for a slot
-    // in the meridian window.
-    double slot_margin(const Star& s, double ut0, double len) const {
-        if (meets_meridian(s, ut0, len)) return -1;
-        const double req = moon_required(ut0);
-        double m = 1e9;
-        for (double t = 0; t < len; t += 30.0 / 86400.0) m = std::min(m, margin(s, ut0 + t, req));
-        return std::min(m, margin(s, ut0 + len, req));
-    }
-    // The first instant from ut0 at which a rule fails, every 30 s up to limit.
-    double observable_end(const Star& s, double ut0, double limit) const {
-        for (double t = ut0; t < limit; t += 30.0 / 86400.0)
-            if (margin(s, t) < 0) return t;
-        return limit;
-    }
-    // The same, remembered: the most order asks for it at every slot.
-    mutable std::map<std::pair<std::string, long long>, double> ends;
-    double remembered_end(const Star& s, double ut0, double limit) const {
-        const auto key = std::make_pair(s.name, std::llround(ut0 * 86400.0));
-        auto it = ends.find(key);
-        if (it == ends.end()) it = ends.emplace(key, observable_end(s, ut0, limit)).first;
-        return it->second;
-    }
-};
-
-// A slot of the script: the observed target's name and its UT start, or a WAIT.
-struct Slot {
-    std::string name;  // empty for a WAIT
-    double ut0 = 0.0;
-    std::string wait_text;
-};
-
-std::vector<Slot> read_slots(const std::string& out) {
-    std::vector<Slot> v;
-    std::string pending;
-    double at = 0;
-    for (const std::string& line : lines_of(out)) {
-        if (line.rfind("setfilename:", 0) == 0) pending = line.substr(12);
-        // The slot starts at the last date line (a list whose target was rejected holds
-        // the clock: the next target has none of its own).
-        double jd = 0;
-        if (date_line_jd(line, "UT", jd)) at = jd;
-        // A target is observed when its block points the telescope.
-        if (line.rfind("goto:", 0) == 0 && !pending.empty()) {
-            v.push_back({pending, at, ""});
-            pending.clear();
-        }
-        if (line.rfind(";  WAIT ", 0) == 0) v.push_back({"", 0.0, line});
-    }
-    return v;
-}
-
-// The instant between a and b (universal time) at which the Sun's airless altitude
-// crosses the twilight limit, to a second.
-double erfa_crossing(const Oracle& o, double a, double b) {
-    const bool dark_a = o.sun_airless(a) <= o.twilight_deg;
-    while (b - a > 1.0 / 86400.0) {
-        const double m = 0.5 * (a + b);
-        ((o.sun_airless(m) <= o.twilight_deg) == dark_a ? a : b) = m;
-    }
-    return b;
-}
+using namespace night_oracle;
 
 TEST(PlannedNight, EachOrderFillsTheDarkNightAsErfaSeesIt) {
     struct Case {
@@ -253,7 +68,7 @@ TEST(PlannedNight, EachOrderFillsTheDarkNightAsErfaSeesIt) {
         night.order = c.order;
         night.have_twilight = c.twilight;
         night.twilight_deg = -12.0;
-        Oracle o;
+        Oracle o(source_path("examples"));
         o.twilight = c.twilight;
         o.twilight_deg = -12.0;
         const PlannedRun r = run_planned(example_inputs(), replies(c.hour, c.count), night);
@@ -360,7 +175,7 @@ TEST(PlannedNight, EveryObservedSlotKeepsTheNightRulesAsErfaSeesThem) {
         night.have_meridian = true;
         night.meridian_before_min = 30.0;
         night.meridian_after_min = 60.0;
-        Oracle o;
+        Oracle o(source_path("examples"));
         o.twilight = true;
         o.twilight_deg = -15.0;
         o.airmass = 1.6;
@@ -453,7 +268,7 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
     const std::string catalogue = read_file(source_path("examples/stars.cat")) +
                                   "Achernar HR472 SB3 01 37 42.85 -57 14 12.3 Eri 0.46\n";
     const std::vector<Star> stars = read_catalogue(catalogue);
-    Oracle o;
+    Oracle o(source_path("examples"));
     o.twilight = true;
     o.twilight_deg = -12.0;
     for (NightState::Order order : {NightState::Order::list, NightState::Order::priority}) {
