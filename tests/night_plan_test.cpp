@@ -19,6 +19,8 @@
 #include <erfam.h>
 
 #include "common/script_file.h"
+#include "console/console.h"
+#include "observe/night_plan.h"
 #include "observe/plan_file.h"
 #include "support/erfa_places.h"
 #include "support/night_oracle.h"
@@ -342,6 +344,33 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             EXPECT_EQ(named.size(), stars.size() - 1) << "one row per record that passed the filters";
         }
     }
+}
+
+// A count far beyond a night is cut to two days and to 10,000 slots; a count within them
+// is the number of slots; without a twilight rule the plan starts at the typed start.
+TEST(PlannedNight, ACountBeyondTwoDaysOrTenThousandSlotsIsCut) {
+    reset_module_state();
+    session.night.order = NightState::Order::priority;
+    struct Case {
+        int count;
+        double interval;
+        int slots;
+        bool cut;
+    };
+    const Case cases[] = {
+        {27, 0.0208333, 27, false},
+        {96, 0.0208333, 96, false},
+        {2000000000, 0.0208333, 96, true},
+        {2000000000, 1e-9, 10000, true},
+        {27, 1e6, 0, true},
+    };
+    for (const Case& c : cases) {
+        const PlannedNight n = planned_night(2461391.25, c.count, c.interval);
+        EXPECT_EQ(n.slots, c.slots) << c.count << " of " << c.interval;
+        EXPECT_EQ(n.cut, c.cut) << c.count << " of " << c.interval;
+        EXPECT_EQ(n.start_jd, 2461391.25);
+    }
+    reset_module_state();
 }
 
 // A capture holds what is emitted until it is replayed; dropped, it leaves nothing.

@@ -34,6 +34,10 @@ constexpr int MARGIN_CLIP_CD = 30000;  // margins are kept in centidegrees, clip
 // How far the dusk and dawn searches step, days, and how far they look.
 constexpr double TWILIGHT_STEP_DAYS = 10.0 / 1440.0;
 constexpr double TWILIGHT_SEARCH_DAYS = 2.0;
+// A planned night covers at most this many days and this many slots; a longer count is cut
+// (with a warning), since the plan looks at every slot for every record.
+constexpr double PLAN_MAX_DAYS = 2.0;
+constexpr int PLAN_MAX_SLOTS = 10000;
 
 struct Kept {
     catstar star;
@@ -170,6 +174,11 @@ bool try_gate(const Kept& k, double jd0, const std::function<void()>& compute, b
 PlannedNight planned_night(double start_jd, int count, double interval_days) {
     PlannedNight n;
     if (count < 1) count = 1;
+    const double most_slots = std::min<double>(PLAN_MAX_SLOTS, std::floor(PLAN_MAX_DAYS / interval_days + 1e-9));
+    if (interval_days > 0.0 && count > most_slots) {
+        n.cut = true;
+        count = static_cast<int>(std::max(0.0, most_slots));
+    }
     n.start_jd = start_jd;
     n.slots = count;
     n.end_jd = start_jd + count * interval_days;
@@ -228,10 +237,13 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
     if (!(interval > 0.0)) {
         warn("a planned night needs a positive interval between tabulations; %g days taken as %g", djd,
              std::fabs(djd));
-        interval = std::fabs(djd);
+        interval = std::isfinite(djd) ? std::fabs(djd) : 0.0;
     }
     const double entered = JD;
     const PlannedNight night = planned_night(entered, count, interval);
+    if (night.cut)
+        warn("a planned night covers at most %g days and %d slots: %d of the %d slots asked for are planned",
+             PLAN_MAX_DAYS, PLAN_MAX_SLOTS, night.slots, count);
     double tdt = 0.0, ut = 0.0;
     time_scales(entered, &tdt, &ut);
     const double ut_offset = ut - entered;
