@@ -53,6 +53,16 @@ TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots) {
         first = std::min(first, s.start);
         last = std::max(last, s.end);
     }
+    // The waits, in universal time, in the entered scale.
+    if (!record.waits.empty()) {
+        double tdt = 0.0, ut = record.start_jd;
+        time_scales(record.start_jd, &tdt, &ut);
+        const double offset = record.start_jd - ut;
+        for (const PassWait& w : record.waits) {
+            first = std::min(first, w.start_ut_jd + offset);
+            last = std::max(last, w.end_ut_jd + offset);
+        }
+    }
     if (!(first <= last)) {
         first = record.start_jd;
         last = record.start_jd + std::max(record.interval, 0.0);
