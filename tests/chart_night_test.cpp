@@ -23,7 +23,9 @@
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "common/svg_writer.h"
+#include "common/whole_file.h"
 #include "observe/altitude_sampler.h"
+#include "observe/chart_file.h"
 #include "observe/gate_verdict.h"
 #include "observe/night_chart.h"
 #include "observe/pass_record.h"
@@ -528,6 +530,54 @@ TEST_F(ChartNightTest, MeridianWindowsAreCentredOnErfasTransits) {
         }
         std::printf("%s: largest hour angle at the transits drawn %.5f deg\n", c.what, ha.max());
         EXPECT_LT(ha.max(), 0.003);
+        reset_module_state();
+    }
+}
+
+// ---- the rules as a run gives them to the chart ----------------------------------------
+// The chart file of a pass takes the night's rules from the session: the twilight rule's
+// altitude for the dark window, the meridian rule's minutes for the windows.
+TEST_F(ChartNightTest, ChartFileTakesTheRulesOfTheSession) {
+    struct Case {
+        const char* what;
+        NightState night;
+        const char* rule;
+        double level;
+        std::size_t windows;
+    };
+    NightState none, twilight, both;
+    twilight.have_twilight = true;
+    twilight.twilight_deg = -9.0;
+    both = twilight;
+    both.have_meridian = true;
+    both.meridian_before_min = 5;
+    both.meridian_after_min = 20;
+    const Case cases[] = {{"no night.ini", none, "astronomical", -18.0, 0},
+                          {"twilight -9", twilight, "twilight", -9.0, 0},
+                          {"twilight -9, meridian 5 20", both, "twilight", -9.0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at_site();
+        const std::string dir = make_temp_dir("chart-night-file");
+        std::string error;
+        bool refused = false;
+        ASSERT_TRUE(chart_file_open(dir + "/run.svg", error, refused)) << error;
+        session.night = c.night;
+        record_pass(night_targets());
+        chart_pass_end();
+        EXPECT_EQ(chart_files_finish(0), 0);
+        ASSERT_TRUE(whole_files_finish(true));
+        const std::vector<Element> all = elements(read_file(dir + "/run.svg"));
+        const Element dark = with_class(all, "dark-window").at(0);
+        EXPECT_EQ(dark.at("data-rule"), c.rule);
+        EXPECT_EQ(dark.num("data-level"), c.level);
+        const std::vector<Element> windows = with_class(all, "meridian-window");
+        ASSERT_EQ(windows.size(), c.windows);
+        for (const Element& w : windows) {
+            EXPECT_NEAR(w.num("data-transit-ut") - w.num("data-ut-start"), 5.0 / 1440.0, 2e-8);
+            EXPECT_NEAR(w.num("data-ut-end") - w.num("data-transit-ut"), 20.0 / 1440.0, 2e-8);
+        }
+        chart_files_reset();
         reset_module_state();
     }
 }

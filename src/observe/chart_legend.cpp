@@ -78,7 +78,7 @@ void draw_legend(SvgWriter& w, const Drawing& d) {
     text(w, kLegendX + 50, y, "where a rejected target was tried");
     y += step;
     w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"},
-                         {"fill", "none"}, {"stroke", kShades[2].fill}, {"stroke-width", "6"}});
+                         {"fill", "none"}, {"stroke", kShades[1].fill}, {"stroke-width", "6"}});
     text(w, kLegendX + 50, y, "sky map, outer ring: below the horizon to -18°");
     y += step;
     w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"}, {"fill", "#3b4660"}});

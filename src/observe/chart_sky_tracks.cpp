@@ -4,6 +4,7 @@
 // universal time.
 #include "observe/chart_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -35,12 +36,14 @@ void track(SvgWriter& w, const Curve& c, const Style& s, const char* cls, Shown 
     flush();
 }
 
-// A dot at every whole hour of universal time within the span at which the body is shown.
+// A dot at every whole hour of universal time within the span at which the body is shown;
+// over a span of more than two days, every so many hours, 48 dots at most.
 template <class Position, class Shown>
 void hour_dots(SvgWriter& w, const Drawing& d, const char* cls, const char* body, const char* fill, double r,
                Position position, Shown shown) {
     const double h0 = std::ceil(d.axis.ut0 * 24.0 - 1e-9);
-    for (double h = h0; h / 24.0 <= d.axis.ut1 + 1e-12; h += 1.0) {
+    const double every = std::max(1.0, std::ceil((d.axis.ut1 - d.axis.ut0) * 24.0 / 48.0));
+    for (double h = h0; h / 24.0 <= d.axis.ut1 + 1e-12; h += every) {
         const SkyPosition p = position(h / 24.0 + d.scale_offset);
         if (!shown(p)) continue;
         const double x = map_ring_x(p.alt_deg, p.az_deg), y = map_ring_y(p.alt_deg, p.az_deg);
@@ -63,7 +66,7 @@ void draw_map_sun_moon(SvgWriter& w, const Drawing& d) {
     w.begin("g", {{"class", "twilight-ring"}, {"data-ring", svg_num(kMapRing, 2)}});
     w.element("title", {}, "Below the horizon: the Sun in twilight, 0\u00b0 at the horizon to -18\u00b0 at the outer edge");
     w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR + kMapRing / 2, 1)},
-                         {"fill", "none"}, {"stroke", kShades[2].fill}, {"stroke-width", svg_num(kMapRing, 1)}});
+                         {"fill", "none"}, {"stroke", kShades[1].fill}, {"stroke-width", svg_num(kMapRing, 1)}});
     w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR + kMapRing, 1)},
                          {"fill", "none"}, {"stroke", "#8a8a8a"}, {"stroke-width", "0.6"}, {"stroke-dasharray", "2 2"}});
     w.end();

@@ -41,7 +41,9 @@ void draw_header(SvgWriter& w, const Drawing& d) {
     if (d.axis.drawable) {
         // The night in one line: the dark window, the Moon, the meridian rule.
         std::string night;
+        if (d.dark.size() > 2) night = std::to_string(d.dark.size()) + " dark windows";
         for (const DarkSpan& span : d.dark) {
+            if (d.dark.size() > 2) break;  // over many nights the bars say when
             night += night.empty() ? "Dark " : ", ";
             night += (span.dusk ? "from dusk at " : "from ") + time_text(span.start_ut) + (span.dawn ? " to dawn at " : " to ") +
                      time_text(span.end_ut) + " UT";
