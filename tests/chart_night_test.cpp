@@ -666,8 +666,26 @@ Room label_room(const Element& t) {
             w += 0.66;
     }
     w *= size;
-    const double x = t.num("x"), y = t.num("y");
-    return {x - w / 2, y - 0.76 * size, x + w / 2, y + 0.24 * size};
+    double x = t.num("x") - w / 2;
+    const auto anchor = t.attr.find("text-anchor");
+    if (anchor != t.attr.end() && anchor->second == "start") x += w / 2;
+    if (anchor != t.attr.end() && anchor->second == "end") x -= w / 2;
+    const double y = t.num("y");
+    return {x, y - 0.76 * size, x + w, y + 0.24 * size};
+}
+
+// The pairs of rooms that overlap, each reported.
+int overlapping(const std::vector<Room>& rooms, const char* what) {
+    int n = 0;
+    for (std::size_t i = 0; i < rooms.size(); ++i)
+        for (std::size_t j = i + 1; j < rooms.size(); ++j) {
+            const Room &a = rooms[i], &b = rooms[j];
+            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                ++n;
+                ADD_FAILURE() << what << " " << i << " and " << j << " overlap";
+            }
+        }
+    return n;
 }
 
 TEST_F(ChartNightTest, FortyTargetsHaveAColourANumberAndALabelBesideTheirSlot) {
@@ -725,22 +743,17 @@ TEST_F(ChartNightTest, FortyTargetsHaveAColourANumberAndALabelBesideTheirSlot) {
     }
     // The dusk and dawn times at the top of the panel are labels too.
     for (const Element& e : all)
-        if (e.tag == "text" && (e.text.rfind("dusk ", 0) == 0 || e.text.rfind("dawn ", 0) == 0)) {
-            const Room r = label_room(e);
-            const double w = r.x1 - r.x0;
-            const bool start = e.at("text-anchor") == "start";
-            rooms.push_back({start ? r.x0 + w / 2 : r.x0 - w / 2, r.y0, start ? r.x1 + w / 2 : r.x1 - w / 2, r.y1});
-        }
-    int overlaps = 0;
-    for (std::size_t i = 0; i < rooms.size(); ++i)
-        for (std::size_t j = i + 1; j < rooms.size(); ++j) {
-            const Room &a = rooms[i], &b = rooms[j];
-            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
-                ++overlaps;
-                ADD_FAILURE() << "labels " << i << " and " << j << " overlap";
-            }
-        }
-    std::printf("40 labels: %d overlapping pairs, the farthest %.1f px from its slot\n", overlaps, farthest);
+        if (e.tag == "text" && (e.text.rfind("dusk ", 0) == 0 || e.text.rfind("dawn ", 0) == 0))
+            rooms.push_back(label_room(e));
+    const int overlaps = overlapping(rooms, "labels");
+    // On the sky map, the numbers of the targets, which stand close together here.
+    std::vector<Room> numbers;
+    for (const Element& e : with_class(all, "map-number")) numbers.push_back(label_room(e));
+    EXPECT_EQ(numbers.size(), 40u);
+    const int map_overlaps = overlapping(numbers, "map numbers");
+    std::printf("40 labels: %d overlapping pairs, the farthest %.1f px from its slot; %d pairs of map numbers "
+                "overlapping\n",
+                overlaps, farthest, map_overlaps);
 }
 
 }  // namespace

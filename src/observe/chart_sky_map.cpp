@@ -74,22 +74,45 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
             ++order;
             const std::string n = std::to_string(order);
             const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
-            // Beside the point, on whichever side is free.
+            // Beside the point, on whichever side is free; failing that, the nearest free
+            // place, with a leader to the point.
             const double dx[8] = {7, 7, -7, -7, 0, 0, 12, -12}, dy[8] = {-5, 13, -5, 13, -9, 17, 4, 4};
             const char* const anchor[8] = {"start", "start", "end", "end", "middle", "middle", "start", "end"};
-            int pick = 0;
-            for (int k = 0; k < 8; ++k) {
-                const Box b = text_box(n, x + dx[k], y + dy[k], 11, anchor[k]);
+            auto box_of = [&](int k) {
+                Box b = bold_text_box(n, x + dx[k], y + dy[k], 11);
+                const double half = (b.x1 - b.x0) / 2;
+                const double shift = std::string(anchor[k]) == "start" ? half : std::string(anchor[k]) == "end" ? -half : 0;
+                return Box{b.x0 + shift, b.y0, b.x1 + shift, b.y1};
+            };
+            int pick = -1;
+            for (int k = 0; k < 8 && pick < 0; ++k) {
+                const Box b = box_of(k);
                 bool free = true;
                 for (const Box& p : placed) free = free && !b.hits(p);
-                if (free) {
-                    pick = k;
-                    break;
-                }
+                if (free) pick = k;
             }
-            placed.push_back(text_box(n, x + dx[pick], y + dy[pick], 11, anchor[pick]));
-            w.element("text", {{"x", svg_num(x + dx[pick], 1)}, {"y", svg_num(y + dy[pick], 1)},
-                               {"text-anchor", anchor[pick]}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
+            double lx = x, ly = y - 9;
+            const char* la = "middle";
+            if (pick >= 0) {
+                placed.push_back(box_of(pick));
+                lx = x + dx[pick];
+                ly = y + dy[pick];
+                la = anchor[pick];
+            } else if (place_label_near(placed, n, lx, ly, 11, kMapCx - kMapR - kMapRing, kMapCx + kMapR + kMapRing,
+                                        kMapCy - kMapR - kMapRing, kMapCy + kMapR + kMapRing)) {
+                w.element("line", {{"class", "map-leader"}, {"x1", svg_num(x, 1)}, {"y1", svg_num(y, 1)},
+                                   {"x2", svg_num(lx, 1)}, {"y2", svg_num(ly - 4, 1)},
+                                   {"stroke", d.record.mosaic ? "#000000" : target_colour(order)},
+                                   {"stroke-width", "0.7"}});
+            } else {
+                placed.push_back(box_of(0));
+                lx = x + dx[0];
+                ly = y + dy[0];
+                la = anchor[0];
+            }
+            w.element("text", {{"class", "map-number"}, {"data-order", std::to_string(order)},
+                               {"x", svg_num(lx, 1)}, {"y", svg_num(ly, 1)},
+                               {"text-anchor", la}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
                                {"stroke-width", "3"}, {"paint-order", "stroke"},
                                {"fill", d.record.mosaic ? "#000000" : target_colour(order)}},
                       n);
