@@ -5,7 +5,8 @@
 
 #include "observe/gate_verdict.h"
 
-// Closest approach to the Sun's centre allowed in observing lists and mosaics, degrees.
+// Closest approach to the Sun's centre allowed in observing lists and mosaics, degrees,
+// unless night.ini gives another (session.night.sun_distance_deg; 0 turns the rule off).
 inline constexpr double SUN_MIN_DISTANCE_DEG = 20.0;
 // The Sun's centre above this refracted altitude (degrees) is daylight.
 inline constexpr double SUN_MAX_ALTITUDE_DEG = 0.0;
@@ -20,5 +21,6 @@ bool azimuth_in_range(double first_deg, double last_deg, double az_deg);
 // mosaics, horizon true) the horizon, then the maximum altitude. Kind accepted when all hold.
 GateVerdict judge_position(double alt_deg, double az_deg, double airless_alt_deg, bool horizon);
 
-// The Sun's rules at one instant: its refracted altitude, then its distance from the target.
+// The Sun's rules at one instant: its refracted altitude, then its distance from the target
+// (at least session.night.sun_distance_deg, when that is above 0).
 GateVerdict judge_sun(double sun_alt_deg, double sun_distance_deg, double alt_deg, double az_deg);

@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seeds="$root/tests/fuzz/seeds"
 rm -rf "$seeds"
-for t in site limits templates mosaic star orbit dialogue chart eph; do mkdir -p "$seeds/$t"; done
+for t in site limits templates mosaic star orbit dialogue chart eph night; do mkdir -p "$seeds/$t"; done
 
 sources=("$root/examples")
 for d in "$root"/tests/golden/*/; do sources+=("${d%/}"); done
@@ -89,6 +89,12 @@ printf 'helio mars 2451545\nhelio emb 2400000\nelements 2447947.6 11.94 334.75 1
 printf 'moon 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
 printf 'star 1.77 -0.29 2451545\naltaz 1.77 -0.29 1 2451545\nsite 5.7133 43.93 650 10 935\napparent sun 2460385.4\n' > "$seeds/eph/place"
 printf '# a comment\n\nbogus\nhelio\nhelio pluto x\n' > "$seeds/eph/errors"
+# The night's rules: every rule, a faulty line, a file of comments only.
+printf 'twilight -12   # nautical\nmoon 40 7\nairmass 2.5\nmeridian 10 15\nsun 20\norder list\n' > "$seeds/night/every-rule"
+printf '; late winter\ntwilight -18\nmoon 120 3\nsun 0\nhorizon trees.txt\n' > "$seeds/night/dark-and-moon"
+printf 'meridian 720 720\nairmass 1\n' > "$seeds/night/widest"
+printf 'twilight -12\nmoon 40\n' > "$seeds/night/missing-value"
+printf '# nothing\n\n' > "$seeds/night/comments"
 # The pure readers: MPC element lines, horizon profiles, places, target lists.
 for t in mpc horizon places import; do mkdir -p "$seeds/$t"; done
 cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/mpc/"
