@@ -30,6 +30,7 @@
 #include "observe/night_chart.h"
 #include "observe/pass_record.h"
 #include "support/erfa_places.h"
+#include "support/sample_files.h"
 #include "support/test_support.h"
 
 #include <erfa.h>
@@ -580,6 +581,55 @@ TEST_F(ChartNightTest, ChartFileTakesTheRulesOfTheSession) {
         chart_files_reset();
         reset_module_state();
     }
+}
+
+// A run of the example list with a night.ini: every slot the script gives lies in the
+// dark window the chart draws and clear of its target's meridian window, with a window
+// wide enough (two hours before transit) to turn some targets away.
+TEST(ChartNightRunTest, SlotsOfARunWithRulesKeepTheWindowsDrawn) {
+    const std::string dir = copy_of_examples("chart-night-run");
+    write_file(dir + "/night.ini", "twilight -12   # nautical dusk\nmeridian 120 30\n");
+    const ArgsRun r = run_kestu_args({"--script", "s.script", "--chart", "c.svg"}, read_file(dir + "/night-replies.txt"), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ShellResult png = run_shell("rsvg-convert --width 1200 c.svg -o c.png && test -s c.png", "", dir);
+    EXPECT_EQ(png.status, 0) << png.err;
+    const std::vector<Element> all = elements(read_file(dir + "/c.svg"));
+    const Element dark = with_class(all, "dark-window").at(0);
+    EXPECT_EQ(dark.at("data-rule"), "twilight");
+    EXPECT_EQ(dark.num("data-level"), -12.0);
+    const std::vector<Element> spans = with_class(all, "dark-span");
+    ASSERT_FALSE(spans.empty());
+    // The targets in order, each followed by its meridian windows.
+    int observed = 0, windows = 0;
+    double slot0 = 0, slot1 = 0;
+    auto in_dark = [&](double a, double b) {
+        for (const Element& s : spans)
+            if (a >= s.num("data-ut-start") - 1e-7 && b <= s.num("data-ut-end") + 1e-7) return true;
+        return false;
+    };
+    for (const Element& e : all) {
+        if (e.tag == "g" && e.has_class("target") && e.has_class("observed")) {
+            ++observed;
+            slot0 = e.num("data-slot-ut-start");
+            slot1 = slot0 + e.num("data-slot-jd-end") - e.num("data-slot-jd-start");
+            EXPECT_TRUE(in_dark(slot0, slot1)) << e.at("data-name");
+        }
+        if (e.has_class("meridian-window")) {
+            ++windows;
+            EXPECT_TRUE(slot1 <= e.num("data-ut-start") + 1e-7 || slot0 >= e.num("data-ut-end") - 1e-7)
+                << "a slot from " << slot0 << " to " << slot1 << " in the window from " << e.num("data-ut-start")
+                << " to " << e.num("data-ut-end");
+        }
+    }
+    int meridian_rejections = 0;
+    for (const std::string& line : lines_of(read_file(dir + "/s.script")))
+        meridian_rejections += line.rfind(";  REJECTED MERIDIAN", 0) == 0;
+    std::printf("%d observed, %d meridian windows drawn, %d rejections by the meridian rule\n", observed, windows,
+                meridian_rejections);
+    EXPECT_GT(observed, 0);
+    EXPECT_GT(windows, 0);
+    // Wide enough to turn some targets away.
+    EXPECT_GT(meridian_rejections, 0);
 }
 
 // ---- the waits ----------------------------------------------------------------------
