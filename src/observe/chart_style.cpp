@@ -16,12 +16,12 @@ SvgAttrs stroke_attrs(const Style& s) {
 
 SvgAttrs with(SvgAttrs a, const SvgAttrs& more) {
     // An attribute given again replaces the first: XML allows each name once.
-    for (const auto& [name, value] : more) {
-        auto it = std::find_if(a.begin(), a.end(), [&](const auto& kv) { return kv.first == name; });
+    for (const auto& kv : more) {
+        auto it = std::find_if(a.begin(), a.end(), [&](const auto& old) { return old.first == kv.first; });
         if (it != a.end())
-            it->second = value;
+            it->second = kv.second;
         else
-            a.push_back({name, value});
+            a.push_back(kv);
     }
     return a;
 }
