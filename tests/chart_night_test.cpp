@@ -633,6 +633,8 @@ TEST(ChartNightRunTest, SlotsOfARunWithRulesKeepTheWindowsDrawn) {
 }
 
 // ---- the waits ----------------------------------------------------------------------
+// The slots in which nothing was observable, as the pass record holds them (one a slot):
+// a run of slots drawn as one band, at its times, on a span that holds them all.
 TEST_F(ChartNightTest, WaitSlotsAreDrawnOnTheTimeAxis) {
     const double t0 = kDec16 + 18.0 / 24.0;
     struct Case {
@@ -648,6 +650,9 @@ TEST_F(ChartNightTest, WaitSlotsAreDrawnOnTheTimeAxis) {
         {"a wait long after the last target widens the span", 1, {{t0 + 20 * kSlot, t0 + 21 * kSlot}},
          {{t0 + 20 * kSlot, t0 + 21 * kSlot}}},
         {"nothing observable all night", 0, {{t0, t0 + kSlot}, {t0 + kSlot, t0 + 2 * kSlot}}, {{t0, t0 + 2 * kSlot}}},
+        {"ends that make no span are left out", 1,
+         {{t0 + 3 * kSlot, t0 + 2 * kSlot}, {std::nan(""), t0}, {t0, HUGE_VAL}, {t0 + 4 * kSlot, t0 + 5 * kSlot}},
+         {{t0 + 4 * kSlot, t0 + 5 * kSlot}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -663,6 +668,7 @@ TEST_F(ChartNightTest, WaitSlotsAreDrawnOnTheTimeAxis) {
         const Axis axis = axis_of(all);
         const std::vector<Element> waits = with_class(all, "wait");
         ASSERT_EQ(waits.size(), c.drawn.size());
+        EXPECT_EQ(with_class(all, "waits").at(0).num("data-slots"), static_cast<double>(c.waits.size()));
         EXPECT_LE(axis.ut0, c.drawn.front().first - 1.0 / 24.0 + 1e-6);
         EXPECT_GE(axis.ut1, c.drawn.back().second + 1.0 / 24.0 - 1e-6);
         std::size_t from = 0;

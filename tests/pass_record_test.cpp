@@ -4,7 +4,6 @@
 // targets only.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,50 +143,32 @@ TEST_F(PassRecordTest, LongPassKeepsEveryMarkButTheFirstDetailsOnly) {
     EXPECT_EQ(r.details.back().star.objname, "T" + std::to_string(pass_record_detail_limit - 1));
 }
 
-// The slots in which nothing was observable: kept in order for the chart, a run of
-// slots that follow one another as one, and only ends that make a span.
-TEST_F(PassRecordTest, WaitSlotsAreKeptForTheChart) {
+// The slots in which nothing was observable: one entry a slot, in order, with a chart asked
+// for or not, and none outside a pass.
+TEST_F(PassRecordTest, WaitSlotsAreKeptInOrder) {
     const double t0 = 2461391.25, slot = 15.0 / 1440.0;
-    struct Case {
-        const char* what;
-        bool chart, pass;
-        std::vector<std::pair<double, double>> calls;
-        std::vector<std::pair<double, double>> kept;
-    };
-    const double nan = std::nan("");
-    const Case cases[] = {
-        {"two apart", true, true, {{t0, t0 + slot}, {t0 + 3 * slot, t0 + 4 * slot}},
-         {{t0, t0 + slot}, {t0 + 3 * slot, t0 + 4 * slot}}},
-        {"three in a row, then one apart", true, true,
-         {{t0, t0 + slot}, {t0 + slot, t0 + 2 * slot}, {t0 + 2 * slot, t0 + 3 * slot}, {t0 + 5 * slot, t0 + 6 * slot}},
-         {{t0, t0 + 3 * slot}, {t0 + 5 * slot, t0 + 6 * slot}}},
-        {"ends that make no span", true, true,
-         {{t0 + slot, t0}, {nan, t0}, {t0, HUGE_VAL}, {t0, t0 + slot}},
-         {{t0, t0 + slot}}},
-        {"no chart asked for", false, true, {{t0, t0 + slot}}, {}},
-        {"no pass running", true, false, {{t0, t0 + slot}}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const std::vector<std::pair<double, double>> calls = {
+        {t0, t0 + slot}, {t0 + slot, t0 + 2 * slot}, {t0 + 5 * slot, t0 + 6 * slot}};
+    for (const bool chart : {false, true}) {
+        SCOPED_TRACE(chart ? "chart" : "no chart");
         reset_module_state();
-        pass_record_enable(c.chart);
+        pass_record_enable(chart);
         pass_record_begin(false);
-        if (!c.pass) pass_record_close();
-        for (const auto& [a, b] : c.calls) pass_record_wait(a, b);
-        ASSERT_EQ(pass_record.waits.size(), c.kept.size());
-        for (std::size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(pass_record.waits[i].start_ut_jd, c.kept[i].first) << i;
-            EXPECT_EQ(pass_record.waits[i].end_ut_jd, c.kept[i].second) << i;
+        for (const auto& [a, b] : calls) pass_record_wait(a, b);
+        ASSERT_EQ(pass_record.waits.size(), calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(pass_record.waits[i].start_ut_jd, calls[i].first) << i;
+            EXPECT_EQ(pass_record.waits[i].end_ut_jd, calls[i].second) << i;
         }
         // A wait is no target: the counts stay as they were.
         EXPECT_EQ(pass_record.counts.observed + pass_record.counts.rejected + pass_record.counts.sun, 0);
+        // Once the pass is closed, and in a new pass, the waits are those of the pass.
+        pass_record_close();
+        pass_record_wait(t0 + 8 * slot, t0 + 9 * slot);
+        EXPECT_EQ(pass_record.waits.size(), calls.size());
+        pass_record_begin(false);
+        EXPECT_TRUE(pass_record.waits.empty());
     }
-    // A new pass starts without the last one's waits.
-    pass_record_enable(true);
-    pass_record_begin(false);
-    pass_record_wait(t0, t0 + slot);
-    pass_record_begin(false);
-    EXPECT_TRUE(pass_record.waits.empty());
 }
 
 TEST_F(PassRecordTest, NothingIsRecordedOutsideAPass) {

@@ -70,9 +70,9 @@ void draw_dark_window(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) 
 }
 
 void draw_waits(SvgWriter& w, const Drawing& d) {
-    if (d.record.waits.empty()) return;
-    w.begin("g", {{"class", "waits"}, {"data-count", std::to_string(d.record.waits.size())}});
-    for (const PassWait& p : d.record.waits) {
+    if (d.waits.empty()) return;
+    w.begin("g", {{"class", "waits"}, {"data-slots", std::to_string(d.record.waits.size())}});
+    for (const PassWait& p : d.waits) {
         const double x0 = std::clamp(d.axis.x(p.start_ut_jd), kPlotLeft, kPlotRight);
         const double x1 = std::clamp(d.axis.x(p.end_ut_jd), kPlotLeft, kPlotRight);
         w.begin("g", {{"class", "wait"},

@@ -86,6 +86,10 @@ struct Slot {
 };
 
 std::vector<Slot> slots_of(const PassRecord& record);
+
+// The waits of a pass as drawn: a run of slots that follow one another (to a millisecond)
+// as one band, and only waits whose ends are finite and in order.
+std::vector<PassWait> wait_bands(const PassRecord& record);
 TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots);
 
 // ---- labels that avoid each other (chart_labels.cpp) --------------------------------
@@ -216,6 +220,7 @@ struct Drawing {
     std::vector<Crossing> crossings;
     double dark_level_deg = chart_dark_default_deg;  // the dark window's Sun altitude
     std::vector<DarkSpan> dark;
+    std::vector<PassWait> waits;  // wait_bands of the record
     // The entered time scale less universal time, days: a universal time ut is the entered
     // instant ut + scale_offset (constant over a chart's span to well under a millisecond).
     double scale_offset = 0.0;

@@ -54,8 +54,8 @@ void draw_header(SvgWriter& w, const Drawing& d) {
         if (p.night.have_meridian)
             night += "; meridian rule: no slot from " + svg_num(p.night.meridian_before_min, 0) + " min before to " +
                      svg_num(p.night.meridian_after_min, 0) + " min after upper transit";
-        if (!d.record.waits.empty())
-            night += "; " + std::to_string(d.record.waits.size()) + (d.record.waits.size() == 1 ? " wait" : " waits");
+        const std::size_t waits = d.record.waits.size();
+        if (waits > 0) night += "; " + std::to_string(waits) + (waits == 1 ? " slot" : " slots") + " with nothing observable";
         text(w, 20, 92, night, {{"font-size", "12"}, {"class", "night"}});
     }
     std::string panel = "Altitude against universal time";
@@ -76,8 +76,9 @@ void draw_header(SvgWriter& w, const Drawing& d) {
 
 std::string night_chart_svg(const PassRecord& record, const ChartPass& pass) {
     using namespace chart;
-    Drawing d{record, pass, {}, {}, {}, {}, {}, {}, chart_dark_default_deg, {}, 0.0};
+    Drawing d{record, pass, {}, {}, {}, {}, {}, {}, chart_dark_default_deg, {}, {}, 0.0};
     d.slots = slots_of(record);
+    d.waits = wait_bands(record);
     d.axis = axis_of(record, d.slots);
     if (pass.night.have_twilight) d.dark_level_deg = pass.night.twilight_deg;
     if (d.axis.drawable) {

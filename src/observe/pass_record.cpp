@@ -1,9 +1,7 @@
 #include "observe/pass_record.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "common/constants.h"
 #include "common/state.h"
@@ -82,16 +80,8 @@ void pass_record_target(const catstar& star) {
 }
 
 void pass_record_wait(double start_ut_jd, double end_ut_jd) {
-    if (!pass_record.active || !pass_record.charted) return;
-    if (!std::isfinite(start_ut_jd) || !std::isfinite(end_ut_jd) || !(end_ut_jd >= start_ut_jd)) return;
-    std::vector<PassWait>& w = pass_record.waits;
-    // A wait that starts where the last one ended (to a millisecond) lengthens it: a night
-    // of empty slots stays one entry.
-    if (!w.empty() && std::fabs(start_ut_jd - w.back().end_ut_jd) < 1e-8) {
-        w.back().end_ut_jd = std::max(w.back().end_ut_jd, end_ut_jd);
-        return;
-    }
-    w.push_back({start_ut_jd, end_ut_jd});
+    if (!pass_record.active) return;
+    pass_record.waits.push_back({start_ut_jd, end_ut_jd});
 }
 
 void pass_record_centre(const catstar& star) {

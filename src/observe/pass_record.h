@@ -44,7 +44,7 @@ struct RecordedFiltered {
     std::size_t before = 0;   // the number of targets recorded before it
 };
 
-// A slot in which nothing was observable, universal time (Julian dates).
+// A slot of a planned pass in which nothing was observable (universal time, Julian dates).
 struct PassWait {
     double start_ut_jd, end_ut_jd;
 };
@@ -77,11 +77,9 @@ struct PassRecord {
     // Every target or tile, in script order (a deque: a long pass grows it without
     // copying it).
     std::deque<RecordedTarget> targets;
+    std::vector<PassWait> waits;              // the slots with nothing observable, in order
     std::vector<RecordedDetail> details;      // of the first targets, in the same order
     std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
-    // The slots in which nothing was observable, in script order; a run of them that
-    // follow one another is kept as one.
-    std::vector<PassWait> waits;
 
     // Whether every target has its detail.
     bool detailed() const { return details.size() == targets.size(); }
@@ -105,8 +103,7 @@ void pass_record_unreadable();
 // gate's decision is read from rejectalt and gate_verdict.
 void pass_record_target(const catstar& star);
 
-// A slot in which nothing was observable, from start_ut_jd to end_ut_jd (universal
-// time); kept for the chart only, and only when its ends are finite and in order.
+// A slot in which nothing was observable (universal time, Julian dates).
 void pass_record_wait(double start_ut_jd, double end_ut_jd);
 
 // The star a mosaic is built around.
