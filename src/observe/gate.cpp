@@ -1,6 +1,7 @@
 // The observing gate: accepts or rejects a position against the Sun, the horizon limits by
-// azimuth range, the horizon itself (observing lists and mosaics), the maximum altitude
-// and the night's rules (night.ini), and writes the script lines. In observing lists and mosaics every rule must
+// azimuth range and the measured horizon profile, the horizon itself (observing lists and
+// mosaics), the maximum altitude and the night's rules (night.ini), and writes the script
+// lines. In observing lists and mosaics every rule must
 // hold over the whole slot (observe/slot_check.h); each rejection line then names the
 // first instant at which its rule fails.
 #include <algorithm>
@@ -58,6 +59,10 @@ std::string gate_verdict_text(const GateVerdict& v) {
     case GateVerdict::sun_near:
         std::snprintf(text, sizeof text, "REJECTED SUN DISTANCE < %lf Sun dist: %.3f deg%s", v.limit_deg, v.sun_deg,
                       at.c_str());
+        return text;
+    case GateVerdict::below_profile:
+        std::snprintf(text, sizeof text, "REJECTED HORIZON < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
+                      v.alt_deg, v.az_deg);
         return text;
     case GateVerdict::slot_too_long:
         std::snprintf(text, sizeof text, "REJECTED SLOT LONGER THAN %g DAY: %g days cannot be checked whole",

@@ -1,6 +1,7 @@
 // The rules of the observing gate for one position at one instant, as pure decisions:
-// the azimuth ranges with their minimum altitudes, the horizon, the maximum altitude and
-// the Sun. They read the observer's limits (observe/kfiles1.cpp) and print nothing.
+// the azimuth ranges with their minimum altitudes, the measured horizon profile, the
+// horizon, the maximum altitude and the Sun. They read the observer's limits
+// (observe/kfiles1.cpp) and profile (observe/horizon_file.h) and print nothing.
 #pragma once
 
 #include "observe/gate_verdict.h"
@@ -17,8 +18,9 @@ inline constexpr double AIRLESS_HORIZON_DEG = -1.0;
 // range whose first azimuth is greater than its last runs through north.
 bool azimuth_in_range(double first_deg, double last_deg, double az_deg);
 
-// The target's own rules at one instant: the ranges in order, then (in observing lists and
-// mosaics, horizon true) the horizon, then the maximum altitude. Kind accepted when all hold.
+// The target's own rules at one instant: the ranges in order, then the measured horizon
+// profile when one is read (observe/horizon_file.h), then (in observing lists and mosaics,
+// horizon true) the horizon, then the maximum altitude. Kind accepted when all hold.
 GateVerdict judge_position(double alt_deg, double az_deg, double airless_alt_deg, bool horizon);
 
 // The Sun's rules at one instant: its refracted altitude, then its distance from the target

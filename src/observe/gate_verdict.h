@@ -6,9 +6,10 @@
 
 struct GateVerdict {
     enum Kind { accepted, not_finite, below_range, below_horizon, below_airless, above_maximum, sun_up, sun_near,
-                slot_too_long, twilight, airmass_high, moon_near, meridian };
+                slot_too_long, twilight, airmass_high, moon_near, meridian, below_profile };
     Kind kind = accepted;
-    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees
+    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees (below_profile:
+                             // the horizon profile's altitude at az_deg)
     double alt_deg = 0.0;    // refracted altitude, degrees (the airless one for below_airless)
     double az_deg = 0.0;     // azimuth from north through east, degrees
     double sun_deg = 0.0;    // the Sun's refracted altitude (sun_up), airless one (twilight) or
