@@ -1,6 +1,7 @@
 // The parts of the night chart (observe/night_chart.h), for the files that draw it: the
 // page's layout, the calendar texts, the time axis, the labels, the sky map's projection,
-// the twilight search, the shared styles, and the drawing of each panel.
+// the twilight search, the shared styles, the night's rules and the Moon's phase, and the
+// drawing of each panel.
 #pragma once
 
 #include <string>
@@ -254,7 +255,8 @@ struct MeridianWindow {
 };
 std::vector<MeridianWindow> meridian_windows(const Drawing& d, const Curve& c, const catstar& star);
 
-// The dark window and the slots in which nothing was observable, on the altitude panel.
+// The dark window and the slots in which nothing was observable, on the altitude panel
+// (chart_night_panel.cpp).
 void draw_dark_window(SvgWriter& w, const Drawing& d, std::vector<Box>& labels);
 void draw_waits(SvgWriter& w, const Drawing& d);
 
