@@ -320,14 +320,26 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
     // faint label that finds no room is left out (its curve keeps its tooltip).
     std::stable_sort(wanted.begin(), wanted.end(), [](const Label& a, const Label& b) { return a.faint < b.faint; });
     w.begin("g", {{"class", "labels"}, {"font-size", "11"}, {"text-anchor", "middle"}});
-    for (const Label& l : wanted) {
+    for (const Label& label : wanted) {
+        Label l = label;
         double x = l.x, y = l.y;
-        if (!place_label_near(labels, l.text, x, y, 11.0, kPlotLeft + 2.0, kPlotRight - 2.0, kPlotTop,
-                              kPlotBottom - 12.0)) {
-            if (l.faint) continue;
-            x = std::clamp(l.x, kPlotLeft + 40.0, kPlotRight - 40.0);
+        auto place = [&](const std::string& t) {
+            x = l.x;
             y = l.y;
-            labels.push_back(bold_text_box(l.text, x, y, 11.0));
+            return place_label_near(labels, t, x, y, 11.0, kPlotLeft + 2.0, kPlotRight - 2.0, kPlotTop,
+                                    kPlotBottom - 12.0);
+        };
+        // A crowded panel keeps at least an observed target's number beside its slot (its
+        // name stays in the tooltip).
+        if (!place(l.text)) {
+            if (l.faint) continue;
+            const std::string number = std::to_string(l.order);
+            l.text = number;
+            if (!place(number)) {  // over the others: no room is left near the slot
+                x = std::clamp(l.x, kPlotLeft + 20.0, kPlotRight - 20.0);
+                y = l.y;
+                labels.push_back(bold_text_box(l.text, x, y, 11.0));
+            }
         }
         SvgAttrs a{{"fill", l.faint ? "#3a3a3a" : l.colour}};
         if (l.faint) a.push_back({"fill-opacity", "0.75"});

@@ -50,11 +50,12 @@ bool place_label_near(std::vector<Box>& placed, const std::string& text, double&
         double dx, dy, cost;
     };
     const Box at = bold_text_box(text, x, y, font_px);
-    const double width = at.x1 - at.x0, step = font_px + 2.0;
+    // Sideways by up to the label's width, and by at least 60 px for a short one.
+    const double reach = std::max(at.x1 - at.x0, 60.0), step = font_px + 2.0;
     std::vector<Try> tries;
     for (int row = -40; row <= 40; ++row)
         for (int col = -4; col <= 4; ++col) {
-            const double dx = col * width / 4.0, dy = row * step;
+            const double dx = col * reach / 4.0, dy = row * step;
             // Up is a little cheaper than down: a label above its slot hides less of it.
             tries.push_back({dx, dy, std::hypot(dx, dy * (row < 0 ? 0.9 : 1.0))});
         }

@@ -108,8 +108,8 @@ double place_label(std::vector<Box>& placed, const std::string& text, double x, 
                    double bottom, const char* anchor = "middle");
 
 // Finds a place near (x, y) for a label that collides with none of the placed boxes:
-// baselines staggered above and below, then shifted left and right by up to its width,
-// the nearest first; the label stays within [left, right] and [top, bottom]. On success
+// baselines staggered above and below, then shifted left and right by up to its width
+// (60 px at least), the nearest first; the label stays within [left, right] and [top, bottom]. On success
 // the box is placed and (x, y) moved there; false when there is no room.
 bool place_label_near(std::vector<Box>& placed, const std::string& text, double& x, double& y, double font_px,
                       double left, double right, double top, double bottom);
