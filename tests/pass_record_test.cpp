@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/state.h"
 #include "console/console.h"
@@ -139,6 +141,34 @@ TEST_F(PassRecordTest, LongPassKeepsEveryMarkButTheFirstDetailsOnly) {
     EXPECT_EQ(r.counts.filtered, dropped);
     EXPECT_EQ(r.counts.observed + r.counts.rejected, n);
     EXPECT_EQ(r.details.back().star.objname, "T" + std::to_string(pass_record_detail_limit - 1));
+}
+
+// The slots in which nothing was observable: one entry a slot, in order, with a chart asked
+// for or not, and none outside a pass.
+TEST_F(PassRecordTest, WaitSlotsAreKeptInOrder) {
+    const double t0 = 2461391.25, slot = 15.0 / 1440.0;
+    const std::vector<std::pair<double, double>> calls = {
+        {t0, t0 + slot}, {t0 + slot, t0 + 2 * slot}, {t0 + 5 * slot, t0 + 6 * slot}};
+    for (const bool chart : {false, true}) {
+        SCOPED_TRACE(chart ? "chart" : "no chart");
+        reset_module_state();
+        pass_record_enable(chart);
+        pass_record_begin(false);
+        for (const auto& [a, b] : calls) pass_record_wait(a, b);
+        ASSERT_EQ(pass_record.waits.size(), calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(pass_record.waits[i].start_ut_jd, calls[i].first) << i;
+            EXPECT_EQ(pass_record.waits[i].end_ut_jd, calls[i].second) << i;
+        }
+        // A wait is no target: the counts stay as they were.
+        EXPECT_EQ(pass_record.counts.observed + pass_record.counts.rejected + pass_record.counts.sun, 0);
+        // Once the pass is closed, and in a new pass, the waits are those of the pass.
+        pass_record_close();
+        pass_record_wait(t0 + 8 * slot, t0 + 9 * slot);
+        EXPECT_EQ(pass_record.waits.size(), calls.size());
+        pass_record_begin(false);
+        EXPECT_TRUE(pass_record.waits.empty());
+    }
 }
 
 TEST_F(PassRecordTest, NothingIsRecordedOutsideAPass) {

@@ -1,5 +1,7 @@
 #include "observe/altitude_sampler.h"
 
+#include <cmath>
+
 #include "apparent/apparent.h"
 #include "common/object_numbers.h"
 #include "common/state.h"
@@ -19,9 +21,12 @@ SkyPosition position_at(double jd, int object, Place place_of) {
     SkyPosition seen;
     seen.ut_jd = UT;
     place_of(seen.place);
-    const HorizonPosition p = horizon_position(seen.place, local_sidereal_rad(UT));
+    const double last = local_sidereal_rad(UT);
+    const HorizonPosition p = horizon_position(seen.place, last);
     seen.alt_deg = p.alt_deg;
+    seen.airless_alt_deg = p.airless_alt_deg;
     seen.az_deg = p.az_deg;
+    seen.ha_rad = std::remainder(last - p.ra_rad, 2.0 * PI);
     kept.restore();
     return seen;
 }

@@ -1,6 +1,6 @@
 // The altitude panel of the night chart: the twilight shading, the axes, the Sun, the
-// Moon and the maximum altitude, every target's curve with its slot and label, and the
-// notes on what the panel leaves out.
+// Moon and the maximum altitude, every target's curve with its slot, its label and its
+// meridian window, and the notes on what the panel leaves out.
 #include "observe/chart_parts.h"
 
 #include <algorithm>
@@ -158,19 +158,33 @@ void draw_sun_moon_limit(SvgWriter& w, const Drawing& d) {
     }
 }
 
-// Every target's curve: observed ones with their slot bold and a label at their highest
-// point; targets left out faint, their reason in the tooltip.
+// Every target's curve: observed ones in their colour with their slot bold, their
+// number and name near the slot and their meridian window; targets left out faint, a
+// label at their highest point, their reason in the tooltip.
 void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
     w.begin("g", {{"class", "targets"}, {"clip-path", "url(#plot)"}});
     struct Label {
         std::string text;
         double x, y;
         bool faint;
+        int order;                     // observed: its number
+        const char* colour;
+        double slot_x0, slot_x1, slot_y;  // observed: where its slot is drawn
     };
     std::vector<Label> wanted;
     auto label_at = [&](const Curve& c, const Extreme& top, const std::string& name, bool faint) {
         if (top.alt < 0.0) return;
-        wanted.push_back({name, d.axis.x(c.pos[top.index].ut_jd), y_of_alt(std::min(top.alt, 90.0)) - 5.0, faint});
+        wanted.push_back({name, d.axis.x(c.pos[top.index].ut_jd), y_of_alt(std::min(top.alt, 90.0)) - 5.0, faint, 0,
+                          "#000000", 0.0, 0.0, 0.0});
+    };
+    // An observed target's label: above the middle of its slot.
+    auto label_slot = [&](const std::vector<SkyPosition>& bold, const std::string& name, int order) {
+        const double x0 = d.axis.x(bold.front().ut_jd), x1 = d.axis.x(bold.back().ut_jd);
+        double alt = bold[bold.size() / 2].alt_deg;
+        if (bold.size() == 2) alt = 0.5 * (bold[0].alt_deg + bold[1].alt_deg);
+        const double y = y_of_alt(std::clamp(alt, 0.0, 90.0));
+        wanted.push_back({std::to_string(order) + " " + name, 0.5 * (x0 + x1), y - 9.0, false, order,
+                          target_colour(order), x0, x1, y});
     };
 
     // Left out first, so that the observed curves are drawn over them: the targets the
@@ -231,12 +245,43 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
         w.element("title", {}, std::to_string(order) + ". " + t.star.objname + ": slot " + time_text(bold.front().ut_jd) +
                                    " to " + time_text(bold.back().ut_jd) + " UT, altitude " +
                                    deg_text(t.alt_deg) + " at its start, highest " + deg_text(top.alt));
-        w.element("polyline", with(stroke_attrs(kObserved), {{"class", "curve"}, {"points", points_of(d.axis, c.pos)}}));
+        const char* colour = target_colour(order);
+        w.element("polyline", with(stroke_attrs(kObserved), {{"class", "curve"},
+                                                             {"stroke", colour},
+                                                             {"stroke-opacity", "0.85"},
+                                                             {"points", points_of(d.axis, c.pos)}}));
         w.element("polyline", with(stroke_attrs(kSlot), {{"class", "slot"},
+                                                         {"stroke", colour},
                                                          {"stroke-linecap", "round"},
                                                          {"points", points_of(d.axis, bold)}}));
+        if (d.pass.night.have_meridian) {
+            for (const MeridianWindow& m : meridian_windows(d, c, t.star)) {
+                const double x0 = d.axis.x(m.start_ut), x1 = d.axis.x(m.end_ut);
+                const double y = y_of_alt(std::clamp(m.alt_deg, 0.0, 90.0));
+                w.begin("g", {{"class", "meridian-window"},
+                              {"data-transit-ut", svg_num(m.transit_ut, 8)},
+                              {"data-transit-jd", svg_num(m.transit_jd, 8)},
+                              {"data-ut-start", svg_num(m.start_ut, 8)},
+                              {"data-ut-end", svg_num(m.end_ut, 8)},
+                              {"data-alt", svg_num(m.alt_deg, 4)}});
+                w.element("title", {}, std::to_string(order) + ". " + t.star.objname + ": upper transit at " +
+                                           time_text(m.transit_ut) + " UT, no slot from " + time_text(m.start_ut) +
+                                           " to " + time_text(m.end_ut) + " UT (meridian rule)");
+                w.element("rect", with(stroke_attrs(kMeridian), {{"x", svg_num(x0, 2)},
+                                                                 {"y", svg_num(y - 6.0, 2)},
+                                                                 {"width", svg_num(std::max(0.0, x1 - x0), 2)},
+                                                                 {"height", "12"},
+                                                                 {"fill", colour},
+                                                                 {"fill-opacity", "0.22"},
+                                                                 {"stroke", colour}}));
+                const double xt = d.axis.x(m.transit_ut);
+                w.element("line", {{"x1", svg_num(xt, 2)}, {"y1", svg_num(y - 6.0, 2)}, {"x2", svg_num(xt, 2)},
+                                   {"y2", svg_num(y + 6.0, 2)}, {"stroke", colour}, {"stroke-width", "1.2"}});
+                w.end();
+            }
+        }
         w.end();
-        label_at(c, top, std::to_string(order) + " " + t.star.objname, false);
+        label_slot(bold, t.star.objname, order);
     }
 
     if (d.record.mosaic && d.record.has_centre) {
@@ -271,15 +316,48 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
     }
     w.end();
 
-    // Labels, observed targets first so that they get the places nearest their curves.
+    // Labels, observed targets first so that they get the places nearest their slots; a
+    // faint label that finds no room is left out (its curve keeps its tooltip).
     std::stable_sort(wanted.begin(), wanted.end(), [](const Label& a, const Label& b) { return a.faint < b.faint; });
     w.begin("g", {{"class", "labels"}, {"font-size", "11"}, {"text-anchor", "middle"}});
-    for (const Label& l : wanted) {
-        const double x = std::clamp(l.x, kPlotLeft + 40.0, kPlotRight - 40.0);
-        const double y = place_label(labels, l.text, x, l.y, 11.0, kPlotTop, kPlotBottom - 2.0);
-        SvgAttrs a{{"fill", l.faint ? "#3a3a3a" : "#000000"}};
+    for (const Label& label : wanted) {
+        Label l = label;
+        double x = l.x, y = l.y;
+        auto place = [&](const std::string& t) {
+            x = l.x;
+            y = l.y;
+            return place_label_near(labels, t, x, y, 11.0, kPlotLeft + 2.0, kPlotRight - 2.0, kPlotTop,
+                                    kPlotBottom - 12.0);
+        };
+        // A crowded panel keeps at least an observed target's number beside its slot (its
+        // name stays in the tooltip).
+        if (!place(l.text)) {
+            if (l.faint) continue;
+            const std::string number = std::to_string(l.order);
+            l.text = number;
+            if (!place(number)) {  // over the others: no room is left near the slot
+                x = std::clamp(l.x, kPlotLeft + 20.0, kPlotRight - 20.0);
+                y = l.y;
+                labels.push_back(bold_text_box(l.text, x, y, 11.0));
+            }
+        }
+        SvgAttrs a{{"fill", l.faint ? "#3a3a3a" : l.colour}};
         if (l.faint) a.push_back({"fill-opacity", "0.75"});
-        if (!l.faint) a.push_back({"font-weight", "bold"});
+        if (!l.faint) {
+            a.push_back({"font-weight", "bold"});
+            a.push_back({"class", "slot-label"});
+            a.push_back({"data-order", std::to_string(l.order)});
+            a.push_back({"data-slot-x0", svg_num(l.slot_x0, 2)});
+            a.push_back({"data-slot-x1", svg_num(l.slot_x1, 2)});
+            a.push_back({"data-slot-y", svg_num(l.slot_y, 2)});
+            // A leader from a label moved away from its slot.
+            const double sx = std::clamp(x, l.slot_x0, l.slot_x1);
+            if (std::hypot(sx - x, l.slot_y - y) > 16.0 || sx != x)
+                w.element("line", {{"class", "leader"}, {"x1", svg_num(x, 1)},
+                                   {"y1", svg_num(y + (y < l.slot_y ? 3.0 : -11.0), 1)}, {"x2", svg_num(sx, 1)},
+                                   {"y2", svg_num(l.slot_y, 1)}, {"stroke", l.colour}, {"stroke-width", "0.7"},
+                                   {"stroke-opacity", "0.8"}});
+        }
         // A pale halo keeps the text readable over the curves and the shading.
         w.element("text", with({{"x", svg_num(x, 1)}, {"y", svg_num(y, 1)}, {"stroke", "#ffffff"},
                                 {"stroke-width", "3"}, {"stroke-opacity", "0.8"}, {"fill", "#ffffff"}},

@@ -29,6 +29,12 @@ ChartPass chart_pass(int number) {
                                                 std::min({eminalt.size(), eazstart.size(), eazend.size()}));
     for (std::size_t i = 0; i < n; ++i) p.limits.ranges.push_back({eminalt[i], eazstart[i], eazend[i]});
     for (const HorizonPoint& q : observe_session.horizon_profile.points) p.limits.profile.push_back({q.az_deg, q.alt_deg});
+    const NightState& night = session.night;
+    p.night.have_twilight = night.have_twilight;
+    if (night.have_twilight) p.night.twilight_deg = night.twilight_deg;
+    p.night.have_meridian = night.have_meridian;
+    p.night.meridian_before_min = night.meridian_before_min;
+    p.night.meridian_after_min = night.meridian_after_min;
     // The chart counts the Sun's rejections with the horizon's; a mosaic reads one record,
     // its centre.
     const PassCounts& tally = pass_record.counts;

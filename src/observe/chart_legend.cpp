@@ -1,5 +1,5 @@
-// The legend of the night chart: what each line, shade and mark means, and the interval
-// between slots.
+// The legend of the night chart: what each line, shade and mark means, the night's rules
+// drawn, and the interval between slots.
 #include "observe/chart_parts.h"
 
 #include <cmath>
@@ -25,13 +25,31 @@ void draw_legend(SvgWriter& w, const Drawing& d) {
     text(w, kLegendX, kLegendY, "Legend", {{"font-size", "14"}, {"font-weight", "bold"}});
     double y = kLegendY + 24;
     const double step = 21;
-    legend_line(w, y, kObserved, "observed target (refracted altitude)");
-    legend_line(w, y += step, kSlot, "its scheduled slot");
+    legend_line(w, y, kObserved, "observed target (refracted altitude), in its colour");
+    legend_line(w, y += step, kSlot, "its scheduled slot, its number and name beside it");
     legend_line(w, y += step, kRejected, "rejected by the horizon limits (tooltip: why)");
     legend_line(w, y += step, kFiltered, "filtered by the catalogue limits (tooltip: why)");
-    legend_line(w, y += step, kSun, "the Sun");
-    legend_line(w, y += step, kMoon, "the Moon");
+    legend_line(w, y += step, kSun, "the Sun; on the sky map its track, a dot every hour");
+    legend_line(w, y += step, kMoon, "the Moon; on the sky map its track, a dot every hour");
     legend_line(w, y += step, kMaxAlt, "highest altitude accepted (limits.ini)");
+    y += step;
+    w.element("rect", {{"x", svg_num(kLegendX, 1)}, {"y", svg_num(y - 8, 1)}, {"width", "40"}, {"height", "7"},
+                       {"fill", kDark.stroke}});
+    text(w, kLegendX + 50, y, d.pass.night.have_twilight
+                                  ? "dark window, dusk to dawn: Sun below " + deg_text(d.pass.night.twilight_deg, 1) +
+                                        " (rule)"
+                                  : "dark window, dusk to dawn: Sun below -18°");
+    y += step;
+    w.element("rect", {{"x", svg_num(kLegendX, 1)}, {"y", svg_num(y - 12, 1)}, {"width", "40"}, {"height", "14"},
+                       {"fill", kWaitFill}, {"fill-opacity", "0.35"}});
+    w.element("rect", {{"x", svg_num(kLegendX, 1)}, {"y", svg_num(y - 4, 1)}, {"width", "40"}, {"height", "6"},
+                       {"fill", kWaitFill}});
+    text(w, kLegendX + 50, y, "WAIT: a slot in which nothing was observable");
+    y += step;
+    w.element("rect", with(stroke_attrs(kMeridian), {{"x", svg_num(kLegendX + 8, 1)}, {"y", svg_num(y - 10, 1)},
+                                                     {"width", "24"}, {"height", "12"}, {"fill", target_colour(1)},
+                                                     {"fill-opacity", "0.22"}, {"stroke", target_colour(1)}}));
+    text(w, kLegendX + 50, y, "meridian window of an observed target (rule)");
     y += step;
     for (int k = 0; k < 5; ++k) {
         y += step;
@@ -61,11 +79,17 @@ void draw_legend(SvgWriter& w, const Drawing& d) {
                        {"stroke", "#444444"}, {"stroke-width", "1.4"}, {"fill", "none"}});
     text(w, kLegendX + 50, y, "where a rejected target was tried");
     y += step;
-    w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"}, {"fill", "#ffffff"},
-                         {"stroke", kMoon.stroke}, {"stroke-width", "2"}, {"stroke-dasharray", kMoon.dash}});
-    text(w, kLegendX + 50, y, "the Moon at mid-night (middle of the darkest");
+    w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"},
+                         {"fill", "none"}, {"stroke", kShades[1].fill}, {"stroke-width", "6"}});
+    text(w, kLegendX + 50, y, "sky map, outer ring: below the horizon to -18°");
+    y += step;
+    w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"}, {"fill", "#3b4660"}});
+    w.element("path", {{"d", moon_lit_path(kLegendX + 20, y - 4, 7, 0.3)}, {"fill", "#fff4c2"}});
+    w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "7"}, {"fill", "none"},
+                         {"stroke", kMoon.stroke}, {"stroke-width", "1.5"}});
+    text(w, kLegendX + 50, y, "the Moon at mid-night (middle of the darkest night");
     y += 15;
-    text(w, kLegendX + 50, y, "night drawn, else of the span drawn)");
+    text(w, kLegendX + 50, y, "drawn, else of the span), lit towards the Sun");
     y += step * 1.3;
     text(w, kLegendX, y,
          "Times in UT. Altitudes from the same reductions as the",

@@ -1,6 +1,7 @@
 // The parts of the night chart (observe/night_chart.h), for the files that draw it: the
 // page's layout, the calendar texts, the time axis, the labels, the sky map's projection,
-// the twilight search, the shared styles, and the drawing of each panel.
+// the twilight search, the shared styles, the night's rules and the Moon's phase, and the
+// drawing of each panel.
 #pragma once
 
 #include <string>
@@ -15,11 +16,15 @@ namespace chart {
 
 // ---- page layout, pixels ------------------------------------------------------------
 constexpr double kWidth = 1200.0;
-constexpr double kHeight = 1230.0;
+constexpr double kHeight = 1280.0;
 // Panel 1: the altitude plot.
 constexpr double kPlotLeft = 64.0, kPlotRight = 1170.0, kPlotTop = 118.0, kPlotBottom = 498.0;
-// Panel 2: the sky map, with the legend to its right.
-constexpr double kMapCx = 350.0, kMapCy = 888.0, kMapR = 290.0;
+// Panel 2: the sky map, with the legend to its right; its titles stand at kMapTitleY.
+constexpr double kMapCx = 350.0, kMapCy = 928.0, kMapR = 290.0;
+constexpr double kMapTitleY = 564.0;
+// The twilight ring outside the sky map's horizon: the Sun below the horizon, one pixel a
+// degree down to -18 degrees.
+constexpr double kMapRing = 18.0;
 constexpr double kLegendX = 720.0, kLegendY = 590.0;
 
 constexpr double kHour = 1.0 / 24.0;  // days
@@ -82,6 +87,10 @@ struct Slot {
 };
 
 std::vector<Slot> slots_of(const PassRecord& record);
+
+// The waits of a pass as drawn: a run of slots that follow one another (to a millisecond)
+// as one band, and only waits whose ends are finite and in order.
+std::vector<PassWait> wait_bands(const PassRecord& record);
 TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots);
 
 // ---- labels that avoid each other (chart_labels.cpp) --------------------------------
@@ -98,12 +107,28 @@ Box text_box(const std::string& text, double x, double y, double font_px, const 
 double place_label(std::vector<Box>& placed, const std::string& text, double x, double y, double font_px, double top,
                    double bottom, const char* anchor = "middle");
 
+// Finds a place near (x, y) for a label that collides with none of the placed boxes:
+// baselines staggered above and below, then shifted left and right by up to its width
+// (60 px at least), the nearest first; the label stays within [left, right] and [top, bottom]. On success
+// the box is placed and (x, y) moved there; false when there is no room.
+bool place_label_near(std::vector<Box>& placed, const std::string& text, double& x, double& y, double font_px,
+                      double left, double right, double top, double bottom);
+
+// The room a bold label takes: wider than text_box's, for bold digits.
+Box bold_text_box(const std::string& text, double x, double y, double font_px);
+
 // ---- the sky map's projection (chart_projection.cpp) --------------------------------
 // Azimuth around, altitude inwards, north up, east left; degrees in, pixels out.
 double map_r(double alt);
 double map_x(double alt, double az);
 double map_y(double alt, double az);
 std::string map_point(double alt, double az);
+
+// The distance from the map's centre of an altitude: map_r above the horizon, within the
+// twilight ring below it (down to -18 degrees at its outer edge).
+double map_r_ring(double alt);
+double map_ring_x(double alt, double az);
+double map_ring_y(double alt, double az);
 
 // The forbidden part of an azimuth range, as an SVG path.
 std::string sector_path(const ChartRange& r);
@@ -120,6 +145,17 @@ struct Crossing {
 };
 
 std::vector<Crossing> sun_crossings(const Curve& sun);
+
+// The spans of the drawn axis in which the Sun's airless centre altitude is below level,
+// in order: each one's ends, and whether each end is a crossing (dusk, dawn) or the end
+// of the span drawn. Crossings are found between the samples and refined to well under a
+// second.
+struct DarkSpan {
+    double start_jd, end_jd;  // entered time scale
+    double start_ut, end_ut;
+    bool dusk, dawn;
+};
+std::vector<DarkSpan> dark_spans(const Curve& sun, double level_deg);
 
 // The shade of a Sun's altitude: 0 day, 1 to 3 the twilights, 4 night.
 int shade_of(double sun_alt);
@@ -161,8 +197,16 @@ inline constexpr Style kSun{"#7a3e00", "2.2", "9 4", "1"};
 inline constexpr Style kMoon{"#1d3f7a", "2", "2 2.5", "1"};
 inline constexpr Style kMaxAlt{"#a0001c", "1.6", "12 4 2 4", "1"};
 
+inline constexpr Style kDark{"#101828", "1.4", "5 3", "1"};
+inline constexpr Style kMeridian{"#000000", "1", "3 2", "1"};
+inline constexpr const char* kWaitFill = "#7a5c00";
+
+// The colour of the observed target numbered order (from 1): dark hues of different
+// lightness, repeated after a dozen; the number tells targets of one colour apart.
+const char* target_colour(int order);
+
 SvgAttrs stroke_attrs(const Style& s);
-// The attributes a followed by more.
+// The attributes a followed by more; one of more that a has already replaces its value.
 SvgAttrs with(SvgAttrs a, const SvgAttrs& more);
 // A text element with its baseline at (x, y).
 void text(SvgWriter& w, double x, double y, const std::string& s, const SvgAttrs& more = {});
@@ -179,7 +223,45 @@ struct Drawing {
     std::vector<Slot> slots;
     Curve sun, moon;
     std::vector<Crossing> crossings;
+    double dark_level_deg = chart_dark_default_deg;  // the dark window's Sun altitude
+    std::vector<DarkSpan> dark;
+    std::vector<PassWait> waits;  // wait_bands of the record
+    // The entered time scale less universal time, days: a universal time ut is the entered
+    // instant ut + scale_offset (constant over a chart's span to well under a millisecond).
+    double scale_offset = 0.0;
 };
+
+// ---- the night's rules and the Moon's phase (chart_night.cpp) -----------------------
+// The Moon's lit fraction (0 new to 1 full) from the apparent geocentric places of the
+// Moon and the Sun at one instant: the phase angle at the Moon, from their elongation and
+// distances.
+double moon_lit_fraction(const SkyPosition& moon, const SkyPosition& sun);
+
+// The direction on the sky map in which the Moon's bright limb faces (towards the Sun
+// along the great circle through both, in the horizon's frame): degrees clockwise from
+// the map's +x axis, as SVG's rotate() takes it.
+double bright_limb_angle(const SkyPosition& moon, const SkyPosition& sun);
+
+// The lit part of a Moon of radius r at (x, y) whose bright limb faces +x, as an SVG path:
+// the bright half-disc and the terminator, a half ellipse of semi-axis r |2 lit - 1|.
+std::string moon_lit_path(double x, double y, double r, double lit);
+
+// The upper transits of a target within the drawn span and the window the meridian rule
+// forbids around each.
+struct MeridianWindow {
+    double transit_jd, transit_ut;  // entered time scale, universal time
+    double start_ut, end_ut;        // the window
+    double alt_deg;                 // refracted altitude at transit
+};
+std::vector<MeridianWindow> meridian_windows(const Drawing& d, const Curve& c, const catstar& star);
+
+// The dark window and the slots in which nothing was observable, on the altitude panel
+// (chart_night_panel.cpp).
+void draw_dark_window(SvgWriter& w, const Drawing& d, std::vector<Box>& labels);
+void draw_waits(SvgWriter& w, const Drawing& d);
+
+// The Sun's and the Moon's tracks and the Moon's phase on the sky map (chart_sky_tracks.cpp).
+void draw_map_sun_moon(SvgWriter& w, const Drawing& d);
 
 // The altitude panel (chart_altitude_panel.cpp).
 void draw_twilight(SvgWriter& w, const Drawing& d);

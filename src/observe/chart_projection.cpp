@@ -12,6 +12,13 @@ double map_r(double alt) { return kMapR * (90.0 - std::clamp(alt, 0.0, 90.0)) / 
 double map_x(double alt, double az) { return kMapCx - map_r(alt) * std::sin(az * kPi / 180.0); }
 double map_y(double alt, double az) { return kMapCy - map_r(alt) * std::cos(az * kPi / 180.0); }
 
+double map_r_ring(double alt) {
+    if (alt >= 0.0) return map_r(alt);
+    return kMapR + kMapRing * std::min(-alt, 18.0) / 18.0;
+}
+double map_ring_x(double alt, double az) { return kMapCx - map_r_ring(alt) * std::sin(az * kPi / 180.0); }
+double map_ring_y(double alt, double az) { return kMapCy - map_r_ring(alt) * std::cos(az * kPi / 180.0); }
+
 std::string map_point(double alt, double az) { return svg_num(map_x(alt, az), 2) + "," + svg_num(map_y(alt, az), 2); }
 
 // The forbidden part of an azimuth range: from its minimum altitude down to the horizon,

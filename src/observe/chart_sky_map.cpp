@@ -1,5 +1,6 @@
-// The sky map of the night chart: the horizon limits, the grid, the targets at the start
-// of their slots in script order with the path between them, and the Moon.
+// The sky map of the night chart: the horizon limits, the grid, the tracks of the Sun and
+// the Moon, the targets at the start of their slots in script order with the path between
+// them, and the Moon at mid-night with its phase.
 #include "observe/chart_parts.h"
 
 #include <cmath>
@@ -62,8 +63,8 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
             w.element("rect", {{"x", svg_num(x - 3, 2)}, {"y", svg_num(y - 3, 2)}, {"width", "6"}, {"height", "6"},
                                {"fill", "#000000"}});
         else
-            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "4"}, {"fill", "#000000"},
-                                 {"stroke", "#ffffff"}, {"stroke-width", "1"}});
+            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "4"},
+                                 {"fill", target_colour(order)}, {"stroke", "#ffffff"}, {"stroke-width", "1"}});
         placed.push_back({x - 4, y - 4, x + 4, y + 4});
         w.end();
     }
@@ -73,23 +74,47 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
             ++order;
             const std::string n = std::to_string(order);
             const double x = map_x(t->alt_deg, t->az_deg), y = map_y(t->alt_deg, t->az_deg);
-            // Beside the point, on whichever side is free.
+            // Beside the point, on whichever side is free; failing that, the nearest free
+            // place, with a leader to the point.
             const double dx[8] = {7, 7, -7, -7, 0, 0, 12, -12}, dy[8] = {-5, 13, -5, 13, -9, 17, 4, 4};
             const char* const anchor[8] = {"start", "start", "end", "end", "middle", "middle", "start", "end"};
-            int pick = 0;
-            for (int k = 0; k < 8; ++k) {
-                const Box b = text_box(n, x + dx[k], y + dy[k], 11, anchor[k]);
+            auto box_of = [&](int k) {
+                Box b = bold_text_box(n, x + dx[k], y + dy[k], 11);
+                const double half = (b.x1 - b.x0) / 2;
+                const double shift = std::string(anchor[k]) == "start" ? half : std::string(anchor[k]) == "end" ? -half : 0;
+                return Box{b.x0 + shift, b.y0, b.x1 + shift, b.y1};
+            };
+            int pick = -1;
+            for (int k = 0; k < 8 && pick < 0; ++k) {
+                const Box b = box_of(k);
                 bool free = true;
                 for (const Box& p : placed) free = free && !b.hits(p);
-                if (free) {
-                    pick = k;
-                    break;
-                }
+                if (free) pick = k;
             }
-            placed.push_back(text_box(n, x + dx[pick], y + dy[pick], 11, anchor[pick]));
-            w.element("text", {{"x", svg_num(x + dx[pick], 1)}, {"y", svg_num(y + dy[pick], 1)},
-                               {"text-anchor", anchor[pick]}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
-                               {"stroke-width", "3"}, {"paint-order", "stroke"}, {"fill", "#000000"}},
+            double lx = x, ly = y - 9;
+            const char* la = "middle";
+            if (pick >= 0) {
+                placed.push_back(box_of(pick));
+                lx = x + dx[pick];
+                ly = y + dy[pick];
+                la = anchor[pick];
+            } else if (place_label_near(placed, n, lx, ly, 11, kMapCx - kMapR - kMapRing, kMapCx + kMapR + kMapRing,
+                                        kMapCy - kMapR - kMapRing, kMapCy + kMapR + kMapRing)) {
+                w.element("line", {{"class", "map-leader"}, {"x1", svg_num(x, 1)}, {"y1", svg_num(y, 1)},
+                                   {"x2", svg_num(lx, 1)}, {"y2", svg_num(ly - 4, 1)},
+                                   {"stroke", d.record.mosaic ? "#000000" : target_colour(order)},
+                                   {"stroke-width", "0.7"}});
+            } else {
+                placed.push_back(box_of(0));
+                lx = x + dx[0];
+                ly = y + dy[0];
+                la = anchor[0];
+            }
+            w.element("text", {{"class", "map-number"}, {"data-order", std::to_string(order)},
+                               {"x", svg_num(lx, 1)}, {"y", svg_num(ly, 1)},
+                               {"text-anchor", la}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
+                               {"stroke-width", "3"}, {"paint-order", "stroke"},
+                               {"fill", d.record.mosaic ? "#000000" : target_colour(order)}},
                       n);
         }
     }
@@ -99,9 +124,9 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
 }  // namespace
 
 void draw_map(SvgWriter& w, const Drawing& d) {
-    text(w, kMapCx - kMapR, kMapCy - kMapR - 34, "Sky map: the targets at the start of their slots, in script order",
+    text(w, kMapCx - kMapR, kMapTitleY, "Sky map: the targets at the start of their slots, in script order",
          {{"font-size", "13"}, {"font-weight", "bold"}});
-    text(w, kMapCx - kMapR, kMapCy - kMapR - 16,
+    text(w, kMapCx - kMapR, kMapTitleY + 18,
          "Azimuth around, altitude inwards (zenith at the centre); north up, east left, as seen from below",
          {{"font-size", "11"}, {"class", "caption"}});
     w.begin("g", {{"class", "sky-map"}, {"data-cx", svg_num(kMapCx, 2)}, {"data-cy", svg_num(kMapCy, 2)},
@@ -154,42 +179,60 @@ void draw_map(SvgWriter& w, const Drawing& d) {
     const char* const cardinal[4] = {"N", "E", "S", "W"};
     for (int k = 0; k < 4; ++k) {
         const double az = 90.0 * k;
-        const double x = kMapCx - (kMapR + 14) * std::sin(az * kPi / 180.0);
-        const double y = kMapCy - (kMapR + 14) * std::cos(az * kPi / 180.0) + 5;
+        const double x = kMapCx - (kMapR + kMapRing + 14) * std::sin(az * kPi / 180.0);
+        const double y = kMapCy - (kMapR + kMapRing + 14) * std::cos(az * kPi / 180.0) + 5;
         text(w, x, y, cardinal[k], {{"text-anchor", "middle"}, {"font-size", "14"}, {"font-weight", "bold"}});
     }
     for (int az = 30; az < 360; az += 30) {
         if (az % 90 == 0) continue;
-        const double x = kMapCx - (kMapR + 12) * std::sin(az * kPi / 180.0);
-        const double y = kMapCy - (kMapR + 12) * std::cos(az * kPi / 180.0) + 4;
+        const double x = kMapCx - (kMapR + kMapRing + 14) * std::sin(az * kPi / 180.0);
+        const double y = kMapCy - (kMapR + kMapRing + 14) * std::cos(az * kPi / 180.0) + 4;
         text(w, x, y, std::to_string(az) + "\u00b0", {{"text-anchor", "middle"}});
     }
     w.end();
+
+    draw_map_sun_moon(w, d);
 
     if (d.record.detailed())
         draw_map_targets(w, d);
     else
         draw_map_marks(w, d);
 
-    // The Moon at mid-night, when the span can be drawn.
+    // The Moon at mid-night, when the span can be drawn, with its phase: the lit part
+    // faces the Sun.
     if (d.axis.drawable) {
         const double jd = darkest_midnight(d.axis, d.crossings);
-        const SkyPosition m = moon_position(jd);
+        const SkyPosition m = moon_position(jd), sun = sun_position(jd);
+        const double lit = moon_lit_fraction(m, sun), limb = bright_limb_angle(m, sun);
+        const std::string percent = svg_num(100.0 * lit, 0) + " % lit";
         w.begin("g", {{"class", "map-moon"}, {"data-jd", svg_num(jd, 8)}, {"data-ut", svg_num(m.ut_jd, 8)},
-                      {"data-alt", svg_num(m.alt_deg, 4)}, {"data-az", svg_num(m.az_deg, 4)}});
+                      {"data-alt", svg_num(m.alt_deg, 4)}, {"data-az", svg_num(m.az_deg, 4)},
+                      {"data-lit", svg_num(lit, 5)}, {"data-limb-angle", svg_num(limb, 3)}});
         const std::string when = time_text(m.ut_jd) + " UT";
-        if (m.alt_deg >= 0.0) {
-            const double x = map_x(m.alt_deg, m.az_deg), y = map_y(m.alt_deg, m.az_deg);
+        const bool up = m.alt_deg >= 0.0;
+        const double x = up ? map_x(m.alt_deg, m.az_deg) : kMapCx - kMapR + 9.0;
+        const double y = up ? map_y(m.alt_deg, m.az_deg) : kMapCy + kMapR + kMapRing + 30.0;
+        const double r = 9.0;
+        if (up)
             w.element("title", {}, "The Moon at " + when + ": altitude " + deg_text(m.alt_deg) + ", azimuth " +
-                                       deg_text(m.az_deg));
-            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "9"}, {"fill", "#ffffff"},
-                                 {"stroke", kMoon.stroke}, {"stroke-width", "2"}, {"stroke-dasharray", kMoon.dash}});
-            text(w, x + 12, y + 4, "Moon " + when, {{"font-size", "11"}, {"fill", kMoon.stroke}});
-        } else {
-            w.element("title", {}, "The Moon at " + when + " is below the horizon");
-            text(w, kMapCx - kMapR, kMapCy + kMapR + 30, "The Moon is below the horizon at " + when,
-                 {{"font-size", "11"}, {"fill", kMoon.stroke}});
-        }
+                                       deg_text(m.az_deg) + ", " + percent);
+        else
+            w.element("title", {}, "The Moon at " + when + " is below the horizon; " + percent);
+        w.element("circle", {{"class", "moon-dark"}, {"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)},
+                             {"r", svg_num(r, 1)}, {"fill", "#3b4660"}});
+        w.element("path", {{"class", "moon-lit"},
+                           {"d", moon_lit_path(x, y, r, lit)},
+                           {"fill", "#fff4c2"},
+                           {"transform", "rotate(" + svg_num(limb, 3) + " " + svg_num(x, 2) + " " + svg_num(y, 2) + ")"}});
+        w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", svg_num(r, 1)}, {"fill", "none"},
+                             {"stroke", kMoon.stroke}, {"stroke-width", "1.5"}});
+        if (up)
+            text(w, x + 12, y + 4, "Moon " + when + ", " + percent,
+                 {{"font-size", "11"}, {"fill", kMoon.stroke}, {"class", "moon-label"}, {"stroke", "#ffffff"},
+                  {"stroke-width", "3"}, {"paint-order", "stroke"}});
+        else
+            text(w, x + 14, y + 4, "The Moon is below the horizon at " + when + " (" + percent + ")",
+                 {{"font-size", "11"}, {"fill", kMoon.stroke}, {"class", "moon-label"}});
         w.end();
     }
     w.end();

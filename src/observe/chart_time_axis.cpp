@@ -43,6 +43,19 @@ std::vector<Slot> slots_of(const PassRecord& record) {
     return s;
 }
 
+std::vector<PassWait> wait_bands(const PassRecord& record) {
+    std::vector<PassWait> bands;
+    for (const PassWait& w : record.waits) {
+        if (!std::isfinite(w.start_ut_jd) || !std::isfinite(w.end_ut_jd) || !(w.end_ut_jd >= w.start_ut_jd)) continue;
+        if (!bands.empty() && std::fabs(w.start_ut_jd - bands.back().end_ut_jd) < 1e-8) {
+            bands.back().end_ut_jd = std::max(bands.back().end_ut_jd, w.end_ut_jd);
+            continue;
+        }
+        bands.push_back(w);
+    }
+    return bands;
+}
+
 TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots) {
     double first = HUGE_VAL, last = -HUGE_VAL;
     for (const RecordedTarget& t : record.targets) {
@@ -52,6 +65,17 @@ TimeAxis axis_of(const PassRecord& record, const std::vector<Slot>& slots) {
     for (const Slot& s : slots) {
         first = std::min(first, s.start);
         last = std::max(last, s.end);
+    }
+    // The waits, in universal time, in the entered scale.
+    const std::vector<PassWait> waits = wait_bands(record);
+    if (!waits.empty()) {
+        double tdt = 0.0, ut = record.start_jd;
+        time_scales(record.start_jd, &tdt, &ut);
+        const double offset = record.start_jd - ut;
+        for (const PassWait& w : waits) {
+            first = std::min(first, w.start_ut_jd + offset);
+            last = std::max(last, w.end_ut_jd + offset);
+        }
     }
     if (!(first <= last)) {
         first = record.start_jd;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/output.h"
+#include "common/output_guard.h"
 #include "common/state.h"
 #include "observe/observe_session.h"
 #include "observe/textline.h"
@@ -45,6 +46,7 @@ void load_horizon_profile() {
     profile = HorizonProfile{};
     const std::string& named = session.night.horizon_file;
     if (!named.empty()) {
+        guard_input(named);  // an output of the run may not be the profile it reads
         profile = read_horizon_file(named);
         return;
     }

@@ -1,8 +1,10 @@
 // The picture of one observing pass as an SVG document, 1200 px wide: the altitude of
 // every target against universal time over the Sun's twilight and the Moon, with the
-// maximum altitude; a sky map of the horizon limits, the targets at their slots in script
-// order and the path between them (a mosaic's tiles); a legend, the site, the date and
-// the pass's counts.
+// maximum altitude, the dark window, the slots in which nothing was observable and each
+// observed target's meridian window; a sky map of the horizon limits, the targets at their
+// slots in script order and the path between them (a mosaic's tiles), the tracks of the
+// Sun and the Moon and the Moon's phase; a legend, the site, the date and the pass's
+// counts.
 #pragma once
 
 #include <string>
@@ -41,11 +43,21 @@ struct ChartCounts {
     int read = 0, observed = 0, rejected = 0, filtered = 0, unreadable = 0;
 };
 
+// The night's rules that the chart draws (night.ini).
+struct ChartNight {
+    bool have_twilight = false;
+    double twilight_deg = -18.0;       // the Sun's centre below this (topocentric, airless)
+    bool have_meridian = false;
+    double meridian_before_min = 0.0;  // no slot from this many minutes before upper transit
+    double meridian_after_min = 0.0;   // to this many after
+};
+
 struct ChartPass {
     int number = 1;  // 1 for the first pass of the run
     ChartSite site;
     ChartLimits limits;
     ChartCounts counts;
+    ChartNight night;
 };
 
 // Sample step of the altitude curves, days (5 minutes); a span of more than 1440 steps
@@ -56,5 +68,9 @@ constexpr double chart_sample_step = 5.0 / 1440.0;
 // centre on the horizon as refraction shows it), then civil, nautical and astronomical
 // twilight down to -6, -12 and -18, and night below.
 constexpr double chart_twilight_levels[4] = {0.0, -6.0, -12.0, -18.0};
+
+// The dark window without a twilight rule: astronomical night, the Sun's airless centre
+// altitude below -18 degrees.
+constexpr double chart_dark_default_deg = -18.0;
 
 std::string night_chart_svg(const PassRecord& record, const ChartPass& pass);
