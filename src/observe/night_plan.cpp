@@ -18,6 +18,7 @@
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 #include "observe/plan_file.h"
+#include "observe/upper_transit.h"
 #include "time/civil_date.h"
 #include "time/time.h"
 
@@ -47,8 +48,6 @@ struct Kept {
     int slot = -1;           // the slot it was observed in
 };
 
-constexpr double SIDEREAL_RATE = 1.00273790935;  // sidereal days per solar day
-
 // "21h 30m": the time of day of ut_jd to the nearest minute.
 std::string minute_text(double ut_jd) { return time_of_day_text(std::round(ut_jd * 1440.0) / 1440.0).substr(0, 7); }
 
@@ -58,9 +57,10 @@ bool meets_meridian(double ra_rad, double ut0, double ut1, double& transit_ut) {
     const NightState& n = session.night;
     if (!n.have_meridian) return false;
     const double before = n.meridian_before_min / 1440.0, after = n.meridian_after_min / 1440.0;
+    const double day = 2.0 * PI / SIDEREAL_RATE_RAD_PER_DAY;  // a sidereal day, in days
     const double ha = std::remainder(local_sidereal_rad(ut0) - ra_rad, 2.0 * PI);
-    double t = ut0 - ha / (2.0 * PI * SIDEREAL_RATE) - 1.0 / SIDEREAL_RATE;  // a transit a day before the nearest
-    for (int k = 0; k < 4 && t - before <= ut1; ++k, t += 1.0 / SIDEREAL_RATE) {
+    double t = ut0 - ha / SIDEREAL_RATE_RAD_PER_DAY - day;  // a transit a day before the nearest
+    for (int k = 0; k < 4 && t - before <= ut1; ++k, t += day) {
         if (t + after >= ut0 && t - before <= ut1) {
             transit_ut = t;
             return true;

@@ -18,8 +18,14 @@ const char* const plan_file_header =
 
 namespace {
 
-WholeFile* file = nullptr;
-int write_error = 0;
+// The plan file of the run, and the first write that failed (errno, 0 when none).
+struct PlanFileState {
+    WholeFile* file = nullptr;
+    int write_error = 0;
+};
+PlanFileState plan_state;
+WholeFile*& file = plan_state.file;
+int& write_error = plan_state.write_error;
 
 std::string quoted(const std::string& s) {
     if (s.find_first_of(",\"\n\r") == std::string::npos) return s;

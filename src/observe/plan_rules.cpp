@@ -46,7 +46,7 @@ PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon
     PlanMargin m;
     if (!std::isfinite(p.alt_deg) || !std::isfinite(p.az_deg)) {
         m.deg = -1e9;
-        m.rule = PlanRule::horizon;
+        m.rule = PlanRule::limits;
         return m;
     }
     // The altitude limits (the ranges, the horizon profile, the horizon, the maximum), as the
@@ -57,7 +57,7 @@ PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon
         limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg + az_tol_deg, 360.0)));
         limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg - az_tol_deg + 360.0, 360.0)));
     }
-    take(m, limits, PlanRule::range);
+    take(m, limits, PlanRule::limits);
     take(m, p.airless_alt_deg - AIRLESS_HORIZON_DEG, PlanRule::airless);
     take(m, SUN_MAX_ALTITUDE_DEG - sky.sun.alt_deg, PlanRule::sun_up);
     const NightState& n = session.night;

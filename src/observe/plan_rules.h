@@ -17,7 +17,7 @@ struct PlanSky {
 };
 
 // Which rule gives the smallest margin.
-enum class PlanRule { none, range, horizon, airless, maximum, sun_up, sun_near, twilight, airmass, moon };
+enum class PlanRule { none, limits, airless, sun_up, sun_near, twilight, airmass, moon };
 
 struct PlanMargin {
     double deg = 1e9;  // the smallest margin, degrees
