@@ -1,0 +1,79 @@
+// The Moon at the site: its topocentric place, the fraction of its disc lit and its age.
+#include <cmath>
+#include <vector>
+
+#include "apparent/apparent.h"
+#include "common/constants.h"
+#include "common/state.h"
+#include "eph/eph_site.h"
+#include "eph/query.h"
+#include "horizon/topocentric.h"
+#include "orbits/orbits.h"
+
+namespace {
+
+constexpr double TPI = 2.0 * PI;
+constexpr double synodic_month_days = 29.530588853;
+
+// The apparent geocentric ecliptic longitude of date (radians) of an apparent place of date,
+// with the true obliquity of the current instant.
+double ecliptic_longitude(const double place[3]) {
+    epsiln(TDT);
+    nutlo(TDT);
+    const double e = eps + nuto;
+    const double ra = place[0], dec = place[1];
+    return std::atan2(std::sin(ra) * std::cos(e) + std::tan(dec) * std::sin(e), std::cos(ra));
+}
+
+// The Moon's apparent longitude less the Sun's at dynamical time tdt, in [-pi, pi).
+double elongation_in_longitude(double tdt) {
+    TDT = tdt;
+    double moon[3], sun[3];
+    body_place_now(body_named("moon"), moon);
+    const double lm = ecliptic_longitude(moon);
+    body_place_now(body_named("sun"), sun);
+    return std::remainder(lm - ecliptic_longitude(sun), TPI);
+}
+
+// Days since the last new Moon (the Moon's apparent longitude equal to the Sun's) at
+// dynamical time tdt.
+double age_days(double tdt) {
+    double d = elongation_in_longitude(tdt);
+    if (d < 0.0) d += TPI;
+    double t = tdt - d / TPI * synodic_month_days;
+    for (int pass = 0; pass < 12; ++pass) {
+        const double step = elongation_in_longitude(t) / TPI * synodic_month_days;
+        t -= step;
+        if (std::fabs(step) < 1e-7) break;
+    }
+    return tdt - t;
+}
+
+const char* const moon_usage = "moon JD";
+QueryRegistrar r_moon(
+    "moon", moon_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 1, moon_usage);
+        set_entered_instant(number_arg(a, 0));
+        const double tdt = TDT, ut = UT;
+        double moon[3], sun[3];
+        body_place_now(body_named("sun"), sun);
+        body_place_now(body_named("moon"), moon);
+        const HorizonPosition p = horizon_position(moon, local_sidereal_rad(ut));
+        // The phase angle at the Moon, from the geocentric elongation and the distances.
+        const double cos_elong = std::sin(sun[1]) * std::sin(moon[1]) +
+                                 std::cos(sun[1]) * std::cos(moon[1]) * std::cos(sun[0] - moon[0]);
+        const double elong = std::acos(std::fmax(-1.0, std::fmin(1.0, cos_elong)));
+        const double phase = std::atan2(sun[2] * std::sin(elong), moon[2] - sun[2] * std::cos(elong));
+        const double lit = 0.5 * (1.0 + std::cos(phase));
+        double ra = std::fmod(p.ra_rad, TPI);
+        if (ra < 0.0) ra += TPI;
+        const double age = age_days(tdt);
+        set_entered_instant(number_arg(a, 0));
+        return std::vector<double>{ra_to_query(ra), angle_to_query(p.dec_rad), p.alt_deg, p.az_deg, lit, age};
+    },
+    "RA DEC ALT_DEG AZ_DEG LIT AGE_DAYS: the Moon's topocentric place of date (radians, or hours and degrees "
+    "with --degrees), its refracted altitude and azimuth in degrees, the fraction of its disc lit (0 to 1) and "
+    "the days since the last new Moon");
+
+}  // namespace
