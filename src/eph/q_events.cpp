@@ -101,17 +101,18 @@ QueryRegistrar r_twilight(
                                      Horizon{false, std::sin(-12.0 * DTR)}, Horizon{false, std::sin(-18.0 * DTR)}};
         double dusk[4], dawn[4];
         for (int k = 0; k < 4; ++k) dusk[k] = next_after(events_around(sun, horizons[k], ut, 2).sets, ut, 1.0);
-        // The night begins at sunset, or where the Sun does not set at its first dusk.
-        double start = ut;
-        for (int k = 0; k < 4; ++k)
-            if (!std::isnan(dusk[k])) {
-                start = dusk[k];
-                break;
-            }
+        // The night begins at its first dusk (the sunset, where the Sun sets) and ends at
+        // its first dawn; a dusk after that belongs to a later night.
+        double start = none;
+        for (double t : dusk)
+            if (!std::isnan(t) && !(t >= start)) start = t;
+        if (std::isnan(start)) start = ut;
         for (int k = 0; k < 4; ++k) dawn[k] = next_after(events_around(sun, horizons[k], start, 2).rises, start, 1.0);
-        // A dusk after the night's sunrise belongs to a later night.
-        for (int k = 1; k < 4; ++k)
-            if (!std::isnan(dawn[0]) && dusk[k] > dawn[0]) dusk[k] = none;
+        double end = none;
+        for (double t : dawn)
+            if (!std::isnan(t) && !(t >= end)) end = t;
+        for (double& t : dusk)
+            if (t > end) t = none;
         return std::vector<double>{entered(dusk[0]), entered(dusk[1]), entered(dusk[2]), entered(dusk[3]),
                                    entered(dawn[3]), entered(dawn[2]), entered(dawn[1]), entered(dawn[0])};
     },
