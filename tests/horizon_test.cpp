@@ -304,38 +304,6 @@ TEST_F(Horizon, RefinementStopsOnFailedSearches) {
     EXPECT_EQ(sky.calls, 2);
 }
 
-// The search that computes and returns: the same events as the tabulation's search over
-// the same sky, without a printed byte, the instant put back.
-TEST_F(Horizon, SearchOfTrialsMatchesTheTabulationsAndPrintsNothing) {
-    for (const IterCase& c : std::vector<IterCase>{{2451545.25, -1.0}, {2451544.55, 1.0}, {2451545.3, -2.9}}) {
-        sky = FakeSky{c.J0, c.H0, 0.0};
-        JD = TDT = UT = c.J0;
-        fake_body();
-        capture_stdout([] { iter_trnsit(fake_body); });
-        const double transit = t_trnsit, rise = t_rise, set = t_set;
-
-        sky = FakeSky{c.J0, c.H0, 0.0};
-        JD = TDT = UT = c.J0;
-        fake_body();
-        const RiseSetEstimate first{r_trnsit, r_rise, r_set, f_trnsit != 0};
-        RiseTransitSet found;
-        const std::string out = capture_stdout([&] {
-            found = search_rise_transit_set(first, c.J0, [](double t) {
-                JD = t;
-                fake_body();
-                return RiseSetEstimate{r_trnsit, r_rise, r_set, f_trnsit != 0};
-            });
-        });
-        SCOPED_TRACE("J0 " + std::to_string(c.J0));
-        EXPECT_EQ(out, "");
-        ASSERT_TRUE(found.transit_ok && found.rise_ok && found.set_ok);
-        EXPECT_EQ(found.transit, transit);
-        EXPECT_EQ(found.rise, rise);
-        EXPECT_EQ(found.set, set);
-        EXPECT_EQ(JD, c.J0);
-    }
-}
-
 // altaz keeps the estimate of its topocentric step where the search starts, and hands the
 // gate the step's altitude.
 TEST_F(Horizon, AltazKeepsItsTopocentricStep) {

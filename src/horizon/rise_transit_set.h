@@ -1,8 +1,6 @@
 // The rise, transit and set search, returning its times, and its first estimate.
 #pragma once
 
-#include <functional>
-
 // The first estimate from one position: times of day (radians of a turn, 0 at 0h UT) of
 // the transit and, when the body crosses the horizon, of its rise and set (-10 otherwise).
 struct RiseSetEstimate {
@@ -30,16 +28,6 @@ struct RiseTransitSet {
 // search of a tabulation starts.
 void keep_rise_set_estimate(const RiseSetEstimate& e);
 
-// One trial of a search: the body's first estimate at the trial date t (a Julian date in
-// universal time), from its place computed at t.
-using RiseSetTrial = std::function<RiseSetEstimate(double t)>;
-
-// Refines a first estimate, made at universal time J_ut, by trials at the estimated
-// times. Prints nothing; JD, TDT and UT are put back as they were.
-RiseTransitSet search_rise_transit_set(const RiseSetEstimate& first, double J_ut, const RiseSetTrial& trial);
-
-// The search of a tabulation step: from the step's estimate (r_trnsit, r_rise, r_set), each
-// trial re-runs the body's reduction fn at the entered date t, printing its date line and
-// position as a step does; the step's instant is put back, and the events found are kept
-// in t_trnsit, t_rise and t_set.
+// Refines the first estimate (r_trnsit, r_rise, r_set of the step just computed) by
+// re-running the body's reduction fn at trial times; the step's instant is put back.
 RiseTransitSet search_rise_transit_set(int (*fn)());

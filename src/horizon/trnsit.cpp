@@ -97,22 +97,20 @@ int iter_func(double t, int (*fn)()) {
 
 namespace {
 
-// Refines a rise (direction -1) or a set (direction +1) from its time of day r, which
-// every trial gives anew. A rise after the transit belongs to the day before, a set before
-// it to the day after. On success the event's date goes to *out. last receives each
-// trial's estimate.
-bool refine_event(double r, double event_day, double direction, double transit, const RiseSetTrial& trial,
-                  RiseSetEstimate& last, double* out) {
-    wrap(r, event_day);
-    double t = r / TPI + event_day;
+// Refines a rise (direction -1) or a set (direction +1) from the time of day in *r, which
+// every trial's trnsit rewrites. A rise after the transit belongs to the day before, a set
+// before it to the day after. On success the event's date goes to *out.
+bool refine_event(double* r, double event_day, double direction, int (*fn)(), double* out) {
+    wrap(*r, event_day);
+    double t = *r / TPI + event_day;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         const double tprev = t;
-        last = trial(tprev);
-        if (!last.crosses) return false;
-        t = (direction < 0.0 ? last.rise : last.set) / TPI + event_day;
-        if (direction * (t - transit) < 0.0) {
+        iter_func(tprev, fn);
+        if (!f_trnsit) return false;
+        t = *r / TPI + event_day;
+        if (direction * (t - t_trnsit) < 0.0) {
             event_day += direction;
-            t = (direction < 0.0 ? last.rise : last.set) / TPI + event_day;
+            t = *r / TPI + event_day;
         }
         if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
             *out = t;
@@ -125,66 +123,49 @@ bool refine_event(double r, double event_day, double direction, double transit, 
 }  // namespace
 
 // Each search runs at most MAX_PASSES trials. It fails when it does not settle within
-// them, or when a trial finds no crossing of the horizon: the times are then not
-// meaningful.
-RiseTransitSet search_rise_transit_set(const RiseSetEstimate& first, double J_ut, const RiseSetTrial& trial) {
+// them, or when a trial finds no crossing of the horizon (f_trnsit 0): the times are then
+// not meaningful. The trials print their date lines and positions, as tabulation steps do;
+// the instant of the step is put back afterwards without printing.
+RiseTransitSet search_rise_transit_set(int (*fn)()) {
     const double saveJD = JD, saveTDT = TDT, saveUT = UT;
     RiseTransitSet found;
-    RiseSetEstimate last = first;
 
-    double event_day = std::floor(J_ut - 0.5) + 0.5;
+    double event_day = std::floor(UT - 0.5) + 0.5;
 
     // Transit.
-    double r = last.transit;
-    wrap(r, event_day);
-    double t = r / TPI + event_day;
+    wrap(r_trnsit, event_day);
+    double t = r_trnsit / TPI + event_day;
     const double base = event_day;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         event_day = base;
         const double tprev = t;
-        last = trial(tprev);
-        r = last.transit;
-        wrap(r, event_day);
-        t = r / TPI + event_day;
+        iter_func(tprev, fn);
+        wrap(r_trnsit, event_day);
+        t = r_trnsit / TPI + event_day;
         if (std::isfinite(t) && std::fabs(t - tprev) <= TOLERANCE) {
             found.transit_ok = true;
             break;
         }
     }
     const double transit_day = event_day;
-    const RiseSetEstimate at_transit = last;
+    const double set_estimate = r_set;
 
     if (found.transit_ok) {
+        t_trnsit = t;
         found.transit = t;
-        if (at_transit.crosses) {
-            found.rise_ok = refine_event(at_transit.rise, transit_day, -1.0, t, trial, last, &found.rise);
-            found.set_ok = refine_event(at_transit.set, transit_day, 1.0, t, trial, last, &found.set);
+        if (f_trnsit) {
+            found.rise_ok = refine_event(&r_rise, transit_day, -1.0, fn, &t_rise);
+            r_set = set_estimate;
+            found.set_ok = refine_event(&r_set, transit_day, 1.0, fn, &t_set);
         }
+        found.rise = t_rise;
+        found.set = t_set;
     }
     found.last_trial_tdt = TDT;
 
     JD = saveJD;
     TDT = saveTDT;
     UT = saveUT;
-    return found;
-}
-
-// The trials print their date lines and positions, as tabulation steps do; the instant of
-// the step is put back afterwards without printing.
-RiseTransitSet search_rise_transit_set(int (*fn)()) {
-    const RiseSetEstimate first{r_trnsit, r_rise, r_set, f_trnsit != 0};
-    RiseTransitSet found = search_rise_transit_set(first, UT, [fn](double t) {
-        iter_func(t, fn);
-        return RiseSetEstimate{r_trnsit, r_rise, r_set, f_trnsit != 0};
-    });
-    if (found.transit_ok) t_trnsit = found.transit;
-    if (found.rise_ok) t_rise = found.rise;
-    if (found.set_ok) t_set = found.set;
-    if (found.transit_ok) {
-        // A failed event holds what the last search found for it, as its shared time does.
-        found.rise = t_rise;
-        found.set = t_set;
-    }
     return found;
 }
 
