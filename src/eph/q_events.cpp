@@ -22,6 +22,7 @@ constexpr double none = std::numeric_limits<double>::quiet_NaN();
 constexpr double TPI = 2.0 * PI;
 constexpr double step_days = 10.0 / 1440.0;  // the sampling step
 constexpr double resolution_days = 0.01 / 86400.0;
+constexpr int max_halvings = 40;  // 10 minutes to 0.6 microseconds; bounds dates too large to halve
 
 // The altitude of the body's centre at its events, degrees: its own horizon
 // (body_horizon_sine: refraction, and the Sun's and the Moon's semidiameter and the Moon's
@@ -60,7 +61,7 @@ std::vector<Sample> samples(const EphBody& body, const Horizon& h, double ut, do
 // The instant between a and b where value changes sign, by bisection.
 template <class F>
 double bisect(Sample a, Sample b, F value, const EphBody& body, const Horizon& h) {
-    while (b.ut - a.ut > resolution_days) {
+    for (int i = 0; i < max_halvings && b.ut - a.ut > resolution_days; ++i) {
         const Sample m = sample_at(body, h, 0.5 * (a.ut + b.ut));
         ((value(m) < 0.0) == (value(a) < 0.0) ? a : b) = m;
     }

@@ -36,7 +36,8 @@ double elongation_in_longitude(double tdt) {
 }
 
 // Days since the last new Moon (the Moon's apparent longitude equal to the Sun's) at
-// dynamical time tdt.
+// dynamical time tdt; NaN when no new Moon is found in the month before (at dates so far
+// out that the theories give no meaningful motion).
 double age_days(double tdt) {
     double d = elongation_in_longitude(tdt);
     if (d < 0.0) d += TPI;
@@ -44,9 +45,12 @@ double age_days(double tdt) {
     for (int pass = 0; pass < 12; ++pass) {
         const double step = elongation_in_longitude(t) / TPI * synodic_month_days;
         t -= step;
-        if (std::fabs(step) < 1e-7) break;
+        if (std::fabs(step) < 1e-7) {
+            const double age = tdt - t;
+            return age >= 0.0 && age < 31.0 ? age : NAN;
+        }
     }
-    return tdt - t;
+    return NAN;
 }
 
 const char* const moon_usage = "moon JD";
