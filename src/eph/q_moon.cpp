@@ -1,38 +1,29 @@
-// The Moon at the site: its topocentric place, the fraction of its disc lit and its age.
+// The Moon at the site: its topocentric place, the fraction of its disc lit and its age,
+// from the places of kestu's own tabulation at the instant (so that it agrees with the
+// tabulation to its last printed digit), with the night rules' measures of phase
+// (observe/moon_phase.h).
 #include <cmath>
 #include <vector>
 
-#include "apparent/apparent.h"
 #include "common/constants.h"
 #include "common/state.h"
 #include "eph/eph_site.h"
 #include "eph/query.h"
 #include "horizon/topocentric.h"
-#include "orbits/orbits.h"
+#include "observe/moon_phase.h"
 
 namespace {
 
 constexpr double TPI = 2.0 * PI;
 constexpr double synodic_month_days = 29.530588853;
 
-// The apparent geocentric ecliptic longitude of date (radians) of an apparent place of date,
-// with the true obliquity of the current instant.
-double ecliptic_longitude(const double place[3]) {
-    epsiln(TDT);
-    nutlo(TDT);
-    const double e = eps + nuto;
-    const double ra = place[0], dec = place[1];
-    return std::atan2(std::sin(ra) * std::cos(e) + std::tan(dec) * std::sin(e), std::cos(ra));
-}
-
-// The Moon's apparent longitude less the Sun's at dynamical time tdt, in [-pi, pi).
+// The Moon's apparent longitude less the Sun's at dynamical time tdt, radians in [-pi, pi).
 double elongation_in_longitude(double tdt) {
     TDT = tdt;
     double moon[3], sun[3];
     body_place_now(body_named("moon"), moon);
-    const double lm = ecliptic_longitude(moon);
     body_place_now(body_named("sun"), sun);
-    return std::remainder(lm - ecliptic_longitude(sun), TPI);
+    return std::remainder(moon_elongation_longitude_deg(moon, sun, tdt) * DTR, TPI);
 }
 
 // Days since the last new Moon (the Moon's apparent longitude equal to the Sun's) at
@@ -64,12 +55,7 @@ QueryRegistrar r_moon(
         body_place_now(body_named("sun"), sun);
         body_place_now(body_named("moon"), moon);
         const HorizonPosition p = horizon_position(moon, local_sidereal_rad(ut));
-        // The phase angle at the Moon, from the geocentric elongation and the distances.
-        const double cos_elong = std::sin(sun[1]) * std::sin(moon[1]) +
-                                 std::cos(sun[1]) * std::cos(moon[1]) * std::cos(sun[0] - moon[0]);
-        const double elong = std::acos(std::fmax(-1.0, std::fmin(1.0, cos_elong)));
-        const double phase = std::atan2(sun[2] * std::sin(elong), moon[2] - sun[2] * std::cos(elong));
-        const double lit = 0.5 * (1.0 + std::cos(phase));
+        const double lit = moon_illuminated_fraction(moon, sun);
         double ra = std::fmod(p.ra_rad, TPI);
         if (ra < 0.0) ra += TPI;
         const double age = age_days(tdt);
