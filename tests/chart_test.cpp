@@ -28,7 +28,6 @@
 #include "console/console.h"
 #include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
-#include "observe/gate_quiet.h"
 #include "observe/observe.h"
 #include "support/bounded_run.h"
 #include "support/erfa_places.h"
@@ -538,7 +537,7 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
         std::vector<double> v{JD, TDT, UT, jdeps, eps, coseps, sineps, jdnut, nutl, nuto, EO, SE, SO, pq, ep, qe,
                               jvearth, dradt, ddecdt, r_trnsit, r_rise, r_set, t_trnsit, t_rise, t_set, day, seconds,
                               static_cast<double>(objnum), static_cast<double>(eskip), static_cast<double>(rejectalt),
-                              static_cast<double>(f_trnsit), static_cast<double>(cyear), static_cast<double>(gate_quiet)};
+                              static_cast<double>(f_trnsit), static_cast<double>(cyear)};
         for (const double* a : {rearth, eapolar, robject, obpolar, vearth}) v.insert(v.end(), a, a + 3);
         return v;
     };

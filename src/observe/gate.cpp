@@ -12,14 +12,12 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate.h"
-#include "observe/gate_quiet.h"
 #include "observe/gate_rules.h"
 #include "observe/gate_verdict.h"
 #include "observe/observe.h"
 #include "observe/slot_check.h"
 #include "time/civil_date.h"
 
-bool gate_quiet = false;
 GateVerdict gate_verdict;
 GateAcceptHook gate_accept_hook = nullptr;
 
@@ -138,7 +136,6 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
 int conclude(const GateVerdict& v, const double place[3]) {
     gate_verdict = v;
     rejectalt = v.kind == GateVerdict::accepted ? 0 : 1;
-    if (gate_quiet) return 0;
     if (v.kind == GateVerdict::accepted)
         print_accepted(v, place);
     else
@@ -163,7 +160,7 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
 int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
                    double J_ut) {
     GateVerdict v;
-    if (session.gate.ehorizon && !gate_quiet)
+    if (session.gate.ehorizon)
         v = check_slot(geocentric, dradt, ddecdt, start, JD, J_ut, std::fabs(djd));
     else
         v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, session.gate.ehorizon != 0);
