@@ -49,11 +49,11 @@ int follow_target(const ListTarget& t, double start_jd, const double pointed[2],
     if (t.kind == ListTarget::Kind::star) return 0;
     const double step = FOLLOW_SAMPLE_SECONDS / 86400.0;
     const double limit = FOLLOW_STEP_ARCMIN / 60.0 * DTR;
-    const long n = static_cast<long>(std::ceil(length_days / step - 1e-9));
     double last[2] = {pointed[0], pointed[1]};
     int fresh = 0;
     ScriptScope in_script;
-    for (long k = 1; k < n; ++k) {
+    // No fresh pointing within the slot's last sample step: the next target starts there.
+    for (long k = 1; static_cast<double>(k + 1) * step <= length_days; ++k) {
         double place[2], ut = 0.0;
         target_pointing(t, start_jd + static_cast<double>(k) * step, place, ut);
         if (!(separation(place, last) >= limit)) continue;

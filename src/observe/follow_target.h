@@ -6,7 +6,8 @@
 
 #include "observe/list_target.h"
 
-// The place is sampled every FOLLOW_SAMPLE_SECONDS of the slot.
+// The place is sampled every FOLLOW_SAMPLE_SECONDS of the slot, up to one sample step
+// before its end.
 inline constexpr double FOLLOW_SAMPLE_SECONDS = 10.0;
 inline constexpr double FOLLOW_STEP_ARCMIN = 1.0;
 
