@@ -250,7 +250,8 @@ int body_record(const std::string& line, const std::string& word, const std::str
     s.decs = (dec_abs - std::fabs(s.decd)) * 3600.0 - s.decm * 60.0;
     s.mag = t.has_mag ? t.orbit.mag : -HUGE_VAL;  // no magnitude: the magnitude filter passes it
 
-    *record = catstar{t.name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, t.has_mag ? t.orbit.mag : 0.0};
+    record->objname = t.name;
+    record->vmag = t.has_mag ? t.orbit.mag : 0.0;
     const std::string failed = failed_filter(s, dec_deg < 0.0);
     if (!failed.empty()) {
         eskip = 1;
@@ -259,6 +260,8 @@ int body_record(const std::string& line, const std::string& word, const std::str
         emit(";  FILTERED %s: %s\n", record->objname.c_str(), failed.c_str());
         return 0;
     }
+    // The place reduced for the chart: where the body stands at its slot's start.
+    *record = catstar{t.name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, record->vmag};
     eskip = 0;
     observe_session.list.target = t;
     ScriptScope in_script;
