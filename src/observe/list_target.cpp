@@ -157,7 +157,7 @@ void target_mean_place(const ListTarget& t, double jd, double& ra_rad, double& d
 std::string file_safe_name(const std::string& name) {
     std::string out = name;
     for (char& c : out)
-        if (c == '/' || c == '\\' || c == ' ' || c == '\t') c = '_';
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) <= ' ' || c == '\x7f') c = '_';
     return out;
 }
 

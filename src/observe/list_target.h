@@ -47,7 +47,8 @@ SkyPosition target_position(const ListTarget& t, double jd);
 // by precession (the Moon: within the 20" of nutation and aberration).
 void target_mean_place(const ListTarget& t, double jd, double& ra_rad, double& dec_rad);
 
-// A name made safe as a file name: '/', '\', blanks and tabs become '_'.
+// A name made safe as a file name: '/', '\', blanks, tabs and other control bytes
+// become '_'.
 std::string file_safe_name(const std::string& name);
 
 // The start of the observing list's next slot (entered time scale), as the list's clock
