@@ -251,16 +251,19 @@ TEST_F(ListTargets, FiltersJudgeTheBodyAtItsSlotStart) {
 // altitude and azimuth agree with ERFA's (eraPlan94, then the site and its refraction);
 // and the running step is left as it was.
 TEST_F(ListTargets, ThePlaceAtAnyInstantLeavesTheRunningStepAlone) {
+    read_line("Vega HR7001 SA0 18 36 56.34 +38 47 01.3 Lyr 0.03");
+    const ListTarget star = observe_session.list.target;  // a star record is a target too
+    EXPECT_EQ(star.kind, ListTarget::Kind::star);
+    EXPECT_TRUE(star.star == fstar);
     read_line("planet Venus");
     const ListTarget venus = observe_session.list.target;
-    ListTarget star;
-    star.star = catstar{"Vega", J2000, hms_to_rad(18, 36, 56.34), dms_to_rad(38, 47, 1.3), 0, 0, 0, 0, 0.03};
     const double before[] = {JD, TDT, UT, rearth[0], rearth[1], rearth[2], vearth[0], dradt};
     const ErfaSite site{tlong * PI / 180.0, glat * PI / 180.0, height, attemp, atpress, 0.0};
     int high = 0;
     for (double jd = kJd; jd < kJd + 0.3; jd += 0.05) {
         SCOPED_TRACE(jd);
         const SkyPosition s = target_position(star, jd), s2 = star_position(star.star, jd);
+        EXPECT_GT(std::fabs(s.alt_deg) + std::fabs(s.az_deg), 0.0);
         EXPECT_EQ(s.alt_deg, s2.alt_deg);
         EXPECT_EQ(s.az_deg, s2.az_deg);
         const SkyPosition v = target_position(venus, jd);

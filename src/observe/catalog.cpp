@@ -330,6 +330,7 @@ int getstar(catstar* record) {
     record->epoch_jd = J2000;
     record->ra_rad = ra_rad;
     record->dec_rad = south ? -dec_abs : dec_abs;
+    observe_session.list.target.star = *record;  // the record as a list target, for a planner
     return 0;
 }
 
