@@ -52,6 +52,17 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Whether text holds part, letters of either case being the same.
+bool holds(const std::string& text, const std::string& part) {
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < part.size() && lower(text[i + k]) == lower(part[k])) ++k;
+        if (k == part.size()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool one_line_orbit_record(const std::string& line) {
@@ -107,11 +118,16 @@ bool find_orbit_record(const std::string& file, const std::string& wanted, orbel
         }
         return false;
     };
+    // A record that answers holds the name in its lines: the others are not read further
+    // (MPCORB.DAT has more than a million).
+    std::string blanks;
+    for (char c : wanted) blanks += c == '_' ? ' ' : c;
     std::string line1, line2, unused;
     bool found = false;
     while (!found && next(line1)) {
         line2.clear();
         if (!one_line_orbit_record(line1) && !next(line2)) break;
+        if (!holds(line1, blanks) && !holds(line2, blanks)) continue;
         orbelem candidate{};
         if (orbit_from_record(line1, line2, candidate, unused) && orbit_name_matches(candidate.name, wanted)) {
             e = candidate;
