@@ -361,3 +361,37 @@ TEST(ListTargetSession, TheMoonIsFollowedThroughItsSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a session, the filters judge a body at the slot it would get: after a star accepted
+// for a two-hour slot, the Moon is judged two hours on, where ERFA's Moon (eraMoon98)
+// stands, not where it stood when the pass began (0.07 h of right ascension before).
+TEST(ListTargetSession, TheFiltersJudgeABodyAtTheSlotItWouldGet) {
+    const std::string dir = make_temp_dir("slotfilter");
+    write_file(dir + "/kestu.ini", "5.7133\n43.9317\n650\n10\n935\n2\n69.2\n");
+    write_file(dir + "/limits.ini", "10\n20\n-90\n90\n9\n90\n\n0\n");
+    write_file(dir + "/camera.ini", "opencommport:\n");
+    write_file(dir + "/exposure.ini", "expose:60\n");
+    write_file(dir + "/stars.cat", "Kochab HR5563 SK4 14 50 42.33 +74 09 19.8 UMi 2.08\nplanet Moon\n-\n");
+    // 2024 October 21, 1h UT, two-hour slots.
+    RunResult r = run_kestu("2024\n10\n21\n1\n0\n0\n0.0833333\n2\n88\nstars.cat\n", dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_NE(r.out.find("setfilename:Kochab"), std::string::npos);
+    ASSERT_NE(r.out.find("goto: "), std::string::npos) << "Kochab is accepted";
+    const std::size_t at = r.out.find(";  FILTERED Moon: right ascension ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    double hours = NAN;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, ";  FILTERED Moon: right ascension %lfh", &hours), 1);
+    auto moon_hours = [](double ut) {
+        double pv[2][3], ra, dec;
+        eraMoon98(2400000.5, ut + 69.2 / 86400.0 - 2400000.5, pv);
+        eraC2s(pv[0], &ra, &dec);
+        return eraAnp(ra) * 12.0 / PI;
+    };
+    const double start = 2460604.5 + 1.0 / 24.0, slot = start + 0.0833333;
+    EXPECT_NEAR(hours, moon_hours(slot), 0.01);
+    EXPECT_GT(std::fabs(hours - moon_hours(start)), 0.04);
+}
+
+}  // namespace
