@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/chart_file.h"
+#include "observe/list_target.h"
 #include "observe/observe.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
@@ -49,6 +50,7 @@ Choice star_start(bool mosaic) {
         print_template_line(cameraini[k]);
     // The script names the site it was computed for.
     emit("; site: east longitude %.4f deg, latitude %.4f deg, height %.0f m\n", tlong, glat, height);
+    set_list_slot_start(JD);
     int r = getstar(&fstar);
     if (mosaic) {
         // The catalogue's end marker stops the program from inside the reader.
@@ -157,6 +159,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
     bool computed = false;  // a target of this pass has gone through the gate
     bool advance = false;   // the last target was accepted: the clock moves on first
     for (int i = 0; i < count; ++i) {
+        if (i > 0) set_list_slot_start(advance ? JD + djd : JD);
         if (i > 0 && read_next() != 0) break;  // the catalogue can no longer be read
         if (eskip) continue;                   // a try used up, but no time
         if (advance) {

@@ -107,6 +107,17 @@ std::string with_instant(const std::string& line, const IsoInstant& at) {
     return out;
 }
 
+}  // namespace
+
+void print_wait_lines(double ut_jd) {
+    if (session.templates.waitinicnt <= 0) return;
+    const IsoInstant at = iso_instant(ut_jd);
+    for (int i = 0; i < session.templates.waitinicnt && i < static_cast<int>(session.templates.waitini.size()); ++i)
+        print_template_line(with_instant(session.templates.waitini[i], at));
+}
+
+namespace {
+
 // The OK block, the wait lines, the pointing command and the exposure lines.
 void print_accepted(const GateVerdict& v, const double place[3]) {
     if (gate_accept_hook) gate_accept_hook();
@@ -118,11 +129,7 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
     emit(" Dec.");
     dms(place[1]);
     emit("\n");
-    if (session.templates.waitinicnt > 0) {
-        const IsoInstant at = iso_instant(UT);
-        for (int i = 0; i < session.templates.waitinicnt && i < static_cast<int>(session.templates.waitini.size()); ++i)
-            print_template_line(with_instant(session.templates.waitini[i], at));
-    }
+    print_wait_lines(UT);
     emit("goto: ");
     int h = 0, m = 0, u = 0;
     hms1(place[0], &h, &m, &u);

@@ -123,6 +123,10 @@ printf '0 10\n90 high\n180 10\n' > "$seeds/profile/unreadable"
 # The pure readers: MPC element lines, horizon profiles, places, target lists.
 for t in mpc horizon places import; do mkdir -p "$seeds/$t"; done
 cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/mpc/"
+# The orbit catalogue as the MPC's files come, and the two kinds of line after a record
+# of the program's own.
+cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/orbit/"
+{ head -n 2 "$root/examples/orbit.cat"; cat "$root/tests/fixtures/comets_excerpt.txt"; grep '^0000' "$root/tests/fixtures/mpcorb_excerpt.dat"; echo -; } > "$seeds/orbit/mixed.cat"
 cp "$root/tests/fixtures/horizon_nina.txt" "$root/tests/fixtures/horizon_apcc.hrz" "$seeds/horizon/"
 cp "$root/tests/fixtures/telescopius_list.csv" "$root/tests/fixtures/target_scheduler.csv" "$seeds/import/"
 printf '00h 47m 33.1s' > "$seeds/places/marked"
