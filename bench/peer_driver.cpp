@@ -10,7 +10,7 @@
 //   tile     one date: a star reduction per mosaic tile, the Earth already known
 //   riseset  a new date: the Mars step, then its transit, rise and set
 // Dates run over 1900-2100 by a fixed sequence that bench/peer_compare.js shares, at the
-// built-in site, with the observing gate silent.
+// built-in site. Each position goes through the gate's decision, which prints nothing.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,9 +24,11 @@
 #include "apparent/apparent.h"
 #include "common/constants.h"
 #include "common/state.h"
+#include "common/object_numbers.h"
 #include "horizon/horizon.h"
-#include "observe/gate_quiet.h"
-#include "observe/observe.h"
+#include "horizon/rise_transit_set.h"
+#include "horizon/topocentric.h"
+#include "observe/gate_rules.h"
 #include "orbits/orbits.h"
 
 // The Earth for a tabulation step, when the library has the routine that decides it
@@ -56,6 +58,28 @@ void at_date(double jd) {
 }
 
 volatile double sink;
+int rejected = 0;
+
+// A step of the current body (objnum, elobject) as a tabulation makes it, without printing:
+// the apparent place, the topocentric place with its rise and set estimate, which the
+// search starts from, and the gate's decision.
+int step_now() {
+    double place[3];
+    if (objnum == object_moon) {
+        moon_apparent_place(place);
+    } else if (objnum == object_star_list) {
+        star_apparent_place(static_cast<const catstar*>(elobject), place);
+    } else {
+        orbelem* el = static_cast<orbelem*>(elobject);
+        kepler(TDT, el, robject, obpolar);
+        body_apparent_place(el, robject, rearth, place);
+    }
+    const TopocentricStep s = topocentric_step(place, UT, body_horizon_sine(objnum), dradt, ddecdt);
+    keep_rise_set_estimate(s.estimate);
+    const GateVerdict v = judge_position(s.position.alt_deg, s.position.az_deg, s.position.airless_alt_deg, false);
+    rejected = v.kind == GateVerdict::accepted ? 0 : 1;
+    return 0;
+}
 
 }  // namespace
 
@@ -71,7 +95,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     Clightaud = Clight * 86400.0 / au;
-    gate_quiet = true;
     // Rise and set print their times; they go to /dev/null, the result to the real output.
     const int out = dup(1);
     const int null = open("/dev/null", O_WRONLY);
@@ -87,25 +110,27 @@ int main(int argc, char** argv) {
             objnum = 4;
             elobject = &mars;
             at_date(jd);
-            doplanet();
-            if (work == "riseset") iter_trnsit(doplanet);
+            step_now();
+            if (work == "riseset") iter_trnsit(step_now);
         } else if (work == "moon") {
             objnum = 3;
             elobject = nullptr;
             at_date(jd);
-            domoon();
+            step_now();
         } else if (work == "star") {
             objnum = 88;
             elobject = &star;
             at_date(jd);
-            rstar(&star);
+            step_now();
         } else {  // tile: same date, a new place each call
             catstar tile = star;
             tile.ra_rad += 1e-4 * static_cast<double>(k % 201);
             tile.dec_rad += 1e-4 * static_cast<double>(k / 201 % 201);
-            rstar(&tile);
+            elobject = &tile;
+            step_now();
+            elobject = &star;
         }
-        sink = dradt + static_cast<double>(rejectalt);
+        sink = dradt + static_cast<double>(rejected);
     };
     if (work != "mars" && work != "moon" && work != "star" && work != "tile" && work != "riseset") {
         std::fprintf(stderr, "peer_driver: unknown work '%s'\n", work.c_str());
@@ -115,7 +140,7 @@ int main(int argc, char** argv) {
         objnum = 88;
         elobject = &star;
         at_date(date_of(7));
-        rstar(&star);
+        step_now();
     }
     // Warm-up at other dates: the tables are decoded on first use.
     const long warm = calls / 10 > 20 ? calls / 10 : 20;

@@ -14,21 +14,21 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "console/console.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
-#include "support/altaz_calls.h"
+#include "support/reduced_places.h"
 #include "support/directions.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Unit vector of the apparent place the reduction handed to altaz.
-void reduced_direction(double out[3]) {
-    const AltazCall c = last_altaz_call();
+// Unit vector of the apparent place of the current object, as its reduction computes it;
+// returns its distance (au).
+double reduced_direction(double out[3]) {
+    const ReducedPlace c = reduced_place();
     eraS2c(c.place[0], c.place[1], out);
+    return c.place[2];
 }
 
 // Mean J2000 to true equator and equinox of date.
@@ -66,17 +66,10 @@ class Chain : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_module_state();
-        gate_quiet = true;
-        altaz_observer = record_altaz_call;
         jvearth = -1.0;
-    }
-    void TearDown() override {
-        gate_quiet = false;
-        altaz_observer = nullptr;
     }
     // Sets the date as the main loop does for a step (TDT = UT).
     static void at(double jd) {
-        altaz_calls.clear();
         JD = TDT = UT = jd;
         kepler(TDT, &earth, rearth, eapolar);
     }
@@ -103,9 +96,8 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
             at(jd);
             objnum = 4;
             elobject = b.rec;
-            doplanet();
             double ours[3];
-            reduced_direction(ours);
+            const double distance = reduced_direction(ours);
 
             // Reference: light time by iteration on the geometric distance.
             double e[3], q[3], pol[3], p[3];
@@ -133,7 +125,7 @@ TEST_F(Chain, PlanetsAgreeWithErfaBuildingBlocks) {
             // The distance handed on is the light-time corrected one.
             double retarded[3];
             for (int i = 0; i < 3; ++i) retarded[i] = q[i] - e[i];
-            EXPECT_NEAR(last_altaz_call().place[2], norm(retarded), 1e-9) << b.name;
+            EXPECT_NEAR(distance, norm(retarded), 1e-9) << b.name;
         }
     }
     std::printf("planet chain: largest difference %.5f arcsec (%s)\n", worst.max(), worst_at.c_str());
@@ -145,7 +137,6 @@ TEST_F(Chain, SunAgreesWithErfaBuildingBlocks) {
         at(jd);
         objnum = 0;
         elobject = nullptr;
-        dosun();
         double ours[3];
         reduced_direction(ours);
         // Geometric Sun from the Earth at TDT, aberrated with the Earth's velocity.
@@ -168,7 +159,6 @@ TEST_F(Chain, SunAgreesWithErfaEarth) {
     for (double jd : dates()) {
         at(jd);
         objnum = 0;
-        dosun();
         double ours[3];
         reduced_direction(ours);
         double pvh[2][3], pvb[2][3];

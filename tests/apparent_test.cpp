@@ -11,11 +11,9 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "console/console.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
-#include "support/altaz_calls.h"
+#include "support/reduced_places.h"
 #include "support/directions.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
@@ -27,13 +25,8 @@ class Apparent : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_module_state();
-        gate_quiet = true;
-        altaz_observer = record_altaz_call;
-        altaz_calls.clear();
     }
     void TearDown() override {
-        gate_quiet = false;
-        altaz_observer = nullptr;
         jvearth = -1.0;
     }
     // Fixes the Earth's velocity for the date so no orbit is evaluated for it.
@@ -159,9 +152,7 @@ TEST_F(Apparent, StarAtItsEpochAndRepeatedReduction) {
     catstar s{"Vega", J2000, 279.2347 * DTR, 38.7837 * DTR, 0.0, 0.0, 0.0, 0.0, 0.03};
     const catstar before = s;
     dradt = ddecdt = 1.0;
-    rstar(&s);
-    ASSERT_EQ(altaz_calls.size(), 1u);
-    const AltazCall first = last_altaz_call();
+    const ReducedPlace first = reduced_star(&s);
     EXPECT_EQ(first.place[2], 1.0e38);
     EXPECT_EQ(dradt, 0.0);
     EXPECT_EQ(ddecdt, 0.0);
@@ -171,9 +162,9 @@ TEST_F(Apparent, StarAtItsEpochAndRepeatedReduction) {
     unit_vector(first.place[0], first.place[1], b);
     EXPECT_GT(separation(a, b), 1.0);
     EXPECT_LT(separation(a, b), 45.0);
-    rstar(&s);
-    EXPECT_EQ(last_altaz_call().place[0], first.place[0]);
-    EXPECT_EQ(last_altaz_call().place[1], first.place[1]);
+    const ReducedPlace again = reduced_star(&s);
+    EXPECT_EQ(again.place[0], first.place[0]);
+    EXPECT_EQ(again.place[1], first.place[1]);
     EXPECT_EQ(s.ra_rad, before.ra_rad);
     EXPECT_EQ(s.dec_rad, before.dec_rad);
     EXPECT_EQ(s.epoch_jd, before.epoch_jd);
@@ -189,40 +180,33 @@ TEST_F(Apparent, StarSpaceMotion) {
     catstar still{"a", J2000, 1.0, 0.2, 0.0, 0.0, 0.0, 0.0, 0.0};
     catstar moving = still;
     moving.pm_dec = 100.0 * STR;
-    rstar(&still);
-    const double d0 = last_altaz_call().place[1];
-    rstar(&moving);
-    EXPECT_NEAR((last_altaz_call().place[1] - d0) * RTS, 100.0, 0.05);
+    const double d0 = reduced_star(&still).place[1];
+    EXPECT_NEAR((reduced_star(&moving).place[1] - d0) * RTS, 100.0, 0.05);
 }
 
-// Runs one reduction at a date as the main loop does and returns the place handed on.
-AltazCall reduce_at(double jd, int obj, orbelem* rec, int (*fn)()) {
+// The place of one object at a date, with the Earth as the main loop makes it.
+ReducedPlace reduce_at(double jd, int obj, orbelem* rec) {
     JD = TDT = UT = jd;
     kepler(TDT, &earth, rearth, eapolar);
     objnum = obj;
     elobject = rec;
-    altaz_calls.clear();
-    fn();
-    EXPECT_EQ(altaz_calls.size(), 1u);
-    return last_altaz_call();
+    return reduced_place();
 }
 
 TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
     struct Case {
         int obj;
         orbelem* rec;
-        int (*fn)();
         double tol;  // relative
     };
     const std::vector<Case> cases = {
-        {10, &test, doplanet, 0.02}, {4, &mars, doplanet, 0.02}, {0, nullptr, dosun, 0.01},
-        {3, nullptr, domoon, 0.02},
+        {10, &test, 0.02}, {4, &mars, 0.02}, {0, nullptr, 0.01}, {3, nullptr, 0.02},
     };
     for (const Case& c : cases) {
         for (double jd : {2415100.3, 2451545.0, 2488000.7}) {
-            AltazCall a = reduce_at(jd - 0.05, c.obj, c.rec, c.fn);
-            AltazCall b = reduce_at(jd + 0.05, c.obj, c.rec, c.fn);
-            reduce_at(jd, c.obj, c.rec, c.fn);
+            const ReducedPlace a = reduce_at(jd - 0.05, c.obj, c.rec);
+            const ReducedPlace b = reduce_at(jd + 0.05, c.obj, c.rec);
+            reduce_at(jd, c.obj, c.rec);
             const double ra_rate = std::remainder(b.place[0] - a.place[0], 2 * PI) / 0.1;
             const double dec_rate = (b.place[1] - a.place[1]) / 0.1;
             const double scale = std::hypot(ra_rate, dec_rate);
@@ -237,7 +221,7 @@ TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
 TEST_F(Apparent, MoonRateAcrossZeroHoursStaysSmallAndPositive) {
     // Find an instant when the Moon's right ascension passes 0h, then reduce just after it,
     // so that the two evaluations 0.001 day apart straddle the wrap.
-    auto ra_at = [&](double jd) { return reduce_at(jd, 3, nullptr, domoon).place[0]; };
+    auto ra_at = [&](double jd) { return reduce_at(jd, 3, nullptr).place[0]; };
     double lo = 0, hi = 0;
     for (double jd = 2451545.0; jd < 2451545.0 + 30.0; jd += 0.25) {
         if (ra_at(jd) > 5.5 && ra_at(jd + 0.25) < 0.8) {
@@ -251,14 +235,14 @@ TEST_F(Apparent, MoonRateAcrossZeroHoursStaysSmallAndPositive) {
         const double mid = 0.5 * (lo + hi);
         (ra_at(mid) > PI ? lo : hi) = mid;
     }
-    reduce_at(hi + 0.0004, 3, nullptr, domoon);
+    reduce_at(hi + 0.0004, 3, nullptr);
     EXPECT_GT(dradt, 0.1);
     EXPECT_LT(dradt, 0.5);
 }
 
 TEST_F(Apparent, SunDistanceIsTheLightTimeCorrectedOne) {
     for (double jd : {2415100.3, 2451545.0, 2451700.0, 2488000.7}) {
-        AltazCall c = reduce_at(jd, 0, nullptr, dosun);
+        const ReducedPlace c = reduce_at(jd, 0, nullptr);
         double e[3], pol[3];
         const double t = c.place[2] / 173.1446327;
         kepler(jd - t, &earth, e, pol);
@@ -297,12 +281,11 @@ void check_stars_against_erfa(bool own_earth) {
             }
             for (const Star& st : stars) {
                 catstar s{"x", J2000, st.ra_deg * DTR, st.dec_deg * DTR, 0, 0, 0, 0, 0};
-                rstar(&s);
+                const ReducedPlace handed = reduced_star(&s);
                 double ri, di, eo;
                 eraAtci13(s.ra_rad, s.dec_rad, 0, 0, 0, 0, jd, 0.0, &ri, &di, &eo);
                 double a[3], b[3];
                 unit_vector(eraAnp(ri - eo), di, a);
-                const AltazCall handed = last_altaz_call();
                 unit_vector(handed.place[0], handed.place[1], b);
                 const double d = separation(a, b);
                 worst.add(d, jd);

@@ -28,7 +28,6 @@
 #include "console/console.h"
 #include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
-#include "observe/gate_quiet.h"
 #include "observe/observe.h"
 #include "support/bounded_run.h"
 #include "support/erfa_places.h"
@@ -155,7 +154,82 @@ std::vector<std::pair<std::string, double>> observed_in_script(const std::string
     return out;
 }
 
+// The file names of the list's planet and orbit targets (`planet NAME`, `orbit NAME`
+// lines), whose places move: the chart draws them along their own paths.
+std::vector<std::string> bodies_in_script(const std::string& script) {
+    std::vector<std::string> out;
+    const std::vector<std::string> l = lines_of(script);
+    for (std::size_t k = 3; k < l.size(); ++k)
+        if (l[k].rfind("setfilename:", 0) == 0 && (l[k - 3].rfind(";planet ", 0) == 0 || l[k - 3].rfind(";orbit ", 0) == 0))
+            out.push_back(l[k].substr(12));
+    return out;
+}
+
+// Jupiter observed at tt and ut by ERFA: eraPlan94 (good to about 80" heliocentric) and
+// eraEpv00, light time, aberration, precession and nutation, then the site.
+ErfaPlace erfa_jupiter(double tt, double ut, const ErfaSite& site) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    const double c = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+    double tau = 0.0, p[3];
+    for (int i = 0; i < 5; ++i) {
+        double pv[2][3];
+        eraPlan94(2400000.5, tt - tau - 2400000.5, 5, pv);
+        eraPmp(pv[0], pvh[0], p);
+        tau = eraPm(p) / c;
+    }
+    double dist, u[3], v[3], u2[3], rnpb[3][3], w[3];
+    eraPn(p, &dist, u);
+    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c;
+    eraAb(u, v, eraPm(pvh[0]), std::sqrt(1 - eraPm(v) * eraPm(v)), u2);
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, u2, w);
+    return erfa_observed(w, dist, ut, site);
+}
+
+// A name as the script's file name gives it: '/' and blanks made '_'.
+std::string as_file_name(std::string name) {
+    for (char& c : name)
+        if (c == '/' || c == ' ') c = '_';
+    return name;
+}
+
 const std::string kNightReplies = night_replies();
+
+// The Moon of an observing list is drawn along its own path, some 13 degrees a day: the
+// highest of its curve's 5-minute samples is that of ERFA's Moon (eraMoon98, good to
+// about 10"; precession and nutation, the site's parallax and refraction), not that of a
+// fixed place, which it leaves by half a degree an hour.
+TEST(ChartTest, AMovingTargetIsDrawnAlongItsPath) {
+    const Night n = run_night("chart-moon", kNightReplies, "", "planet Moon\n-\n");
+    ASSERT_EQ(n.status, 0) << n.err;
+    const ErfaSite site = read_site(n.dir + "/kestu.ini");
+    const std::vector<Element> all = elements(n.svg);
+    int moons = 0;
+    for (const Element& t : all) {
+        if (!(t.tag == "g" && t.has_class("target") && t.has_class("observed"))) continue;
+        ASSERT_EQ(t.attr.at("data-name"), "Moon");
+        const int samples = static_cast<int>(t.num("data-samples"));
+        const double jd0 = t.num("data-jd-first"), jd1 = t.num("data-jd-last");
+        ASSERT_GT(jd1 - jd0, 0.1);
+        double best = -1e9, fixed = -1e9;
+        for (int k = 0; k < samples; ++k) {
+            const double jd = k == samples - 1 ? jd1 : jd0 + k * (5.0 / 1440.0);
+            const double tt = jd + site.delta_t / 86400.0;  // input in UT
+            double pv[2][3], rnpb[3][3], w[3], dist, u[3];
+            eraMoon98(2400000.5, tt - 2400000.5, pv);
+            eraPn(pv[0], &dist, u);
+            eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+            eraRxp(rnpb, u, w);
+            best = std::max(best, erfa_observed(w, dist, jd, site).alt);
+            fixed = std::max(fixed, erfa_star(t.num("data-ra"), t.num("data-dec"), tt, jd, site).alt);
+        }
+        EXPECT_NEAR(best, t.num("data-alt-max"), 0.02);
+        EXPECT_GT(std::fabs(fixed - t.num("data-alt-max")), 0.1);  // a fixed place is far off
+        ++moons;
+    }
+    EXPECT_EQ(moons, 1);
+}
 
 TEST(ChartTest, ExampleNightIsXmlAndScriptIsUnchanged) {
     const Night n = run_night("chart-night", kNightReplies);
@@ -190,12 +264,15 @@ TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
         if (e.tag == "g" && e.has_class("target") && e.has_class("observed")) observed.push_back(e);
     ASSERT_EQ(observed.size(), script.size());
 
+    int jupiters = 0;
     MaxDiff script_diff("slot altitude against the script"), erfa_diff("highest sample against ERFA"),
         drawn_diff("highest point drawn against the data");
     for (std::size_t i = 0; i < observed.size(); ++i) {
         const Element& t = observed[i];
         SCOPED_TRACE(t.attr.at("data-name"));
-        EXPECT_EQ(t.attr.at("data-name"), script[i].first);
+        EXPECT_EQ(as_file_name(t.attr.at("data-name")), script[i].first);
+        const std::vector<std::string> bodies = bodies_in_script(n.script);
+        const bool body = std::find(bodies.begin(), bodies.end(), script[i].first) != bodies.end();
         EXPECT_EQ(t.num("data-order"), static_cast<double>(i + 1));
         // The script prints three decimals.
         script_diff.add(t.num("data-slot-alt") - script[i].second);
@@ -204,13 +281,21 @@ TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
         // The same 5-minute instants, independently.
         const int samples = static_cast<int>(t.num("data-samples"));
         const double jd0 = t.num("data-jd-first"), jd1 = t.num("data-jd-last");
-        double best = -1e9;
+        double best = -1e9, best_jupiter = -1e9;
         for (int k = 0; k < samples; ++k) {
             const double jd = k == samples - 1 ? jd1 : jd0 + k * (5.0 / 1440.0);
             const double tt = jd + site.delta_t / 86400.0;  // input in UT
             best = std::max(best, erfa_star(t.num("data-ra"), t.num("data-dec"), tt, jd, site).alt);
+            if (script[i].first == "Jupiter") best_jupiter = std::max(best_jupiter, erfa_jupiter(tt, jd, site).alt);
         }
-        erfa_diff.add(best - t.num("data-alt-max"), i);
+        if (script[i].first == "Jupiter") {
+            // The planet's own path, within eraPlan94's accuracy.
+            EXPECT_NEAR(best_jupiter, t.num("data-alt-max"), 0.03);
+            ++jupiters;
+        }
+        // A star's place is fixed; a planet or orbit target's data-ra and data-dec are where
+        // it stood at its slot's start, and its curve follows it.
+        if (!body) erfa_diff.add(best - t.num("data-alt-max"), i);
 
         // The curve drawn reaches that height.
         const std::vector<Element> parts = children(n.svg, "data-name=\"" + t.attr.at("data-name") + "\" data-order");
@@ -233,6 +318,7 @@ TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
     EXPECT_LE(script_diff.max(), 0.00056);
     EXPECT_LT(erfa_diff.max(), 0.002);
     EXPECT_LT(drawn_diff.max(), 0.005);
+    EXPECT_EQ(jupiters, 1);  // the example night observes Jupiter after its stars
 
     // Every target the gate turned away is drawn faint with its reason.
     int rejected = 0;
@@ -538,7 +624,7 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
         std::vector<double> v{JD, TDT, UT, jdeps, eps, coseps, sineps, jdnut, nutl, nuto, EO, SE, SO, pq, ep, qe,
                               jvearth, dradt, ddecdt, r_trnsit, r_rise, r_set, t_trnsit, t_rise, t_set, day, seconds,
                               static_cast<double>(objnum), static_cast<double>(eskip), static_cast<double>(rejectalt),
-                              static_cast<double>(f_trnsit), static_cast<double>(cyear), static_cast<double>(gate_quiet)};
+                              static_cast<double>(f_trnsit), static_cast<double>(cyear)};
         for (const double* a : {rearth, eapolar, robject, obpolar, vearth}) v.insert(v.end(), a, a + 3);
         return v;
     };

@@ -54,11 +54,11 @@ TEST(EphOrbits, HelioForEveryBody) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(rows[3][i] - rows[2][i], m[i] / (1.0 + emrat), 1e-15);
 }
 
-TEST(EphOrbits, ElementsMoonAndMoonpolar) {
+TEST(EphOrbits, ElementsMoonrectAndMoonpolar) {
     const RunResult r = run_eph(
         "elements 2451000.5 12.5 80.25 150.75 2.2 0 0.35 100 2433282.4235 2452000.5\n"
         "elements 2451000.5 12.5 80.25 150.75 0.8 0 1.0 0 2451545 2451100.5\n"
-        "moon 2440000.5\n"
+        "moonrect 2440000.5\n"
         "moonpolar 2440000.5\n");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto rows = number_rows(r.out);

@@ -35,7 +35,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +80,7 @@ const std::vector<Session> kSessions = {
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
     {"ohp-horizon",
      {{2026, 12, 16, 18, 0, 0.0, 0.0208333}, {2026, 12, 16, 23, 0, 0.0, 0.0104167}, {2026, 12, 16, 19, 0, 0.0, 0.0034722}}},
+    {"ohp-bodies", {{2024, 10, 20, 17, 15, 0.0, 0.0138889}}},
 };
 
 std::string session_dir(const Session& s) { return source_path(std::string("tests/golden/") + s.name); }
@@ -159,6 +162,9 @@ bool star_place(const std::string& line, double& ra, double& dec) {
     dec = dms_to_rad(d, m, s) * (south ? -1 : 1);
     return true;
 }
+
+// The header comment of a `planet NAME` or `orbit NAME` line of the star catalogue.
+bool body_header(const std::string& line) { return starts_with(line, ";planet ") || starts_with(line, ";orbit "); }
 
 struct Limits {
     double emaxalt = 0;
@@ -341,6 +347,11 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             if (starts_with(line, "Enter starting date")) mosaic = false;
             if (starts_with(line, "mosaic_ra = ")) mosaic = true;
             if (line == "=============================") djd = s.passes.at(pass++).djd;
+            if (starts_with(line, "setfilename:") && !tile_name && k >= 3 && body_header(L[k - 3])) {
+                // A planet or orbit target: Golden.ListBodiesAgreeWithErfaAndTwoBodyMotion.
+                have_target = false;
+                continue;
+            }
             if (starts_with(line, "setfilename:") && !tile_name) {
                 ASSERT_GE(k, 3u);
                 ASSERT_TRUE(star_place(L[k - 3].substr(1), cra, cdec)) << L[k - 3];
@@ -471,6 +482,54 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 worst_altaz);
 }
 
+// The columns first..last (1-based) of an MPC line, as a number.
+double mpc_field(const std::string& l, int first, int last) {
+    return std::atof(l.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)).c_str());
+}
+
+// A CometEls.txt line (orbit type in column 5, perihelion year in 15-18) as its
+// perihelion orbit, by the MPC's columns; false for any other line.
+bool mpc_comet_orbit(const std::string& l, two_body_support::PerihelionOrbit& o) {
+    if (l.size() < 100 || std::string("CPDXIA").find(l[4]) == std::string::npos || l[18] != ' ') return false;
+    double d1, d2;
+    if (eraCal2jd(static_cast<int>(mpc_field(l, 15, 18)), static_cast<int>(mpc_field(l, 20, 21)), 1, &d1, &d2) != 0)
+        return false;
+    o = {mpc_field(l, 31, 39), mpc_field(l, 42, 49), d1 + d2 + mpc_field(l, 23, 29) - 1.0, mpc_field(l, 72, 79),
+         mpc_field(l, 62, 69), mpc_field(l, 52, 59), 2451545.0};
+    return true;
+}
+
+// The apparent geocentric direction of date (unit vector) and distance (au) of a body
+// whose heliocentric J2000 equatorial position at any TT the function gives: ERFA's Earth
+// (eraEpv00), light time, annual aberration, IAU 1976/1980 precession and nutation. Light
+// deflection is left out (below 0.01" more than 20 degrees from the Sun).
+void erfa_body_apparent(const std::function<void(double, double[3])>& helio, double tt, double w[3], double& dist) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+    double tau = 0, p[3];
+    for (int it = 0; it < 5; ++it) {
+        double body[3];
+        helio(tt - tau, body);
+        eraPmp(body, pvh[0], p);
+        tau = eraPm(p) / c_au_day;
+    }
+    double u[3], v[3], u2[3];
+    eraPn(p, &dist, u);
+    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
+    eraAb(u, v, eraPm(pvh[0]), std::sqrt(1 - eraPm(v) * eraPm(v)), u2);
+    double rnpb[3][3];
+    eraPnm80(2400000.5, tt - 2400000.5, rnpb);
+    eraRxp(rnpb, u2, w);
+}
+
+// The same body observed from the site at tt and ut (topocentric place, altitude, azimuth).
+ErfaPlace erfa_body(const std::function<void(double, double[3])>& helio, double tt, double ut, const ErfaSite& site) {
+    double w[3], dist;
+    erfa_body_apparent(helio, tt, w, dist);
+    return erfa_observed(w, dist, ut, site);
+}
+
 // The positions of each orbit-catalogue enquiry against two-body motion, ERFA's Earth, light time, annual
 // aberration, IAU 1976/1980 precession and nutation and the site's parallax and diurnal
 // aberration: within 0.5".
@@ -485,14 +544,25 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
             const std::size_t at = L[k].find("Name of orbit catalogue file:");
             if (at == std::string::npos) continue;
             const std::string l1 = L[k].substr(L[k].find(") ? ", at) + 4), l2 = L[k + 2];
-            std::vector<double> el(9);
-            ASSERT_EQ(std::sscanf(l1.c_str(), "%lf %lf %lf %lf %lf %lf", &el[0], &el[1], &el[2], &el[3], &el[4], &el[5]), 6);
-            ASSERT_EQ(std::sscanf(l2.c_str(), "%lf %lf %lf", &el[6], &el[7], &el[8]), 3);
+            // The record's motion: the program's two lines, or a CometEls.txt line read by
+            // its columns here.
+            std::function<void(double, double[3])> two_body;
+            two_body_support::PerihelionOrbit comet{};
+            const bool one_line = mpc_comet_orbit(l1, comet);
+            if (one_line) {
+                two_body = [comet](double t, double out[3]) { two_body_support::position(comet, t, out); };
+            } else {
+                std::vector<double> el(9);
+                ASSERT_EQ(std::sscanf(l1.c_str(), "%lf %lf %lf %lf %lf %lf", &el[0], &el[1], &el[2], &el[3], &el[4], &el[5]), 6);
+                ASSERT_EQ(std::sscanf(l2.c_str(), "%lf %lf %lf", &el[6], &el[7], &el[8]), 3);
+                two_body = [el](double t, double out[3]) { ::two_body(el, t, out); };
+            }
             // Every position of the enquiry that was printed (the start time and the
             // trial times of the rise and set search), at the time of the date line
             // before it.
             double tt = 0, ut = 0;
-            for (std::size_t j = k + 3; j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
+            // The date lines follow the record's echo (one line or two, each with an empty line).
+            for (std::size_t j = k + (one_line ? 2 : 3); j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
                 date_line_jd(L[j], "TDT", tt);
                 date_line_jd(L[j], "UT", ut);  // the sessions enter UT: both date lines are printed
                 if (!starts_with(L[j], ";          OK ALT")) continue;
@@ -501,24 +571,8 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
                 ASSERT_NE(b, std::string::npos);
                 const double ra = hms_text(rd.substr(a + 4, b - a - 4)), dec = dms_text(rd.substr(b + 5));
 
-                double pvh[2][3], pvb[2][3];
-                eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-                const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
-                double tau = 0, p[3];
-                for (int it = 0; it < 5; ++it) {
-                    double body[3];
-                    two_body(el, tt - tau, body);
-                    eraPmp(body, pvh[0], p);
-                    tau = eraPm(p) / c_au_day;
-                }
-                double dist, u[3], v[3], u2[3];
-                eraPn(p, &dist, u);
-                for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
-                eraAb(u, v, eraPm(pvh[0]), std::sqrt(1 - eraPm(v) * eraPm(v)), u2);
-                double rnpb[3][3], w[3];
-                eraPnm80(2400000.5, tt - 2400000.5, rnpb);
-                eraRxp(rnpb, u2, w);
-                double era, edec;
+                double w[3], dist, era, edec;
+                erfa_body_apparent(two_body, tt, w, dist);
                 eraC2s(w, &era, &edec);
                 erfa_topocentric(era, edec, dist, erfa_last(ut, site), site);
                 const double arcsec = 180 * 3600 / M_PI;
@@ -653,6 +707,171 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
         }
         EXPECT_EQ(pass, s.passes.size());
     }
+}
+
+// The planets and comets of an observing list (`planet NAME`, `orbit NAME` lines of
+// ohp-bodies' star catalogue), recomputed apart from the program: a planet from ERFA's
+// eraPlan94, a comet from its CometEls.txt line in the session's orbit.cat by the
+// universal-variable two-body solution, each with ERFA's Earth, light time, aberration,
+// precession and nutation and the site's parallax and diurnal aberration. The printed
+// topocentric place must agree within eraPlan94's own error (10" for Venus, 150" for
+// Saturn) or 0.5" for a comet, and every rule must hold over the slot by ERFA. A body is
+// pointed at afresh exactly at the 10 s samples where ERFA has it one arcminute (within
+// 0.5") from the last pointing, and never otherwise before the slot's last 10 s.
+TEST(Golden, ListBodiesAgreeWithErfaAndTwoBodyMotion) {
+    const auto session = std::find_if(kSessions.begin(), kSessions.end(),
+                                      [](const Session& x) { return std::string(x.name) == "ohp-bodies"; });
+    ASSERT_NE(session, kSessions.end());
+    const Session& s = *session;
+    const std::string dir = session_dir(s);
+    const ErfaSite site = read_site(dir + "/kestu.ini");
+    const Limits lim = read_limits(dir + "/limits.ini");
+    const std::vector<std::string> orbits = lines_of(read_file(dir + "/orbit.cat"));
+    const double djd = s.passes.at(0).djd;
+    const double arcsec = M_PI / (180 * 3600), step = 10.0 / 86400.0;
+    struct Planet {
+        const char* name;
+        int np;
+        double tol_arcsec;
+    };
+    const Planet planets[] = {{"Venus", 2, 10.0}, {"Jupiter", 5, 150.0}, {"Saturn", 6, 150.0}};
+
+    std::vector<std::string> L = lines_of(read_file(dir + "/expected.txt"));
+    double tt = 0, ut = 0;
+    int accepted = 0, rejected = 0, follows = 0, comets = 0;
+    double worst_comet = 0, worst_planet = 0;
+    for (std::size_t k = 0; k < L.size(); ++k) {
+        date_line_jd(L[k], "TDT", tt);
+        date_line_jd(L[k], "UT", ut);
+        if (!starts_with(L[k], "setfilename:") || k < 3 || !body_header(L[k - 3])) continue;
+        const std::string header = L[k - 3];
+        const bool planet = starts_with(header, ";planet ");
+        std::string name = header.substr(planet ? 8 : 7);
+        std::replace(name.begin(), name.end(), '_', ' ');
+        // The body's heliocentric motion and the tolerance of its reference.
+        std::function<void(double, double[3])> helio;
+        double tol = 0.5;
+        if (planet) {
+            const Planet* found = nullptr;
+            for (const Planet& p : planets)
+                if (strcasecmp(p.name, name.c_str()) == 0) found = &p;
+            if (!found) {
+                // The Moon, which the session only rejects far below its limit.
+                EXPECT_TRUE(starts_with(L[k + 1], ";  REJECTED ALT < ")) << L[k + 1];
+                ++rejected;
+                continue;
+            }
+            const int np = found->np;
+            tol = found->tol_arcsec;
+            helio = [np](double t, double out[3]) {
+                double pv[2][3];
+                eraPlan94(2400000.5, t - 2400000.5, np, pv);
+                eraCp(pv[0], out);
+            };
+        } else {
+            two_body_support::PerihelionOrbit o{};
+            bool found = false;
+            for (const std::string& l : orbits)
+                if (!found && l.find(name) != std::string::npos && mpc_comet_orbit(l, o)) found = true;
+            if (!found) {
+                // The minor planet, which the session only rejects far below the horizon.
+                EXPECT_TRUE(starts_with(L[k + 1], ";  REJECTED ALT < ")) << L[k + 1];
+                ++rejected;
+                continue;
+            }
+            helio = [o](double t, double out[3]) { two_body_support::position(o, t, out); };
+            ++comets;
+        }
+        SCOPED_TRACE(header);
+        // The outcome: the OK block or a rejection, after the date lines of its slot.
+        std::size_t j = k + 1;
+        while (j < L.size() && !starts_with(L[j], ";          OK ALT") && !starts_with(L[j], ";  REJECTED")) {
+            date_line_jd(L[j], "TDT", tt);
+            date_line_jd(L[j], "UT", ut);
+            ++j;
+        }
+        ASSERT_LT(j + 2, L.size());
+        if (starts_with(L[j], ";  REJECTED")) {
+            double minalt, alt, az;
+            ASSERT_EQ(std::sscanf(without_instant(L[j]).c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt,
+                                  &alt, &az), 3);
+            const ErfaPlace p = erfa_body(helio, tt, ut, site);
+            EXPECT_LT(p.alt, minalt - 1.0);
+            ++rejected;
+            continue;
+        }
+        // The place pointed at, at the slot's start.
+        const std::string& rd = L[j + 2];
+        const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
+        ASSERT_NE(b, std::string::npos);
+        double pointed[2] = {hms_text(rd.substr(a + 4, b - a - 4)), dms_text(rd.substr(b + 5))};
+        auto off = [&](const ErfaPlace& p, double ra, double dec) {
+            double x[3], y[3];
+            eraS2c(p.ra, p.dec, x);
+            eraS2c(ra, dec, y);
+            return eraSepp(x, y) / arcsec;
+        };
+        const ErfaPlace start = erfa_body(helio, tt, ut, site);
+        double d = off(start, pointed[0], pointed[1]);
+        EXPECT_LT(d, tol);
+        (planet ? worst_planet : worst_comet) = std::max(planet ? worst_planet : worst_comet, d);
+        std::printf("%s at its slot's start: %.2f\" from ERFA\n", name.c_str(), d);
+        // Every rule over the slot, by ERFA, every minute and at its end.
+        for (double t = 0; t <= djd + 1e-9; t += std::min(60.0 / 86400.0, djd - t > 1e-9 ? djd - t : 1.0)) {
+            const ErfaPlace p = erfa_body(helio, tt + t, ut + t, site);
+            const RuleCheck c = erfa_rules(p, erfa_sun(tt + t, ut + t, site, SunDirection::geometric), lim, 0.02);
+            EXPECT_EQ(c.fails, "") << t * 86400 << " s into the slot";
+            if (t >= djd - 1e-9) break;
+        }
+        // The fresh pointings, in order: each comment line gives its instant and place.
+        struct Fresh {
+            double ut, ra, dec;
+        };
+        std::vector<Fresh> fresh;
+        for (std::size_t f = j + 3; f < L.size() && L[f] != ";" && !(starts_with(L[f], ";  ") && !starts_with(L[f], ";   "));
+             ++f) {
+            if (!starts_with(L[f], ";          Follow ")) continue;
+            int h, mi;
+            double sec;
+            const std::size_t at_pos = L[f].rfind(" at ");
+            ASSERT_EQ(std::sscanf(L[f].c_str() + at_pos, " at %dh %dm %lfs UT", &h, &mi, &sec), 3) << L[f];
+            const std::size_t fa = L[f].find("R.A."), fb = L[f].find(" Dec.");
+            ASSERT_NE(fb, std::string::npos);
+            double fut = std::floor(ut - 0.5) + 0.5 + (h * 3600 + mi * 60 + sec) / 86400.0;
+            if (fut < ut - 1e-7) fut += 1.0;
+            fresh.push_back({fut, hms_text(L[f].substr(fa + 4, fb - fa - 4)), dms_text(L[f].substr(fb + 5))});
+            // Its wait line and its pointing command come next.
+            ASSERT_LT(f + 2, L.size());
+            EXPECT_TRUE(starts_with(L[f + 1], "waituntil:")) << L[f + 1];
+            EXPECT_TRUE(starts_with(L[f + 2], "goto: ")) << L[f + 2];
+        }
+        // Against ERFA's motion at the 10 s samples of the slot, from where ERFA has the
+        // body at the last pointing.
+        ErfaPlace last = start;
+        std::size_t next = 0;
+        for (long n = 1; static_cast<double>(n + 1) * step <= djd; ++n) {
+            const double at = ut + static_cast<double>(n) * step;
+            const ErfaPlace p = erfa_body(helio, tt + (at - ut), at, site);
+            const double moved = off(p, last.ra, last.dec) / 60.0;  // arcminutes
+            const bool printed = next < fresh.size() && std::fabs(fresh[next].ut - at) * 86400.0 < 0.002;
+            if (std::fabs(moved - 1.0) > 0.5 / 60.0) {
+                EXPECT_EQ(printed, moved > 1.0) << (at - ut) * 86400 << " s";
+            }
+            if (!printed) continue;
+            EXPECT_LT(off(p, fresh[next].ra, fresh[next].dec), tol);
+            last = p;
+            ++next;
+            ++follows;
+        }
+        EXPECT_EQ(next, fresh.size()) << "fresh pointings at instants that are no sample of the slot";
+        ++accepted;
+    }
+    EXPECT_EQ(accepted, 3);  // Venus, the comet and Saturn
+    EXPECT_EQ(rejected, 3);  // Jupiter, the minor planet and the Moon
+    EXPECT_EQ(comets, 1);
+    EXPECT_GT(follows, 0);
+    std::printf("list bodies against ERFA: comet %.3f\", planets %.2f\" (eraPlan94); %d fresh pointings\n",
+                worst_comet, worst_planet, follows);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST(HorizonFile, WithoutTheFileTheNightIsAsTheRangesMakeIt) {
     EXPECT_EQ(wall.status, 0) << wall.err;
     EXPECT_EQ(wall.out.find("goto:"), std::string::npos);
     EXPECT_NE(wall.out.find(";  REJECTED HORIZON < 89.000000 at "), std::string::npos);
-    EXPECT_NE(wall.out.find(";  SUMMARY 27 records read: 0 observed, 27 rejected by the horizon, 0 by the Sun"),
+    EXPECT_NE(wall.out.find(";  SUMMARY 30 records read: 0 observed, 30 rejected by the horizon, 0 by the Sun"),
               std::string::npos)
         << wall.out;
 }

@@ -9,10 +9,10 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "horizon/horizon.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
+#include "horizon/rise_transit_set.h"
+#include "horizon/topocentric.h"
 #include "observe/observe.h"
-#include "support/altaz_calls.h"
+#include "support/reduced_places.h"
 #include "support/test_support.h"
 #include <erfa.h>
 
@@ -33,31 +33,21 @@ protected:
         glat = 42.17;
         dradt = ddecdt = 0.0;
         objnum = 4;
-        gate_quiet = true;
     }
     void TearDown() override {
         glat = saved_.glat;
         tlat = saved_.tlat;
         trho = saved_.trho;
-        gate_quiet = false;
-        altaz_observer = nullptr;
     }
     Site saved_{};
 };
 
-// Runs altaz on a place at hour angle H (radians) and returns what the gate was given.
-AltazCall altaz_at_hour_angle(double H, double dec, double dist) {
+// The altitude and azimuth of a place at hour angle H (radians), as the gate is given them.
+ReducedPlace at_hour_angle(double H, double dec, double dist) {
     const double J = 2451545.3;
     const double last = sidrlt(J, tlong) * DTR / 240.0;
     const double place[3] = {last - H, dec, dist};
-    const double copy[3] = {place[0], place[1], place[2]};
-    altaz_calls.clear();
-    altaz_observer = record_altaz_call;
-    altaz(place, J);
-    altaz_observer = nullptr;
-    EXPECT_EQ(altaz_calls.size(), 1u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(place[i], copy[i]) << "altaz changed its input";
-    return last_altaz_call();
+    return at_site(place, J);
 }
 
 TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
@@ -67,7 +57,7 @@ TEST_F(Horizon, MeridianAltitudesAtTheBuiltInLatitude) {
     };
     const std::vector<Case> cases = {{0.0, 47.83, 180.0}, {60.0, 72.17, 0.0}, {-40.0, 7.83, 180.0}};
     for (const Case& c : cases) {
-        AltazCall s = altaz_at_hour_angle(0.0, c.dec_deg * DTR, 1.0e38);
+        const ReducedPlace s = at_hour_angle(0.0, c.dec_deg * DTR, 1.0e38);
         // The gate sees the refracted altitude.
         EXPECT_NEAR(s.alt, c.alt_deg + refrac(c.alt_deg), 1e-9) << c.dec_deg;
         EXPECT_NEAR(std::fmod(s.az + 1e-9, 360.0), c.az_deg, 1e-6) << c.dec_deg;
@@ -81,7 +71,7 @@ TEST_F(Horizon, AltitudeAndAzimuthAgreeWithErfa) {
         for (double dec = -1.4; dec <= 1.4; dec += 0.35) {
             double az, el;
             eraHd2ae(H, dec, glat * DTR, &az, &el);
-            AltazCall s = altaz_at_hour_angle(H, dec, 1.0e38);
+            const ReducedPlace s = at_hour_angle(H, dec, 1.0e38);
             const double h = el * RTD;
             EXPECT_NEAR(s.alt, h + refrac(h), 1e-9);
             double daz = std::remainder(s.az - az * RTD, 360.0);
@@ -142,7 +132,7 @@ TEST_F(Horizon, DiurnalParallax) {
     glat = tlat = 0.0;
     trho = 1.0;
     const double D_au = 60.27 * 0.001 * aearth / au;
-    AltazCall s = altaz_at_hour_angle(PI / 2, 0.0, D_au);
+    const ReducedPlace s = at_hour_angle(PI / 2, 0.0, D_au);
     const double h = -std::atan(1.0 / 60.27) * RTD;  // about -57'
     EXPECT_NEAR(s.alt, h + refrac(h), 2e-4);
 }
@@ -312,6 +302,28 @@ TEST_F(Horizon, RefinementStopsOnFailedSearches) {
     EXPECT_NE(out.find("local meridian transit "), std::string::npos);
     EXPECT_EQ(out.find("rises"), std::string::npos);
     EXPECT_EQ(sky.calls, 2);
+}
+
+// altaz keeps the estimate of its topocentric step where the search starts, and hands the
+// gate the step's altitude.
+TEST_F(Horizon, AltazKeepsItsTopocentricStep) {
+    JD = TDT = UT = 2451545.3;
+    dradt = 0.05;
+    ddecdt = -0.01;
+    for (double dec : {-0.4, 0.2, 1.3}) {
+        const double place[3] = {1.1, dec, 0.0026};
+        objnum = 3;
+        obpolar[2] = 0.0026;
+        const TopocentricStep step = topocentric_step(place, UT, body_horizon_sine(3), dradt, ddecdt);
+        r_trnsit = r_rise = r_set = -99.0;
+        capture_stdout([&] { altaz(place, UT); });
+        EXPECT_EQ(r_trnsit, step.estimate.transit) << dec;
+        EXPECT_EQ(r_rise, step.estimate.rise) << dec;
+        EXPECT_EQ(r_set, step.estimate.set) << dec;
+        EXPECT_EQ(f_trnsit, step.estimate.crosses ? 1 : 0) << dec;
+        EXPECT_EQ(at_site(place, UT).alt, step.position.alt_deg) << dec;
+    }
+    dradt = ddecdt = 0.0;
 }
 
 }  // namespace

@@ -93,6 +93,11 @@ TEST(KeplerElements, ConicsMatchAnIntegratedOrbit) {
         {"ellipse", 0.3, 1.7, 900.0},      {"near circle", 1e-9, 1.0, 100.0}, {"eccentric", 0.95, 3.0, -40.0},
         {"parabola", 1.0, 0.9, 60.0},      {"parabola", 1.0, 0.9, -200.0},  {"hyperbola", 1.5, 1.2, 300.0},
         {"hyperbola", 1.5, 1.2, -150.0},   {"hyperbola", 1.0001, 0.4, 75.0},
+        // Within a few millionths of a parabola, as comet files give them: Kepler's
+        // equation and its hyperbolic form lose their digits there.
+        {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, 7.3},   {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, -150.0},
+        {"near-parabolic ellipse", 0.99999, 0.5 / 1e-5, 30.0},   {"near-parabolic hyperbola", 1.000001, 0.5, 7.3},
+        {"near-parabolic hyperbola", 1.000001, 0.5, 300.0},      {"near-parabolic hyperbola", 1.00001, 0.5, -30.0},
     };
     const double incl = 23.7, node = 211.3, peri = 75.25;
     const double epoch = 2456000.5;

@@ -318,8 +318,11 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             ASSERT_TRUE(s) << f[0];
             const double dt = o.site.delta_t / 86400.0;
             const double u0 = observed ? slot_of[f[0]] : ut0;
-            const ErfaPlace a = erfa_star(s->ra, s->dec, u0 + dt, u0, o.site);
-            const ErfaPlace b = erfa_star(s->ra, s->dec, u0 + kInterval + dt, u0 + kInterval, o.site);
+            const auto seen = [&](double u) {
+                return s->planet ? erfa_planet(s->planet, u + dt, u, o.site) : erfa_star(s->ra, s->dec, u + dt, u, o.site);
+            };
+            const ErfaPlace a = seen(u0);
+            const ErfaPlace b = seen(u0 + kInterval);
             const double tol = observed ? 0.02 : 0.02 + 0.25 * 0.6 / 60.0;
             // ERFA's refraction holds above 0.1 radian only.
             if (a.alt > 7) {

@@ -21,11 +21,9 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "horizon/horizon.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
-#include "support/altaz_calls.h"
+#include "support/reduced_places.h"
 #include "support/test_support.h"
 
 namespace {
@@ -74,26 +72,20 @@ void step_setup(double jd) {
     kepler(TDT, &earth, rearth, eapolar);
 }
 
-template <class F>
-void observed(Dump& d, const char* tag, int i, F fn) {
-    altaz_calls.clear();
-    fn();
-    // The first place of a step: the rise and set trials call altaz again.
-    const AltazCall seen = altaz_calls.empty() ? AltazCall{} : altaz_calls.front();
+// The place of the current object at the step, with its altitude and azimuth.
+void observed(Dump& d, const char* tag, int i) {
+    quiet_step();
+    const ReducedPlace seen = last_quiet_step();
     d.line("%s %d place %a %a %a altaz %a %a motion %a %a", tag, i, seen.place[0], seen.place[1], seen.place[2],
            seen.alt, seen.az, dradt, ddecdt);
 }
 
-int run_sun() { return dosun(); }
-int run_moon() { return domoon(); }
-int run_planet() { return doplanet(); }
-
-// Rise, transit and set as the tabulation loop makes them for object n, from the
-// estimate the step's own reduction leaves.
-void rise_set(Dump& d, const char* tag, int i, int (*fn)()) {
+// Rise, transit and set as the tabulation loop makes them for the current object, from
+// the estimate the step's own place leaves.
+void rise_set(Dump& d, const char* tag, int i) {
     step_setup(JD);
-    fn();
-    std::string printed = capture_stdout([fn] { iter_trnsit(fn); });
+    quiet_step();
+    std::string printed = capture_stdout([] { iter_trnsit(quiet_step); });
     for (char& c : printed)
         if (c == '\n') c = '|';
     d.line("%s %d events %a %a %a %s", tag, i, t_trnsit, t_rise, t_set, printed.c_str());
@@ -102,8 +94,6 @@ void rise_set(Dump& d, const char* tag, int i, int (*fn)()) {
 std::vector<std::string> make_dump() {
     Dump d;
     Clightaud = Clight * 86400.0 / au;
-    altaz_observer = record_altaz_call;
-    gate_quiet = true;
     std::uint64_t state = 20261216;
     constexpr int kDates = 80;
     for (int i = 0; i < kDates; ++i) {
@@ -130,46 +120,46 @@ std::vector<std::string> make_dump() {
         objnum = 0;
         elobject = nullptr;
         step_setup(jd);
-        observed(d, "sun", i, dosun);
+        observed(d, "sun", i);
         objnum = 3;
         step_setup(jd);
-        observed(d, "moon", i, domoon);
+        observed(d, "moon", i);
         for (std::size_t k = 0; k < std::size(planets); ++k) {
             objnum = planet_numbers[k];
             elobject = planets[k];
             step_setup(jd);
-            observed(d, planets[k]->name.c_str(), i, doplanet);
+            observed(d, planets[k]->name.c_str(), i);
         }
         objnum = 88;
         step_setup(jd);
         for (const catstar& s0 : stars) {
             catstar s = s0;
-            observed(d, s.objname.c_str(), i, [&s] { rstar(&s); });
+            elobject = &s;
+            observed(d, s.objname.c_str(), i);
             // Mosaic tiles around it, at the same instant.
             for (int t = -1; t <= 1; t += 2) {
                 s.ra_rad = s0.ra_rad + t * 0.0116;
                 s.dec_rad = s0.dec_rad + t * 0.0087;
-                observed(d, "tile", i, [&s] { rstar(&s); });
+                observed(d, "tile", i);
             }
         }
+        elobject = nullptr;
 
         // Rise, transit and set at every eighth date.
         if (i % 8 == 0) {
             objnum = 0;
             elobject = nullptr;
             JD = jd;
-            rise_set(d, "sun", i, run_sun);
+            rise_set(d, "sun", i);
             objnum = 3;
             JD = jd;
-            rise_set(d, "moon", i, run_moon);
+            rise_set(d, "moon", i);
             objnum = 4;
             elobject = &mars;
             JD = jd;
-            rise_set(d, "mars", i, run_planet);
+            rise_set(d, "mars", i);
         }
     }
-    gate_quiet = false;
-    altaz_observer = nullptr;
     return d.lines;
 }
 

@@ -18,8 +18,6 @@
 #include "console/arguments.h"
 #include "console/console.h"
 #include "horizon/horizon.h"
-#include "observe/altaz_hook.h"
-#include "observe/gate_quiet.h"
 #include "observe/chart_file.h"
 #include "observe/observe.h"
 #include "observe/observe_session.h"
@@ -44,8 +42,7 @@ namespace {
     X(jvearth) X(dradt) X(ddecdt) X(r_trnsit) X(r_rise) X(r_set) X(f_trnsit) X(t_trnsit) X(t_rise) X(t_set)   \
     X(eminra) X(emaxra) X(emindec) X(emaxdec) X(eminmag) X(emaxalt) X(eclass) X(erangecnt) X(eminalt)         \
     X(eazstart) X(eazend) X(cameraini) X(caminicnt) X(exposure) X(expinicnt) X(mosaic_ra) X(mosaic_dec)       \
-    X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip) X(rejectalt) X(gate_quiet)      \
-    X(altaz_observer)
+    X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip) X(rejectalt)
 #define KESTU_VECTORS(X) X(rearth) X(eapolar) X(robject) X(obpolar) X(vearth)
 #define KESTU_RECORDS(X) X(mercury) X(venus) X(earth) X(mars) X(jupiter) X(saturn) X(uranus) X(neptune) X(pluto) X(test) X(forbit)
 
@@ -103,8 +100,6 @@ std::vector<std::pair<std::string, std::string>> snapshot() {
     return s;
 }
 
-void observer(const double*, double, double) {}
-
 // Runs a session's worth of the program's routines in dir; returns what they printed.
 std::string dirty_session(const std::string& dir) {
     write_file(dir + "/kestu.ini", "5.7133\n43.93\n650\n10\n935\n2\n69.2\n");
@@ -147,8 +142,6 @@ std::string dirty_session(const std::string& dir) {
         objnum = 5;
         doplanet();
         iter_trnsit(doplanet);
-        gate_quiet = true;
-        altaz_observer = observer;
     });
 }
 

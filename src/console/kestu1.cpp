@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/chart_file.h"
+#include "observe/list_target.h"
 #include "observe/observe.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
@@ -58,6 +59,7 @@ Choice star_start(bool mosaic) {
     CatalogueFiles& files = observe_session.catalogues;
     files.hold_headers = !mosaic && session.night.order != NightState::Order::list;
     files.star_catalogue_ended = false;
+    set_list_slot_start(JD);
     int r = getstar(&fstar);
     if (files.hold_headers && files.star_catalogue_ended) {
         eskip = 1;  // an empty catalogue: a night of WAIT
@@ -172,6 +174,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
     bool computed = false;  // a target of this pass has gone through the gate
     bool advance = false;   // the last target was accepted: the clock moves on first
     for (int i = 0; i < count; ++i) {
+        if (i > 0) set_list_slot_start(advance ? JD + djd : JD);
         if (i > 0 && read_next() != 0) break;  // the catalogue can no longer be read
         if (eskip) continue;                   // a try used up, but no time
         if (advance) {
@@ -185,7 +188,7 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         compute();
         pass_record_target(fstar);
         if (plan_file_active())
-            plan_file_row(fstar, JD, std::fabs(djd), rejectalt == 0 ? "observed" : "rejected",
+            plan_file_row(observe_session.list.target, JD, std::fabs(djd), rejectalt == 0 ? "observed" : "rejected",
                           rejectalt == 0 ? "" : gate_verdict_text(gate_verdict));
         advance = rejectalt == 0;
         check_output();

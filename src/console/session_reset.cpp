@@ -8,9 +8,7 @@
 #include "common/whole_file.h"
 #include "console/arguments.h"
 #include "console/console.h"
-#include "observe/altaz_hook.h"
 #include "observe/chart_file.h"
-#include "observe/gate_quiet.h"
 #include "observe/gate_verdict.h"
 #include "observe/observe.h"
 #include "observe/observe_session.h"
@@ -35,9 +33,7 @@ void reset_module_state() {
     orbits::series::pair_args_cache = orbits::series::PairArgsCache{};
     orbits::series::decoded_cache = orbits::series::DecodedCache{};
     precession_turns = PrecessionTurns{};
-    gate_quiet = false;
     gate_verdict = GateVerdict{};
-    altaz_observer = nullptr;
     plan_file_reset();
     chart_files_reset();  // gives up the first chart file, which no pass has written
     observe_session = ObserveSession{};

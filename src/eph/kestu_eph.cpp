@@ -1,9 +1,11 @@
 // kestu-eph: answers machine-readable ephemeris queries, one per line, from the same
-// library as kestu. The whole argument list is one query; without arguments the queries
-// come from standard input. Each answer is one line of numbers printed with "%.17g";
-// an unreadable query is answered "error: <reason>" and makes the exit status 1. Output
-// that cannot be written, or standard input that cannot be read, is said on standard error
-// and ends the run with a failure status.
+// library as kestu. The options come first: --site FILE (the site file; kestu.ini in the
+// current folder when there is one, the built-in site otherwise) and --degrees. The
+// arguments after them are one query; without any the queries come from standard input.
+// Each answer is one line of numbers printed with "%.17g", an event that does not happen
+// as "none"; an unreadable query is answered "error: <reason>" and makes the exit status 1.
+// Output that cannot be written, or standard input or a site file that cannot be read, is
+// said on standard error and ends the run with a failure status.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,14 +19,17 @@
 #include "common/output.h"
 #include "common/state.h"
 #include "common/std_streams.h"
+#include "eph/eph_site.h"
 #include "eph/query.h"
+#include "observe/site_file.h"
 #include "observe/textline.h"
 
 namespace {
 
 struct Entry {
-    std::string usage;
+    std::string usage, answer;
     QueryFn fn;
+    AnswerForm form;
 };
 
 std::map<std::string, Entry>& registry() {
@@ -46,8 +51,13 @@ bool answer(const std::string& line) {
     }
     try {
         std::vector<double> result = it->second.fn(args);
-        for (std::size_t i = 0; i < result.size(); ++i)
-            std::printf(i ? " %.17g" : "%.17g", result[i]);
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            if (i) std::printf(" ");
+            if (it->second.form == AnswerForm::events && std::isnan(result[i]))
+                std::printf("none");
+            else
+                std::printf("%.17g", result[i]);
+        }
         std::printf("\n");
         return true;
     } catch (const QueryError& e) {
@@ -64,8 +74,9 @@ bool skipped(const std::string& line) {
 }  // namespace
 
 // A name registered twice would answer with whichever file's registrar ran last: refuse it.
-QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn) {
-    if (!registry().emplace(name, Entry{usage, std::move(fn)}).second) {
+QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn, const char* answer,
+                               AnswerForm form) {
+    if (!registry().emplace(name, Entry{usage, answer, std::move(fn), form}).second) {
         std::fprintf(stderr, "kestu-eph: query '%s' registered twice\n", name);
         std::abort();
     }
@@ -89,10 +100,19 @@ double number_arg(const QueryArgs& args, std::size_t i) {
 namespace {
 
 void print_help() {
-    std::printf("Usage: kestu-eph QUERY [ARGUMENT...]    answers one query\n"
-                "       kestu-eph < QUERIES             answers one query per line\n"
+    std::printf("Usage: kestu-eph [OPTION...] QUERY [ARGUMENT...]    answers one query\n"
+                "       kestu-eph [OPTION...] < QUERIES             answers one query per line\n"
+                "Options:\n"
+                "  --site FILE   the site file, as kestu's kestu.ini (default: kestu.ini in the current\n"
+                "                folder, or the built-in site without one); its time-scale code says\n"
+                "                whether the dates JD of apparent, star, altaz, riseset, twilight and\n"
+                "                moon are TDT or UT, and its Delta T is used\n"
+                "  --degrees     angles in degrees and right ascensions in hours instead of radians\n"
+                "  --help, -h    this list\n"
+                "Each answer is one line of numbers; an event that does not happen is none.\n"
                 "Queries:\n");
-    for (const auto& [name, entry] : registry()) std::printf("  %s\n", entry.usage.c_str());
+    for (const auto& [name, entry] : registry())
+        std::printf("  %s\n      %s\n", entry.usage.c_str(), entry.answer.c_str());
 }
 
 }  // namespace
@@ -103,14 +123,42 @@ int answer_queries(int argc, char** argv) {
     // Before anything is read or written: a closed standard stream is kept closed in
     // effect, but holds its number.
     if (!open_standard_streams()) return exit_output;
-    // The built-in site and weather; no configuration file is read.
-    bool ok = true;
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    eph_options = EphOptions{};
+    int first = 1;
+    const char* site = nullptr;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        const std::string option = argv[first];
+        if (option == "--help") {
+            print_help();
+            finish(0);
+        } else if (option == "--degrees") {
+            eph_options.degrees = true;
+        } else if (option == "--site" && first + 1 < argc) {
+            site = argv[++first];
+        } else if (option == "--site") {
+            warn("--site needs the name of a site file");
+            finish(exit_input);
+        } else {
+            warn("unknown option '%s' (kestu-eph --help lists the options)", argv[first]);
+            finish(exit_input);
+        }
+    }
+    if (first == argc - 1 && std::strcmp(argv[first], "-h") == 0) {
         print_help();
-    } else if (argc > 1) {
+        finish(0);
+    }
+    // The site: the file named, or kestu.ini here when there is one, or the built-in site.
+    SiteFileEcho quiet;
+    if (site && !read_site_file(site, quiet)) {
+        warn("cannot read the site file %s: %s", site, std::strerror(errno));
+        finish(exit_input);
+    }
+    if (!site) read_site_file("kestu.ini", quiet);
+    bool ok = true;
+    if (first < argc) {
         std::string query;
-        for (int i = 1; i < argc; ++i) {
-            if (i > 1) query += ' ';
+        for (int i = first; i < argc; ++i) {
+            if (i > first) query += ' ';
             query += argv[i];
         }
         if (!skipped(query)) ok = answer(query);

@@ -32,7 +32,7 @@ QueryRegistrar r_refraction("refraction", refraction_usage, [](const QueryArgs& 
     attemp = saved_temp;
     atpress = saved_press;
     return std::vector<double>{r};
-});
+}, "R_DEG: refraction in degrees at an airless altitude in degrees, with the site's weather or the one given");
 
 // Geodetic latitude and height to geocentric latitude and distance (Earth radii), on the
 // reference ellipsoid of the Earth's equatorial radius and flattening.
@@ -57,6 +57,8 @@ std::vector<double> q_site(const QueryArgs& a) {
     return {tlat, trho};
 }
 
-QueryRegistrar r_site("site", "site LONGITUDE_DEG LATITUDE_DEG HEIGHT_M TEMP_C PRESSURE_MB", q_site);
+QueryRegistrar r_site("site", "site LONGITUDE_DEG LATITUDE_DEG HEIGHT_M TEMP_C PRESSURE_MB", q_site,
+                      "LAT_DEG RHO: sets the site for the queries after it; its geocentric latitude in degrees and "
+                      "its distance from the Earth's centre in equatorial radii");
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/constants.h"
 #include "common/state.h"
+#include "eph/eph_site.h"
 #include "eph/query.h"
 #include "orbits/orbits.h"
 #include "orbits/series_internal.h"
@@ -62,8 +63,8 @@ std::vector<double> elements(const QueryArgs& a) {
     return {rect[0], rect[1], rect[2]};
 }
 
-std::vector<double> moon(const QueryArgs& a) {
-    expect_args(a, 1, "moon JD");
+std::vector<double> moonrect(const QueryArgs& a) {
+    expect_args(a, 1, "moonrect JD");
     const double J = number_arg(a, 0);
     double rect[3], pol[3];
     gmoon(J, rect, pol);
@@ -76,12 +77,18 @@ std::vector<double> moonpolar(const QueryArgs& a) {
     const double J = number_arg(a, 0);
     double rect[3], pol[3];
     gmoon(J, rect, pol);
-    return {pol[0], pol[1], pol[2]};
+    return {angle_to_query(pol[0]), angle_to_query(pol[1]), pol[2]};
 }
 
-QueryRegistrar r_helio("helio", kHelioUsage, helio);
-QueryRegistrar r_elements("elements", kElementsUsage, elements);
-QueryRegistrar r_moon("moon", "moon JD", moon);
-QueryRegistrar r_moonpolar("moonpolar", "moonpolar JD", moonpolar);
+QueryRegistrar r_helio("helio", kHelioUsage, helio,
+                       "X Y Z: heliocentric place, au, equatorial J2000 (the orbit's own frame for test)");
+QueryRegistrar r_elements("elements", kElementsUsage, elements,
+                          "X Y Z: heliocentric place at JD, au, equatorial J2000, of the elements (angles in "
+                          "degrees, AXIS au, DMOTION degrees a day)");
+QueryRegistrar r_moonrect("moonrect", "moonrect JD", moonrect,
+                          "X Y Z: geocentric place of the Moon from the lunar theory, au, equatorial J2000");
+QueryRegistrar r_moonpolar("moonpolar", "moonpolar JD", moonpolar,
+                           "LON LAT DIST: geocentric ecliptic longitude and latitude of the Moon from the lunar "
+                           "theory, radians (degrees with --degrees), and its distance, au");
 
 }  // namespace

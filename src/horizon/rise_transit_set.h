@@ -24,6 +24,10 @@ struct RiseTransitSet {
     double last_trial_tdt = 0.0;                   // the dynamical time of the last trial
 };
 
+// Keeps an estimate as the step's own (r_trnsit, r_rise, r_set, f_trnsit), where the
+// search of a tabulation starts.
+void keep_rise_set_estimate(const RiseSetEstimate& e);
+
 // Refines the first estimate (r_trnsit, r_rise, r_set of the step just computed) by
 // re-running the body's reduction fn at trial times; the step's instant is put back.
 RiseTransitSet search_rise_transit_set(int (*fn)());

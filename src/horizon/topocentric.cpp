@@ -31,3 +31,13 @@ HorizonPosition horizon_position_aberrated(double ra, double dec, double dist, d
     p.alt_deg = p.airless_alt_deg + refrac(p.airless_alt_deg);
     return p;
 }
+
+TopocentricStep topocentric_step(const double place[3], double J_ut, double sin_h0, double ra_rate, double dec_rate) {
+    const double last = local_sidereal_rad(J_ut);
+    double ra = place[0], dec = place[1];
+    diurab(last, &ra, &dec);
+    TopocentricStep s;
+    s.estimate = rise_set_estimate(J_ut, last - ra, dec, sin_h0, ra_rate, dec_rate);
+    s.position = horizon_position_aberrated(ra, dec, place[2], last);
+    return s;
+}

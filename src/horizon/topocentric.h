@@ -3,6 +3,8 @@
 // nothing and changes no shared variable.
 #pragma once
 
+#include "horizon/rise_transit_set.h"
+
 struct HorizonPosition {
     double ra_rad = 0.0;           // topocentric right ascension of date, radians (not folded)
     double dec_rad = 0.0;          // topocentric declination, radians
@@ -21,3 +23,15 @@ HorizonPosition horizon_position_aberrated(double ra_rad, double dec_rad, double
 
 // Local apparent sidereal time, radians, at universal time J_ut (Julian date).
 double local_sidereal_rad(double J_ut);
+
+// What altaz makes of a place at one instant: the topocentric position and the first rise,
+// transit and set estimate, from the place with its diurnal aberration.
+struct TopocentricStep {
+    HorizonPosition position;
+    RiseSetEstimate estimate;
+};
+
+// place: as for horizon_position; J_ut: universal time (Julian date); sin_h0: the sine of
+// the body's altitude at rise and set (body_horizon_sine); ra_rate, dec_rate: its apparent
+// motion, radians per day.
+TopocentricStep topocentric_step(const double place[3], double J_ut, double sin_h0, double ra_rate, double dec_rate);

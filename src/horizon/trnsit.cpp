@@ -71,14 +71,17 @@ RiseSetEstimate rise_set_estimate(double J, double H, double dec, double sh0, do
     return e;
 }
 
-// J: universal time; H: local hour angle; dec: declination (radians). The current
-// object's horizon and apparent motion.
-int trnsit(double J, double H, double dec) {
-    const RiseSetEstimate e = rise_set_estimate(J, H, dec, body_horizon_sine(objnum), dradt, ddecdt);
+void keep_rise_set_estimate(const RiseSetEstimate& e) {
     f_trnsit = e.crosses ? 1 : 0;
     r_trnsit = e.transit;
     r_rise = e.rise;
     r_set = e.set;
+}
+
+// J: universal time; H: local hour angle; dec: declination (radians). The current
+// object's horizon and apparent motion.
+int trnsit(double J, double H, double dec) {
+    keep_rise_set_estimate(rise_set_estimate(J, H, dec, body_horizon_sine(objnum), dradt, ddecdt));
     return 0;
 }
 

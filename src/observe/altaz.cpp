@@ -7,25 +7,18 @@
 #include "common/state.h"
 #include "horizon/horizon.h"
 #include "horizon/topocentric.h"
-#include "observe/altaz_hook.h"
 #include "observe/gate.h"
 #include "observe/observe.h"
-
-altaz_observer_fn altaz_observer = nullptr;
 
 // place: apparent right ascension and declination of date (radians) and geocentric
 // distance (au, 1e38 for a star); J: universal time. The caller's array is not changed.
 int altaz(const double place[3], double J) {
-    const double last = local_sidereal_rad(J);
-    double ra = place[0], dec = place[1];
-    diurab(last, &ra, &dec);
-    trnsit(J, last - ra, dec);
-
-    const HorizonPosition p = horizon_position_aberrated(ra, dec, place[2], last);
-    if (altaz_observer) altaz_observer(place, p.alt_deg, p.az_deg);
+    const TopocentricStep step = topocentric_step(place, J, body_horizon_sine(objnum), dradt, ddecdt);
+    keep_rise_set_estimate(step.estimate);
+    const HorizonPosition& p = step.position;
     // The gate prints and points at the topocentric place, without refraction.
     const double TPI = 2.0 * PI;
-    ra = p.ra_rad;
+    double ra = p.ra_rad;
     if (ra < 0.0) ra += TPI;
     if (ra >= TPI) ra -= TPI;
     const double topocentric[3] = {ra, p.dec_rad, place[2]};

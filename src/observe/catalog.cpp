@@ -25,13 +25,16 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "common/object_numbers.h"
 #include "common/output.h"
 #include "common/output_guard.h"
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/chart_file.h"
+#include "observe/list_target.h"
 #include "observe/observe.h"
 #include "observe/observe_session.h"
+#include "observe/orbit_record.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
 #include "observe/sexagesimal.h"
@@ -110,13 +113,18 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
     }
     const int wanted = counter + 1;
 
+    // The orbit catalogue's records are two lines of the program's own, or one MPC line;
+    // it passes over blank lines and MPCORB.DAT's header.
+    const bool orbits = lines_per_record == 2;
     for (int rec = c.record; rec < wanted; ++rec) {
         for (int k = 0; k < lines_per_record; ++k) {
             std::string& line = (k == 0) ? line1 : line2;
-            const observe_io::LineRead got = observe_io::read_bounded_line(c.f.get(), line);
-            bool ended = got == observe_io::LineRead::end;
-            if (ended && std::ferror(c.f.get())) catalogue_read_error(name, errno);
-            if (!ended) {
+            bool ended = false;
+            for (;;) {
+                const observe_io::LineRead got = observe_io::read_bounded_line(c.f.get(), line);
+                ended = got == observe_io::LineRead::end;
+                if (ended && std::ferror(c.f.get())) catalogue_read_error(name, errno);
+                if (ended) break;
                 ++c.line;
                 if (got == observe_io::LineRead::endless) {
                     warn("%s line %d runs on for more than %zu bytes without a line end: this is not a text file",
@@ -129,9 +137,16 @@ bool fincat(const std::string& name, int lines_per_record, std::string& line1, s
                     line.assign(1, '\0');  // an unreadable record
                 }
                 if (c.line == 1) observe_io::strip_bom(line);
+                if (!orbits || !orbit_line_passed_over(c.header, line)) break;
             }
             ended = ended || line[0] == '-';
-            if (!ended) continue;
+            if (!ended) {
+                if (orbits && k == 0 && one_line_orbit_record(line)) {
+                    line2.clear();
+                    break;
+                }
+                continue;
+            }
             if (lines_per_record == 1 && files().hold_headers) {
                 forget(c);
                 files().star_catalogue_ended = true;
@@ -376,6 +391,66 @@ std::string failed_filter(const StarLine& s, bool south) {
     return words;
 }
 
+// A body line of the star catalogue (`planet NAME`, `orbit NAME`): the body as the
+// list's target, judged by the catalogue filters at its place at the start of its slot
+// (J2000, light time taken off), with the record's magnitude where it gives one; its
+// class is the line's first word. The script gets the header block of a star.
+int body_record(const std::string& line, const std::string& word, const std::string& name, catstar* record) {
+    ListTarget t;
+    std::string why;
+    bool ok = false;
+    if (objnum == object_mosaic)
+        why = "a mosaic is built around a star, not around a planet or an orbit";
+    else
+        ok = word == "planet" ? planet_target(name, t, why) : orbit_target(orbnam, name, t, why);
+    observe_session.list.target = ListTarget{};
+    if (!ok) {
+        eskip = 1;
+        pass_record_unreadable();
+        ScriptScope in_script;
+        emit(";  SKIPPED catalogue record %d: %s\n", linenum, why.c_str());
+        return 0;
+    }
+    double ra_rad = 0.0, dec_rad = 0.0;
+    target_mean_place(t, list_slot_start(), ra_rad, dec_rad);
+    const double ra_h = ra_rad * 12.0 / PI;
+    const double dec_deg = dec_rad * 180.0 / PI;
+    StarLine s;
+    s.name = t.name;
+    s.cls = word;
+    s.rah = std::floor(ra_h);
+    s.ram = std::floor((ra_h - s.rah) * 60.0);
+    s.ras = (ra_h - s.rah) * 3600.0 - s.ram * 60.0;
+    const double dec_abs = std::fabs(dec_deg);
+    s.decd = std::trunc(dec_deg);
+    s.decm = std::floor((dec_abs - std::fabs(s.decd)) * 60.0);
+    s.decs = (dec_abs - std::fabs(s.decd)) * 3600.0 - s.decm * 60.0;
+    s.mag = t.has_mag ? t.orbit.mag : -HUGE_VAL;  // no magnitude: the magnitude filter passes it
+
+    record->objname = t.name;
+    record->vmag = t.has_mag ? t.orbit.mag : 0.0;
+    const std::string failed = failed_filter(s, dec_deg < 0.0);
+    if (!failed.empty()) {
+        eskip = 1;
+        pass_record_filtered(record->objname, ra_rad, dec_rad, failed);
+        ScriptScope in_script;
+        emit(";  FILTERED %s: %s\n", record->objname.c_str(), failed.c_str());
+        return 0;
+    }
+    // The place reduced for the chart: where the body stands at its slot's start.
+    *record = catstar{t.name, J2000, ra_rad, dec_rad, 0.0, 0.0, 0.0, 0.0, record->vmag};
+    eskip = 0;
+    observe_session.list.target = t;
+    if (files().hold_headers) {
+        files().held_header = ";\n;" + line + "\n;\nsetfilename:" + file_safe_name(t.name) + "\n";
+        return 0;
+    }
+    ScriptScope in_script;
+    emit(";\n;%s\n;\n", line.c_str());
+    emit("setfilename:%s\n", file_safe_name(t.name).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int getstar(catstar* record) {
@@ -387,6 +462,10 @@ int getstar(catstar* record) {
     std::string line, unused;
     if (!fincat(starnam, 1, line, unused)) return -1;
     pass_record_read();
+
+    std::string body_word, body_name;
+    if (body_line(line, body_word, body_name)) return body_record(line, body_word, body_name, record);
+    observe_session.list.target = ListTarget{};
 
     StarLine s;
     std::string unreadable;
@@ -434,6 +513,7 @@ int getstar(catstar* record) {
     record->epoch_jd = J2000;
     record->ra_rad = ra_rad;
     record->dec_rad = south ? -dec_abs : dec_abs;
+    observe_session.list.target.star = *record;  // the record as a list target, for a planner
     return 0;
 }
 
@@ -452,26 +532,16 @@ int getorbit(orbelem* record) {
     }
     if (!found) return -1;
     std::printf("%s\n", line1.c_str());
-    std::printf("%s\n", line2.c_str());
+    if (!line2.empty()) std::printf("%s\n", line2.c_str());
 
-    // Line 1: epoch, inclination, node, perihelion, axis, daily motion.
-    // Line 2: eccentricity, mean anomaly, equinox, magnitude, semidiameter, name.
-    std::vector<std::string> w1 = observe_io::words(line1);
-    std::vector<std::string> w2 = observe_io::words(line2);
-    orbelem e = *record;
-    double* const first[] = {&e.epoch, &e.incl, &e.node, &e.peri, &e.axis, &e.dmotion};
-    double* const second[] = {&e.ecc, &e.anomaly, &e.equinox, &e.mag, &e.semidiam};
-    bool ok = w1.size() >= 6 && w2.size() >= 6;
-    for (int k = 0; ok && k < 6; ++k) ok = observe_io::to_double(w1[k], *first[k]);
-    for (int k = 0; ok && k < 5; ++k) ok = observe_io::to_double(w2[k], *second[k]);
-    if (line1.find('\0') != std::string::npos || line2.find('\0') != std::string::npos) ok = false;
-    if (!ok) return -1;  // refused: the main loop reports it and starts a new enquiry
-
-    e.name = w2[5];
-    e.series = nullptr;
-    e.hlon = 0.0;
-    e.hrad = 0.0;
-    e.spare = 0.0;
+    orbelem e;
+    std::string why;
+    if (!orbit_from_record(line1, line2, e, why)) {
+        // refused: the main loop reports it and starts a new enquiry
+        if (line2.empty()) warn("orbit catalogue %s record %d: %s", orbnam.c_str(), session.catalogues.orblinenum,
+                                why.c_str());
+        return -1;
+    }
     *record = e;
 
     if (record->name == "Earth") {

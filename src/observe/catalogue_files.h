@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "orbits/mpc_elements.h"
+
 // What identifies a file and its content, so that a catalogue read before is known again.
 struct FileId {
     dev_t dev = 0;
@@ -33,6 +35,7 @@ struct OpenCatalogue {
     bool regular = true;  // a regular file, which can be read again from its start
     int record = 0;       // number of the last record read; f stands just after it
     int line = 0;         // number of the last line read
+    MpcorbHeader header;  // an orbit catalogue's lines so far: MPCORB.DAT's header is no record
     bool operator==(const OpenCatalogue&) const = default;
 };
 

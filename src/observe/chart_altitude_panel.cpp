@@ -10,7 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "observe/list_target.h"
 #include "time/time.h"
+
+namespace {
+
+// Where a charted target stands at jd: a star's catalogue place reduced, or a body of the
+// list along its own path.
+SkyPosition place_of(const RecordedDetail& t, double jd) {
+    return t.body.kind == ListTarget::Kind::star ? star_position(t.star, jd) : target_position(t.body, jd);
+}
+
+}  // namespace
 
 namespace chart {
 
@@ -190,7 +201,7 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
     // Left out first, so that the observed curves are drawn over them: the targets the
     // gate rejected and the records the catalogue limits dropped, in the order read.
     auto left_out = [&](const RecordedDetail& t, bool filtered, double ut_jd) {
-        const Curve c = sample_curve(d.times, [&](double jd) { return star_position(t.star, jd); });
+        const Curve c = sample_curve(d.times, [&](double jd) { return place_of(t, jd); });
         const Extreme top = highest(c);
         const std::string cls = filtered ? "target filtered" : "target rejected";
         w.begin("g", with(with({{"class", cls}, {"data-name", t.star.objname}, {"data-reason", t.reason}},
@@ -224,13 +235,13 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
         const RecordedDetail& t = d.record.details[i];
         ++order;
         const Slot slot = d.slots[slot_index++];
-        const Curve c = sample_curve(d.times, [&](double jd) { return star_position(t.star, jd); });
+        const Curve c = sample_curve(d.times, [&](double jd) { return place_of(t, jd); });
         const Extreme top = highest(c);
         // The slot: its ends computed exactly, the samples between them.
-        std::vector<SkyPosition> bold{star_position(t.star, slot.start)};
+        std::vector<SkyPosition> bold{place_of(t, slot.start)};
         for (std::size_t k = 0; k < c.jd.size(); ++k)
             if (c.jd[k] > slot.start && c.jd[k] < slot.end) bold.push_back(c.pos[k]);
-        bold.push_back(star_position(t.star, slot.end));
+        bold.push_back(place_of(t, slot.end));
         w.begin("g", with(with({{"class", "target observed"},
                                 {"data-name", t.star.objname},
                                 {"data-order", std::to_string(order)},

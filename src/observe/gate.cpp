@@ -12,14 +12,12 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate.h"
-#include "observe/gate_quiet.h"
 #include "observe/gate_rules.h"
 #include "observe/gate_verdict.h"
 #include "observe/observe.h"
 #include "observe/slot_check.h"
 #include "time/civil_date.h"
 
-bool gate_quiet = false;
 GateVerdict gate_verdict;
 GateAcceptHook gate_accept_hook = nullptr;
 
@@ -109,6 +107,17 @@ std::string with_instant(const std::string& line, const IsoInstant& at) {
     return out;
 }
 
+}  // namespace
+
+void print_wait_lines(double ut_jd) {
+    if (session.templates.waitinicnt <= 0) return;
+    const IsoInstant at = iso_instant(ut_jd);
+    for (int i = 0; i < session.templates.waitinicnt && i < static_cast<int>(session.templates.waitini.size()); ++i)
+        print_template_line(with_instant(session.templates.waitini[i], at));
+}
+
+namespace {
+
 // The OK block, the wait lines, the pointing command and the exposure lines.
 void print_accepted(const GateVerdict& v, const double place[3]) {
     if (gate_accept_hook) gate_accept_hook();
@@ -120,11 +129,7 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
     emit(" Dec.");
     dms(place[1]);
     emit("\n");
-    if (session.templates.waitinicnt > 0) {
-        const IsoInstant at = iso_instant(UT);
-        for (int i = 0; i < session.templates.waitinicnt && i < static_cast<int>(session.templates.waitini.size()); ++i)
-            print_template_line(with_instant(session.templates.waitini[i], at));
-    }
+    print_wait_lines(UT);
     emit("goto: ");
     int h = 0, m = 0, u = 0;
     hms1(place[0], &h, &m, &u);
@@ -138,7 +143,6 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
 int conclude(const GateVerdict& v, const double place[3]) {
     gate_verdict = v;
     rejectalt = v.kind == GateVerdict::accepted ? 0 : 1;
-    if (gate_quiet) return 0;
     if (v.kind == GateVerdict::accepted)
         print_accepted(v, place);
     else
@@ -163,7 +167,7 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
 int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
                    double J_ut) {
     GateVerdict v;
-    if (session.gate.ehorizon && !gate_quiet)
+    if (session.gate.ehorizon)
         v = check_slot(geocentric, dradt, ddecdt, start, JD, J_ut, std::fabs(djd));
     else
         v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, session.gate.ehorizon != 0);

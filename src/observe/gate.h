@@ -15,3 +15,7 @@ int gate_over_slot(const HorizonPosition& start, const double geocentric[3], con
 // each tile's date lines and file name there).
 using GateAcceptHook = void (*)();
 extern GateAcceptHook gate_accept_hook;
+
+// The lines of wait.ini, each {ut}, {date} and {time} replaced by the instant ut_jd
+// (universal time); nothing without the file.
+void print_wait_lines(double ut_jd);

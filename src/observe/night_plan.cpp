@@ -1,6 +1,7 @@
 #include "observe/night_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "common/script_file.h"
 #include "common/state.h"
 #include "observe/gate_verdict.h"
+#include "observe/list_target.h"
 #include "observe/night_grid.h"
 #include "observe/observe.h"
 #include "observe/observe_session.h"
@@ -41,9 +43,12 @@ constexpr double PLAN_MAX_DAYS = 2.0;
 constexpr int PLAN_MAX_SLOTS = 10000;
 
 struct Kept {
-    catstar star;
+    catstar star;            // the record as the pass record and the chart take it
+    ListTarget target;       // what the gate computes: a star, or a moving body
     std::string header;      // its header block, written with its slot
-    double place[3] = {0.0, 0.0, 0.0};  // apparent geocentric place at the night's middle
+    double place[3] = {0.0, 0.0, 0.0};  // a star's apparent geocentric place at the night's middle
+    // A moving body's apparent geocentric place at every grid point (empty for a star).
+    std::vector<std::array<double, 3>> places;
     std::vector<std::int16_t> margin_cd;  // the quick model's margin at every grid point
     int slot = -1;           // the slot it was observed in
 };
@@ -67,6 +72,33 @@ bool meets_meridian(double ra_rad, double ut0, double ut1, double& transit_ut) {
         }
     }
     return false;
+}
+
+bool moving(const Kept& k) { return k.target.kind != ListTarget::Kind::star; }
+
+// The record's apparent geocentric place at grid point j.
+const double* place_at_point(const Kept& k, std::size_t j) {
+    return moving(k) ? k.places[std::min(j, k.places.size() - 1)].data() : k.place;
+}
+
+// The record's place at jd, between the grid points (a body moves smoothly over minutes).
+void place_at(const Kept& k, const NightGrid& g, double jd, double out[3]) {
+    if (!moving(k)) {
+        for (int i = 0; i < 3; ++i) out[i] = k.place[i];
+        return;
+    }
+    const double x = std::max(0.0, (jd - g.first_jd()) / g.step());
+    std::size_t j = static_cast<std::size_t>(x);
+    if (j + 1 >= k.places.size()) {
+        for (int i = 0; i < 3; ++i) out[i] = k.places.back()[i];
+        return;
+    }
+    const double f = x - static_cast<double>(j);
+    const auto& a = k.places[j];
+    const auto& b = k.places[j + 1];
+    out[0] = a[0] + f * std::remainder(b[0] - a[0], 2.0 * PI);
+    out[1] = a[1] + f * (b[1] - a[1]);
+    out[2] = a[2] + f * (b[2] - a[2]);
 }
 
 bool dark(double jd) { return sun_airless_alt_deg(jd) <= session.night.twilight_deg; }
@@ -113,7 +145,7 @@ void grid_margins(std::vector<Kept>& kept, const NightGrid& grid, double interva
         k.margin_cd.resize(grid.size());
         for (std::size_t j = 0; j < grid.size(); ++j) {
             const PlanSky& sky = grid.at_point(j);
-            const HorizonPosition p = horizon_position(k.place, sky.last_rad);
+            const HorizonPosition p = horizon_position(place_at_point(k, j), sky.last_rad);
             const double m = plan_margin(p, sky, required[j], AZ_TOLERANCE_DEG).deg * 100.0;
             k.margin_cd[j] = static_cast<std::int16_t>(std::clamp(std::floor(m), double(-MARGIN_CLIP_CD), double(MARGIN_CLIP_CD)));
         }
@@ -129,7 +161,9 @@ double grid_end(const Kept& k, const NightGrid& grid, double jd0, std::size_t k0
     double end = j < k.margin_cd.size() ? grid.jd_of(j) : grid.jd_of(grid.size() - 1) + 1.0;
     double transit = 0.0;
     const double u0 = jd0 + grid.ut_offset();
-    if (meets_meridian(k.place[0], u0, u0 + 2.0, transit))
+    double at[3];
+    place_at(k, grid, jd0, at);
+    if (meets_meridian(at[0], u0, u0 + 2.0, transit))
         end = std::min(end, std::max(jd0, transit - session.night.meridian_before_min / 1440.0 - grid.ut_offset()));
     return end;
 }
@@ -141,7 +175,9 @@ double refined_end(const Kept& k, const NightGrid& grid, double jd0, double end)
     const double req = moon_distance_required_deg(grid.at(jd0).moon_age_days);
     const auto fails = [&](double t) {
         const PlanSky sky = grid.at(t);
-        return plan_margin(horizon_position(k.place, sky.last_rad), sky, req, 0.0).deg < 0.0;
+        double at[3];
+        place_at(k, grid, t, at);
+        return plan_margin(horizon_position(at, sky.last_rad), sky, req, 0.0).deg < 0.0;
     };
     if (!fails(b)) return end;  // the meridian window's start
     for (int i = 0; i < 12; ++i) {
@@ -157,6 +193,7 @@ bool try_gate(const Kept& k, double jd0, const std::function<void()>& compute, b
     JD = jd0;
     fstar = k.star;
     elobject = &fstar;
+    observe_session.list.target = k.target;
     eskip = 0;
     EmitCapture held;
     emit("%s", k.header.c_str());
@@ -223,6 +260,8 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         if (eskip || files.star_catalogue_ended) return;
         Kept k;
         k.star = fstar;
+        k.target = observe_session.list.target;
+        k.target.star = fstar;
         k.header = files.held_header;
         kept.push_back(std::move(k));
     };
@@ -261,8 +300,18 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         JD = 0.5 * (night.start_jd + night.end_jd);
         time_scales(JD, &TDT, &UT);
         earth_step_for(object_star_list, false);
-        for (Kept& k : kept) star_apparent_place(&k.star, k.place);
+        for (Kept& k : kept)
+            if (!moving(k)) star_apparent_place(&k.star, k.place);
         saved.restore();
+    }
+    // A moving body's place at every point of the grid, from its own reduction.
+    for (Kept& k : kept) {
+        if (!moving(k)) continue;
+        k.places.resize(grid.size());
+        for (std::size_t j = 0; j < grid.size(); ++j) {
+            const SkyPosition p = target_position(k.target, grid.jd_of(j));
+            k.places[j] = {p.place[0], p.place[1], p.place[2]};
+        }
     }
     grid_margins(kept, grid, interval);
 
@@ -278,8 +327,9 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const Kept& k = kept[i];
             if (k.slot >= 0 || lowest_margin(k, k0, k1) < -SURE_MARGIN_DEG * 100.0) continue;
-            double transit = 0.0;
-            if (meets_meridian(k.place[0], u0 + 2.0 / 86400.0, u0 + interval - 2.0 / 86400.0, transit)) continue;
+            double transit = 0.0, at[3];
+            place_at(k, grid, jd0, at);
+            if (meets_meridian(at[0], u0 + 2.0 / 86400.0, u0 + interval - 2.0 / 86400.0, transit)) continue;
             ranked.push_back({most ? grid_end(k, grid, jd0, k0) : 0.0, i});
         }
         if (most && !ranked.empty()) {
@@ -313,7 +363,7 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
     // model gave it the most room.
     for (Kept& k : kept) {
         if (k.slot >= 0) {
-            plan_file_row(k.star, night.start_jd + k.slot * interval, interval, "observed", "");
+            plan_file_row(k.target, night.start_jd + k.slot * interval, interval, "observed", "");
             continue;
         }
         GateVerdict kind;
@@ -340,7 +390,7 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
                          slot_target[static_cast<std::size_t>(best)];
                 kind.kind = GateVerdict::accepted;
             }
-            plan_file_row(k.star, jd0, interval, "not observed", reason);
+            plan_file_row(k.target, jd0, interval, "not observed", reason);
         }
         pass_record_unobserved(k.star.objname, kind, reason);
     }

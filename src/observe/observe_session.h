@@ -10,6 +10,7 @@
 
 #include "horizon/horizon_profile.h"
 #include "observe/catalogue_files.h"
+#include "observe/list_target.h"
 #include "observe/slot_caches.h"
 #include "observe/textline.h"
 
@@ -32,12 +33,21 @@ struct ChartFiles {
     bool operator==(const ChartFiles&) const = default;
 };
 
+// The observing list's current record and the start of its next slot.
+struct ListCursor {
+    ListTarget target;
+    bool slot_set = false;
+    double slot_jd = 0.0;  // entered time scale
+    bool operator==(const ListCursor&) const = default;
+};
+
 struct ObserveSession {
     observe_io::ReplyReader replies{stdin};  // the answers to the prompts
     CatalogueFiles catalogues;
     MosaicTile tile;
     SlotCaches slots;
     ChartFiles charts;
+    ListCursor list;
     // The observer's measured horizon for the pass (observe/horizon_file.h); no points
     // when there is none.
     HorizonProfile horizon_profile;

@@ -6,6 +6,7 @@
 #include "common/constants.h"
 #include "common/state.h"
 #include "observe/gate_verdict.h"
+#include "observe/observe_session.h"
 
 PassRecord pass_record;
 
@@ -77,9 +78,13 @@ void pass_record_target(const catstar& star) {
     t.az_deg = degrees(gate_verdict.az_deg);
     const bool detailed = pass_record.detailed() && pass_record.details.size() < pass_record_detail_limit;
     pass_record.targets.push_back(t);
-    if (detailed)
+    if (detailed) {
         pass_record.details.push_back(
-            {star, t.accepted ? "" : gate_verdict_text(gate_verdict), gate_verdict.alt_deg, gate_verdict.az_deg});
+            {star, t.accepted ? "" : gate_verdict_text(gate_verdict), gate_verdict.alt_deg, gate_verdict.az_deg, {}});
+        // A moving target is charted along its own path.
+        if (observe_session.list.target.kind != ListTarget::Kind::star)
+            pass_record.details.back().body = observe_session.list.target;
+    }
 }
 
 void pass_record_wait(double start_ut_jd, double end_ut_jd) {

@@ -17,6 +17,7 @@
 
 #include "common/types.h"
 #include "observe/gate_verdict.h"
+#include "observe/list_target.h"
 
 // How many targets, and how many filtered records, keep their names, places and reasons.
 constexpr std::size_t pass_record_detail_limit = 300;
@@ -36,6 +37,7 @@ struct RecordedDetail {
     std::string reason;     // the script's comment for a record left out
     double alt_deg = 0.0;   // the gate's altitude and azimuth to the last bit, degrees
     double az_deg = 0.0;
+    ListTarget body;        // a planet or orbit target of the list (kind star for a star or tile)
 };
 
 // A record that the catalogue limits dropped before any reduction.

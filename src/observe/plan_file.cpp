@@ -85,15 +85,24 @@ std::string plan_file_line(const std::string& name, double start_ut_jd, double e
            verdict + "," + quoted(reason);
 }
 
-void plan_file_row(const catstar& star, double jd, double length_days, const std::string& verdict,
+void plan_file_row(const ListTarget& target, double jd, double length_days, const std::string& verdict,
                    const std::string& reason) {
     if (!file) return;
-    // The record's place at the slot's start, from its own reduction, as the gate checks it.
-    const SkyPosition s = star_position(star, jd);
+    // The record's place at the slot's start, from its own reduction, as the gate checks it;
+    // a moving body's rates from its place a minute later.
+    const bool star = target.kind == ListTarget::Kind::star;
+    const SkyPosition s = star ? star_position(target.star, jd) : target_position(target, jd);
+    double ra_rate = 0.0, dec_rate = 0.0;
+    if (!star) {
+        const double dt = 1.0 / 1440.0;
+        const SkyPosition later = target_position(target, jd + dt);
+        ra_rate = std::remainder(later.place[0] - s.place[0], 2.0 * 3.141592653589793) / dt;
+        dec_rate = (later.place[1] - s.place[1]) / dt;
+    }
     const double last = local_sidereal_rad(s.ut_jd);
     const HorizonPosition start = horizon_position(s.place, last);
-    const SlotDetails d = slot_details(s.place, 0.0, 0.0, start, jd, s.ut_jd, length_days);
-    put(plan_file_line(star.objname, s.ut_jd, s.ut_jd + length_days, d, verdict, reason) + "\n");
+    const SlotDetails d = slot_details(s.place, ra_rate, dec_rate, start, jd, s.ut_jd, length_days);
+    put(plan_file_line(star ? target.star.objname : target.name, s.ut_jd, s.ut_jd + length_days, d, verdict, reason) + "\n");
 }
 
 void plan_file_reset() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/types.h"
+#include "observe/list_target.h"
 #include "observe/slot_details.h"
 
 // The file's first line: the columns and their units.
@@ -17,11 +18,12 @@ extern const char* const plan_file_header;
 bool plan_file_open(const std::string& path, std::string& error, bool& refused);
 bool plan_file_active();
 
-// The row of a star record whose slot starts at jd (entered time scale) and lasts
-// length_days: its places, smallest margin and Moon from the whole-slot check's details,
+// The row of a list target (a star, or a moving body) whose slot starts at jd (entered
+// time scale) and lasts length_days: its places, smallest margin and Moon from the
+// whole-slot check's details,
 // the verdict ("observed", "rejected", "not observed") and the reason ("" for an
 // observed one).
-void plan_file_row(const catstar& star, double jd, double length_days, const std::string& verdict,
+void plan_file_row(const ListTarget& target, double jd, double length_days, const std::string& verdict,
                    const std::string& reason);
 
 // One row's text, without its line end: name, the slot (universal time, Julian dates),

@@ -2,6 +2,7 @@
 // one, two-body elements (ellipse, parabola, hyperbola) otherwise. Results are on the mean
 // equator and equinox of J2000; the Earth record is moved from the Earth-Moon barycentre
 // to the Earth's centre with the lunar theory.
+#include <algorithm>
 #include <cmath>
 
 #include "common/constants.h"
@@ -59,6 +60,78 @@ void hyperbola(double q, double ecc, double t, double* v, double* r) {
     }
     *r = a * (ecc * std::cosh(H) - 1.0);
     *v = 2.0 * std::atan(std::sqrt((ecc + 1.0) / (ecc - 1.0)) * std::tanh(0.5 * H));
+}
+
+// Near a parabola (eccentricity within kNearParabolic of 1, on either side) Kepler's
+// equation and its hyperbolic form lose their digits near perihelion: E - e sin E and
+// e sinh H - H are small differences of large terms (at |e - 1| = 1e-6 the place is 4"
+// off). There the motion from perihelion is solved in the universal variable x:
+//   k t = q x + (1 - alpha q) x^3 S(alpha x^2),  alpha = (1 - e) / q,
+// with the Stumpff functions C and S summed as series where alpha x^2 is small, so that
+// nothing cancels; the place in the orbit's plane is then x_p = q - x^2 C, y_p = the
+// velocity at perihelion times (t - x^3 S / k).
+constexpr double kNearParabolic = 2e-5;
+
+// Stumpff's C(z) = (1 - cos sqrt z) / z and S(z) = (sqrt z - sin sqrt z) / sqrt z^3, and
+// their continuations for z < 0.
+void stumpff(double z, double* c, double* s) {
+    if (std::fabs(z) < 1.0) {
+        // c = sum (-z)^k / (2k + 2)!, s = sum (-z)^k / (2k + 3)!
+        double tc = 0.5, ts = 1.0 / 6.0;
+        *c = 0.0;
+        *s = 0.0;
+        for (int k = 0; k < 30; ++k) {
+            *c += tc;
+            *s += ts;
+            tc *= -z / ((2.0 * k + 3.0) * (2.0 * k + 4.0));
+            ts *= -z / ((2.0 * k + 4.0) * (2.0 * k + 5.0));
+            if (std::fabs(tc) < 1e-18 && std::fabs(ts) < 1e-18) break;
+        }
+    } else if (z > 0.0) {
+        const double w = std::sqrt(z);
+        *c = (1.0 - std::cos(w)) / z;
+        *s = (w - std::sin(w)) / (z * w);
+    } else {
+        const double w = std::sqrt(-z);
+        *c = (std::cosh(w) - 1.0) / -z;
+        *s = (std::sinh(w) - w) / (-z * w);
+    }
+}
+
+// The true anomaly and radius t days from perihelion, for an eccentricity near 1. Newton's
+// rule on the universal variable from the parabola's value; the function rises with x at
+// the rate r >= q, so the root lies within |f| / q of any iterate, and a step that would
+// leave that interval is replaced by its midpoint.
+void near_parabola(double q, double ecc, double t, double* v, double* r) {
+    const double alpha = (1.0 - ecc) / q;
+    const double kt = kGauss * t;
+    double v0 = 0.0, r0 = 0.0;
+    parabola(q, t, &v0, &r0);
+    double x = std::sqrt(2.0 * q) * std::tan(0.5 * v0);
+    double lo = -HUGE_VAL, hi = HUGE_VAL;
+    double c = 0.5, s = 1.0 / 6.0;
+    for (int n = 0; n < kMaxIter; ++n) {
+        stumpff(alpha * x * x, &c, &s);
+        const double f = q * x + (1.0 - alpha * q) * x * x * x * s - kt;
+        const double rr = x * x * c + q * (1.0 - alpha * x * x * c);
+        if (f < 0.0)
+            lo = std::max(lo, x);
+        else
+            hi = std::min(hi, x);
+        const double step = f / rr;
+        double next = x - step;
+        if (std::isfinite(lo) && std::isfinite(hi) && !(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        const bool done = std::fabs(next - x) <= 1e-15 * (1.0 + std::fabs(x));
+        x = next;
+        if (done) break;
+    }
+    stumpff(alpha * x * x, &c, &s);
+    // The place in the orbit's plane: f q along the perihelion, g times the velocity there.
+    const double vq = kGauss * std::sqrt((1.0 + ecc) / q);
+    const double xp = q - x * x * c;
+    const double yp = vq * (t - x * x * x * s / kGauss);
+    *r = std::hypot(xp, yp);
+    *v = std::atan2(yp, xp);
 }
 
 // Ellipse: Kepler's equation E - e sin E = M by Newton's rule from E = M. The root lies
@@ -139,6 +212,16 @@ int position(double J, orbelem* e, double rect[3], double polar[3], bool correct
             rr = NAN;
         } else if (ecc == 1.0) {
             parabola(e->axis, t, &v, &rr);
+        } else if (ecc > 1.0 && ecc - 1.0 < kNearParabolic) {
+            near_parabola(e->axis, ecc, t, &v, &rr);
+        } else if (ecc < 1.0 && 1.0 - ecc < kNearParabolic) {
+            // The time from the nearest perihelion, from the mean anomaly at J (its daily
+            // motion as the record gives it) and the motion that the axis implies.
+            const double a = e->axis;
+            const double n_axis = kGauss / (a * std::sqrt(a));
+            const double n = e->dmotion != 0.0 ? e->dmotion * DTR : n_axis;
+            const double M = std::remainder(e->anomaly * DTR + n * t, PI + PI);
+            near_parabola(a * (1.0 - ecc), ecc, M / n_axis, &v, &rr);
         } else if (ecc > 1.0) {
             hyperbola(e->axis, ecc, t, &v, &rr);
         } else {

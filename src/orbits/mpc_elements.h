@@ -40,6 +40,7 @@ MpcKind mpc_line_kind(std::string_view line);
 class MpcorbHeader {
 public:
     bool header_line(std::string_view line);
+    bool operator==(const MpcorbHeader&) const = default;
 
 private:
     enum class State { start, inside, done };

@@ -215,14 +215,18 @@ Outcome run_dialogue(const Session& s, long steps) {
     return o;
 }
 
-Outcome run_eph(const std::string& queries) {
+Outcome run_eph(const std::string& queries, const std::vector<std::string>& options,
+                const std::map<std::string, std::string>& files) {
     sandbox();
-    place_files({});
+    place_files(files);
     reset_module_state();
-    return run_captured(queries, 0, [] {
-        char name[] = "kestu-eph";
-        char* argv[] = {name, nullptr};
-        return kestu_eph_main(1, argv);
+    return run_captured(queries, 0, [&options] {
+        std::vector<std::string> words{"kestu-eph"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        return kestu_eph_main(static_cast<int>(words.size()), argv.data());
     });
 }
 
@@ -329,7 +333,8 @@ void check_eph(const std::string& out, const std::string& queries) {
         // A query of the tool's own must be known (the name may hold a NUL, which the
         // message does not show: compare the name asked).
         for (const char* name : {"deltat", "obliquity", "nutation", "precess", "nutate", "sidereal", "refraction",
-                                 "helio", "elements", "moon", "moonpolar", "apparent", "star", "altaz", "site"})
+                                 "helio", "elements", "moonrect", "moonpolar", "apparent", "star", "altaz", "site",
+                                 "riseset", "twilight", "moon"})
             if (asked[i] == name && line.rfind("error: unknown query", 0) == 0) fail("a query went missing", line);
         if (line.rfind("error: ", 0) == 0) continue;
         std::vector<double> numbers;
@@ -337,6 +342,14 @@ void check_eph(const std::string& out, const std::string& queries) {
         while (true) {
             std::size_t blank = line.find(' ', start);
             const std::string word = line.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+            // An event that does not happen.
+            const bool event_query = asked[i] == "riseset" || asked[i] == "twilight";
+            if (event_query && word == "none") {
+                numbers.push_back(NAN);
+                if (blank == std::string::npos) break;
+                start = blank + 1;
+                continue;
+            }
             char* end = nullptr;
             numbers.push_back(std::strtod(word.c_str(), &end));
             if (word.empty() || *end != '\0') fail("answer that is not a line of numbers", line);
@@ -351,6 +364,12 @@ void check_eph(const std::string& out, const std::string& queries) {
         if (asked[i] == "altaz" && (numbers.size() != 2 || outside(numbers[0], -90.0, 91.0) ||
                                     outside(numbers[1], 0.0, 360.0)))
             fail("altitude or azimuth out of range", line);
+        if (asked[i] == "riseset" && numbers.size() != 3) fail("riseset answers three events", line);
+        if (asked[i] == "twilight" && numbers.size() != 8) fail("twilight answers eight events", line);
+        if (asked[i] == "moon" && (numbers.size() != 6 || outside(numbers[2], -90.0, 91.0) ||
+                                   outside(numbers[3], 0.0, 360.0) || outside(numbers[4], 0.0, 1.0) ||
+                                   outside(numbers[5], 0.0, 31.0)))
+            fail("the Moon's altitude, azimuth, lit fraction or age out of range", line);
     }
 }
 

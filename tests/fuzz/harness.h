@@ -42,8 +42,10 @@ const std::map<std::string, std::string>& example_files();
 // session of that many steps costs.
 Outcome run_dialogue(const Session& s, long steps);
 
-// Runs kestu-eph's entry (without arguments: queries from standard input).
-Outcome run_eph(const std::string& queries);
+// Runs kestu-eph's entry with the options given (and no query among the arguments: the
+// queries come from standard input), in a working directory that holds exactly the files.
+Outcome run_eph(const std::string& queries, const std::vector<std::string>& options = {},
+                const std::map<std::string, std::string>& files = {});
 
 // Options of the script checks.
 struct ScriptCheck {

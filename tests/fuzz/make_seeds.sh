@@ -87,7 +87,14 @@ done
 printf 'deltat 2000\nobliquity 2451545\nnutation 2451545.0\nprecess 1 0 0 2469807.5 -1\n' > "$seeds/eph/foundation"
 printf 'nutate 0.5 0.5 0.7 2451545\nsidereal 2451545 -71.13 2451545\nrefraction 0 10 1010\nrefraction 45\n' > "$seeds/eph/time"
 printf 'helio mars 2451545\nhelio emb 2400000\nelements 2447947.6 11.94 334.75 186.24 2.2091404 0 0.8502196 0 2451545 9 0 2448000\n' > "$seeds/eph/orbits"
-printf 'moon 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
+printf 'moonrect 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
+# The events and the Moon at the site, with the options and a site file after ==site==.
+printf 'riseset sun 2460385.0\nriseset moon 2460666.0\nriseset mars 2451545\ntwilight 2460385.0\nmoon 2460385.4\n' > "$seeds/eph/events"
+printf -- '--degrees\nstar 4.5 -16.7 2451545\naltaz 4.5 -16.7 1e38 2460385.4\nmoon 2460385.4\nmoonpolar 2451545\n' > "$seeds/eph/degrees"
+printf 'riseset sun 2460480.5\ntwilight 2460665.5\nmoon 2460480.5\n==site==\n15.65\n78.22\n10\n-5\n1010\n2\n0\n' > "$seeds/eph/polar-site"
+printf -- '--site --degrees\nriseset moon 2460385.0\naltaz 4.5 -16.7 0.0026 2460385.4\n==site==\n5.7133\n43.93\n650\n10\n935\n1\n69.2\n' > "$seeds/eph/named-site"
+printf 'deltat 2000\n==site==\n5.7\n95\n' > "$seeds/eph/refused-site"
+printf -- '--help\n' > "$seeds/eph/help"
 printf 'star 1.77 -0.29 2451545\naltaz 1.77 -0.29 1 2451545\nsite 5.7133 43.93 650 10 935\napparent sun 2460385.4\n' > "$seeds/eph/place"
 printf '# a comment\n\nbogus\nhelio\nhelio pluto x\n' > "$seeds/eph/errors"
 # The night's rules: every rule, a faulty line, a file of comments only.
@@ -116,6 +123,10 @@ printf '0 10\n90 high\n180 10\n' > "$seeds/profile/unreadable"
 # The pure readers: MPC element lines, horizon profiles, places, target lists.
 for t in mpc horizon places import; do mkdir -p "$seeds/$t"; done
 cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/mpc/"
+# The orbit catalogue as the MPC's files come, and the two kinds of line after a record
+# of the program's own.
+cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/orbit/"
+{ head -n 2 "$root/examples/orbit.cat"; cat "$root/tests/fixtures/comets_excerpt.txt"; grep '^0000' "$root/tests/fixtures/mpcorb_excerpt.dat"; echo -; } > "$seeds/orbit/mixed.cat"
 cp "$root/tests/fixtures/horizon_nina.txt" "$root/tests/fixtures/horizon_apcc.hrz" "$seeds/horizon/"
 cp "$root/tests/fixtures/telescopius_list.csv" "$root/tests/fixtures/target_scheduler.csv" "$seeds/import/"
 printf '00h 47m 33.1s' > "$seeds/places/marked"

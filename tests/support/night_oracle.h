@@ -27,7 +27,31 @@ namespace night_oracle {
 struct Star {
     std::string name;
     double ra, dec;  // J2000, radians
+    int planet = 0;  // a planet of the catalogue (`planet NAME`), by ERFA's number: 5 Jupiter
 };
+
+// A planet observed at tt and ut: eraPlan94's heliocentric place less the Earth's
+// (eraEpv00), for the light time, then the annual aberration, precession and nutation.
+inline ErfaPlace erfa_planet(int np, double tt, double ut, const ErfaSite& site) {
+    double pvh[2][3], pvb[2][3], pv[2][3], g[3] = {0, 0, 0}, dist = 0;
+    eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
+    double t = tt;
+    for (int k = 0; k < 3; ++k) {
+        eraPlan94(2400000.5, t - 2400000.5, np, pv);
+        for (int i = 0; i < 3; ++i) g[i] = pv[0][i] - pvh[0][i];
+        dist = eraPm(g);
+        t = tt - dist * ERFA_DAU / ERFA_CMPS / 86400.0;
+    }
+    double u[3], v[3], em, eh[3], p2[3], r[3][3], p3[3];
+    eraPn(g, &dist, u);
+    eraPn(pvh[0], &em, eh);
+    const double c_au_day = ERFA_CMPS * ERFA_DAYSEC / ERFA_DAU;
+    for (int i = 0; i < 3; ++i) v[i] = pvb[1][i] / c_au_day;
+    eraAb(u, v, em, std::sqrt(1.0 - eraPm(v) * eraPm(v)), p2);
+    eraPnm80(2400000.5, tt - 2400000.5, r);
+    eraRxp(r, p2, p3);
+    return erfa_observed(p3, dist, ut, site);
+}
 
 inline std::vector<Star> read_catalogue(const std::string& text) {
     std::vector<Star> v;
@@ -35,10 +59,14 @@ inline std::vector<Star> read_catalogue(const std::string& text) {
         std::istringstream in(line);
         std::string name, id, cls, ds;
         double rh, rm, rs, dm, dsec;
+        if (line == "planet Jupiter") {
+            v.push_back({"Jupiter", 0, 0, 5});
+            continue;
+        }
         if (!(in >> name >> id >> cls >> rh >> rm >> rs >> ds >> dm >> dsec)) continue;
         const double d = std::fabs(std::atof(ds.c_str()));
         const double dec = dms_to_rad(d, dm, dsec) * (ds[0] == '-' ? -1 : 1);
-        v.push_back({name, hms_to_rad(rh, rm, rs), dec});
+        v.push_back({name, hms_to_rad(rh, rm, rs), dec, 0});
     }
     return v;
 }
@@ -119,7 +147,7 @@ struct Oracle {
     }
     double margin(const Star& s, double ut, double moon_req = 0.0) const {
         const double tt = ut + site.delta_t / 86400.0;
-        const ErfaPlace p = erfa_star(s.ra, s.dec, tt, ut, site);
+        const ErfaPlace p = s.planet ? erfa_planet(s.planet, tt, ut, site) : erfa_star(s.ra, s.dec, tt, ut, site);
         const ErfaPlace sun = erfa_sun(tt, ut, site, SunDirection::geometric);
         double m = std::min(p.alt, limits.max_alt - p.alt);
         for (const auto& r : limits.ranges)
@@ -140,13 +168,17 @@ struct Oracle {
         if (before_min < 0) return false;
         for (double t = ut0 - after_min / 1440.0; t <= ut0 + len + before_min / 1440.0; t += 20.0 / 86400.0) {
             const double tt = t + site.delta_t / 86400.0;
-            double pvh[2][3], pvb[2][3], r[3][3], q[3], u[3];
-            (void)pvh;
-            eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
-            eraS2c(s.ra, s.dec, q);
-            eraPnm80(2400000.5, tt - 2400000.5, r);
-            eraRxp(r, q, u);
-            const double ha = eraAnpm(erfa_last(t, site) - std::atan2(u[1], u[0]));
+            double ra = 0;
+            if (s.planet) {
+                ra = erfa_planet(s.planet, tt, t, site).ra;
+            } else {
+                double r[3][3], q[3], u[3];
+                eraS2c(s.ra, s.dec, q);
+                eraPnm80(2400000.5, tt - 2400000.5, r);
+                eraRxp(r, q, u);
+                ra = std::atan2(u[1], u[0]);
+            }
+            const double ha = eraAnpm(erfa_last(t, site) - ra);
             if (std::fabs(ha) < 2 * M_PI * 20.0 / 86400.0) return true;
         }
         return false;
