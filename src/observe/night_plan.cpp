@@ -56,12 +56,17 @@ struct Kept {
 // "21h 30m": the time of day of ut_jd to the nearest minute.
 std::string minute_text(double ut_jd) { return time_of_day_text(std::round(ut_jd * 1440.0) / 1440.0).substr(0, 7); }
 
-// Whether [ut0, ut1] meets the meridian rule's window around an upper transit of the
-// geocentric right ascension ra_rad; transit_ut gets that transit. Without the rule, false.
-bool meets_meridian(double ra_rad, double ut0, double ut1, double& transit_ut) {
+// Whether [ut0, ut1] meets the meridian rule's window, narrowed by shrink_days at both
+// ends, around an upper transit of the place (apparent geocentric, radians and au; its
+// topocentric right ascension at ut0 is taken as fixed); transit_ut gets that transit.
+// Without the rule, false.
+bool meets_meridian(const double place[3], double ut0, double ut1, double shrink_days, double& transit_ut) {
     const NightState& n = session.night;
     if (!n.have_meridian) return false;
-    const double before = n.meridian_before_min / 1440.0, after = n.meridian_after_min / 1440.0;
+    const double before = n.meridian_before_min / 1440.0 - shrink_days;
+    const double after = n.meridian_after_min / 1440.0 - shrink_days;
+    if (before + after <= 0.0) return false;
+    const double ra_rad = horizon_position(place, local_sidereal_rad(ut0)).ra_rad;
     const double day = 2.0 * PI / SIDEREAL_RATE_RAD_PER_DAY;  // a sidereal day, in days
     const double ha = std::remainder(local_sidereal_rad(ut0) - ra_rad, 2.0 * PI);
     double t = ut0 - ha / SIDEREAL_RATE_RAD_PER_DAY - day;  // a transit a day before the nearest
@@ -163,7 +168,7 @@ double grid_end(const Kept& k, const NightGrid& grid, double jd0, std::size_t k0
     const double u0 = jd0 + grid.ut_offset();
     double at[3];
     place_at(k, grid, jd0, at);
-    if (meets_meridian(at[0], u0, u0 + 2.0, transit))
+    if (meets_meridian(at, u0, u0 + 2.0, 0.0, transit))
         end = std::min(end, std::max(jd0, transit - session.night.meridian_before_min / 1440.0 - grid.ut_offset()));
     return end;
 }
@@ -329,7 +334,9 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
             if (k.slot >= 0 || lowest_margin(k, k0, k1) < -SURE_MARGIN_DEG * 100.0) continue;
             double transit = 0.0, at[3];
             place_at(k, grid, jd0, at);
-            if (meets_meridian(at[0], u0 + 2.0 / 86400.0, u0 + interval - 2.0 / 86400.0, transit)) continue;
+            // A body's right ascension moves: its transit is only known to some minutes here.
+            const double shrink = (moving(k) ? 20.0 * 60.0 : 2.0) / 86400.0;
+            if (meets_meridian(at, u0, u0 + interval, shrink, transit)) continue;
             ranked.push_back({most ? grid_end(k, grid, jd0, k0) : 0.0, i});
         }
         if (most && !ranked.empty()) {
