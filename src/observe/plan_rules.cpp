@@ -42,7 +42,7 @@ double airmass_altitude_deg() {
     return 90.0 - std::acos(1.0 / n.airmass_max) * RTD;
 }
 
-PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon_required_deg, double az_tol_deg) {
+PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon_required_deg, double tolerance_deg) {
     PlanMargin m;
     if (!std::isfinite(p.alt_deg) || !std::isfinite(p.az_deg)) {
         m.deg = -1e9;
@@ -50,12 +50,12 @@ PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon
         return m;
     }
     // The altitude limits (the ranges, the horizon profile, the horizon, the maximum), as the
-    // gate measures them; near a range's edge the azimuths az_tol_deg either side count too,
+    // gate measures them; near a range's edge the azimuths tolerance_deg either side count too,
     // and the largest of the three margins is taken.
     double limits = altitude_margin_deg(p.alt_deg, p.az_deg);
-    if (az_tol_deg > 0.0) {
-        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg + az_tol_deg, 360.0)));
-        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg - az_tol_deg + 360.0, 360.0)));
+    if (tolerance_deg > 0.0) {
+        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg + tolerance_deg, 360.0)));
+        limits = std::max(limits, altitude_margin_deg(p.alt_deg, std::fmod(p.az_deg - tolerance_deg + 360.0, 360.0)));
     }
     take(m, limits, PlanRule::limits);
     take(m, p.airless_alt_deg - AIRLESS_HORIZON_DEG, PlanRule::airless);
@@ -66,7 +66,7 @@ PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon
              PlanRule::sun_near);
     if (n.have_twilight) take(m, n.twilight_deg - sky.sun.airless_alt_deg, PlanRule::twilight);
     if (n.have_airmass) take(m, p.alt_deg - airmass_altitude_deg(), PlanRule::airmass);
-    if (n.have_moon && sky.moon.alt_deg > 0.0)
+    if (n.have_moon && sky.moon.alt_deg > tolerance_deg)
         take(m, plan_separation_deg(p.ra_rad, p.dec_rad, sky.moon.ra_rad, sky.moon.dec_rad) - moon_required_deg,
              PlanRule::moon);
     return m;

@@ -32,10 +32,12 @@ double moon_distance_required_deg(double age_days);
 double plan_separation_deg(double ra1, double dec1, double ra2, double dec2);
 
 // The smallest margin of a target at p against every rule at the instant of sky.
-// az_tol_deg widens the azimuth ranges' edges: a range counts only where it holds for
-// every azimuth within az_tol_deg (the margin then never overstates a failure).
-// moon_required_deg is the Moon's distance asked for (from the slot's start).
-PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon_required_deg, double az_tol_deg);
+// tolerance_deg widens the edges where a rule starts to apply: an azimuth range's limit
+// counts only where it holds for every azimuth within tolerance_deg, and the Moon only
+// when it is more than tolerance_deg above the horizon (so that the margin never
+// overstates a failure). moon_required_deg is the Moon's distance asked for (from the
+// slot's start).
+PlanMargin plan_margin(const HorizonPosition& p, const PlanSky& sky, double moon_required_deg, double tolerance_deg);
 
 // The lowest refracted altitude the airmass rule allows, degrees (-90 without one).
 double airmass_altitude_deg();
