@@ -7,23 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What the build and the tests need, each checked by what it provides.
+source scripts/install_deps.sh
 need=()
-command -v cmake >/dev/null 2>&1 || need+=(cmake)
-command -v g++ >/dev/null 2>&1 || need+=(g++)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/erfa.h ] || need+=(liberfa-dev)
+need_command cmake cmake
+need_command g++ g++
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/erfa.h liberfa-dev
 # The IERS series that the Delta T table and its checks are made from.
-[ -f /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now ] || need+=(python3-astropy)
-command -v node >/dev/null 2>&1 || need+=(nodejs)
-command -v npm >/dev/null 2>&1 || need+=(npm)
+need_file /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now python3-astropy
+need_command node nodejs
+need_command npm npm
 # The renderer that must draw the example night chart.
-command -v rsvg-convert >/dev/null 2>&1 || need+=(librsvg2-bin)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
+need_command rsvg-convert librsvg2-bin
+install_deps "${need[@]}"
 
 # Node packages the tests use as independent references.
 if [ -f tests/package.json ] && [ ! -d tests/node_modules ]; then
