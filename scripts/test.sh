@@ -40,7 +40,9 @@ cmake --build build -j "$jobs"
 done)
 
 # The example night chart, written afresh and drawn by a renderer: a chart that no
-# renderer draws fails here.
+# renderer draws fails here, and so do a script or a chart that differ by a byte from
+# the ones in examples/. (The manual's example session and kestu-eph examples run with
+# ctest above, as the test ManualExamples.)
 chart_dir="$(mktemp -d)"
 trap 'rm -rf "$chart_dir"' EXIT
 cp examples/*.ini examples/*.cat examples/night-replies.txt "$chart_dir"/
@@ -49,6 +51,8 @@ rsvg-convert --width 1200 "$chart_dir/night.svg" -o "$chart_dir/night.png"
 [ -s "$chart_dir/night.png" ] || { echo "the example night chart did not render" >&2; exit 1; }
 cmp -s "$chart_dir/night.script" examples/night.script ||
   { echo "examples/night.script is not what this build writes" >&2; exit 1; }
+cmp -s "$chart_dir/night.svg" examples/night.svg ||
+  { echo "examples/night.svg is not what this build writes" >&2; exit 1; }
 echo "Example night chart rendered: $(wc -c < "$chart_dir/night.png") bytes of PNG"
 
 cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DKESTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
