@@ -146,7 +146,7 @@ struct Row {
 };
 
 struct Rows {
-    Row row[105];
+    Row row[105]{};
     Rows() {
         for (int r = 0; r < 105; ++r) {
             Row& w = row[r];
@@ -154,7 +154,8 @@ struct Rows {
             for (int m = 0; m < 5; ++m) {
                 const int j = nt[r][m];
                 if (j == 0) continue;
-                const int k = (j < 0 ? -j : j) - 1;
+                const int k = (j < 0 ? -j : j) - 1;  // j is not 0: k >= 0
+                // cppcheck-suppress negativeIndex ; k >= 0 above, as j is not 0
                 w.sine[w.n] = j < 0 ? &nss[m][k] : &ss[m][k];
                 w.cosine[w.n] = &cc[m][k];
                 ++w.n;
