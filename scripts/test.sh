@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing, builds, runs every test,
-# then builds and runs the whole suite once more under AddressSanitizer and
+# Installs what the build and the tests need when it is missing, builds, runs every test
+# and the static analysis (scripts/lint.sh), then builds and runs the whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every fuzz target for about 8 s
 # (KESTU_FUZZ_SECONDS).
 set -euo pipefail
@@ -32,6 +32,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# Static analysis of what the plain build compiles (clang-tidy, cppcheck) and of the
+# Python (pyflakes): no finding may be left.
+./scripts/lint.sh
 
 # Every test program passes whole, shuffled and repeated: no test leans on what another
 # left behind.
