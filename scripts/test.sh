@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing, builds, runs every test
-# and the static analysis (scripts/lint.sh), then builds and runs the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every fuzz target for about 8 s
-# (KESTU_FUZZ_SECONDS).
+# and the static analysis (scripts/lint.sh), then builds and runs the whole suite once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target
+# for about 8 s (KESTU_FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
