@@ -36,8 +36,12 @@ source scripts/install_deps.sh
 usage() { echo "usage: tools/regenerate.sh series|moon|pluto|deltat|all" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 
+# The npm references, installed from the lock file and then checked file by file against
+# tools/inputs.sha256 (the Python generators check DE405's records and the IERS series
+# themselves before they read them).
 npm_refs() {
   [ -d tools/node_modules ] || (cd tools && npm ci --no-audit --no-fund --silent)
+  "$PYTHON" -m tools.common.inputs check npm
 }
 
 # kestu-eph built from the tables as they are now in the work tree.
