@@ -21,6 +21,7 @@ namespace {
 // cosine coefficient in obliquity and its rate. Coefficients in 0.0001 arcsec, rates in
 // 0.0001 arcsec per Julian millennium (ten times the published per-century values, so
 // every entry is a whole number).
+// clang-format off
 constexpr std::int16_t nt[105][9] = {
     {0, 0, 0, 0, 2, 2062, 2, -895, 5},
     {-2, 0, 2, 0, 1, 46, 0, -24, 0},
@@ -128,6 +129,7 @@ constexpr std::int16_t nt[105][9] = {
     {0, 0, 2, 4, 2, -1, 0, 0, 0},
     {0, 1, 0, 1, 0, 1, 0, 0, 0},
 };
+// clang-format on
 
 // Sines and cosines of 1, 2, ... times each fundamental argument: row 0 l, 1 l', 2 F,
 // 3 D, 4 Omega; and the sines negated, so that a negative multiple reads its sine as it is.
