@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(${FUZZ_TARGETS:-site limits templates mosaic star orbit dialogue chart eph})
+targets=(${FUZZ_TARGETS:-site limits templates mosaic star orbit dialogue chart eph night profile})
 
 [ -n "${FUZZ_TARGETS:-}" ] || targets+=(mpc horizon places import)  # the pure readers
 

@@ -49,7 +49,7 @@ done)
 # ctest above, as the test ManualExamples.)
 chart_dir="$(mktemp -d)"
 trap 'rm -rf "$chart_dir"' EXIT
-cp examples/*.ini examples/*.cat examples/night-replies.txt "$chart_dir"/
+cp examples/*.ini examples/*.cat examples/horizon.txt examples/night-replies.txt "$chart_dir"/
 (kestu="$(pwd)/build/kestu" && cd "$chart_dir" && "$kestu" --script night.script --chart night.svg < night-replies.txt > /dev/null)
 rsvg-convert --width 1200 "$chart_dir/night.svg" -o "$chart_dir/night.png"
 [ -s "$chart_dir/night.png" ] || { echo "the example night chart did not render" >&2; exit 1; }

@@ -39,27 +39,37 @@ TEST_F(CatalogInput, LineWithANulByteIsSkippedAndTheNextStarKeepsItsName) {
     // Records after the last one read keep the end marker out of reach whatever happens.
     starnam = file("nul.cat", sirius + procyon + "Nul x S 7 0 0 5 0 0 y 1" + '\0' + "\n" +
                                   "Vega x S 18 36 56 38 47 1 y 0.03\nDeneb x S 20 41 26 45 16 49 y 1.25\n-\n");
-    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1\n");
+    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1: the line holds a NUL byte\n");
     EXPECT_EQ(eskip, 1);
     EXPECT_EQ(next_star(), header(procyon, "Procyon"));
     EXPECT_EQ(fstar.objname, "Procyon");
-    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 3\n");
+    EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 3: the line holds a NUL byte\n");
 }
 
 // The numbers of a record are decimal: a C hexadecimal float, an infinity or NaN makes
 // the record unreadable, and the next record is read as usual.
 TEST_F(CatalogInput, NumbersThatAreNotDecimalMakeTheRecordUnreadable) {
-    const char* const records[] = {
-        "Hex x S 0x6 45 8.9 -16 42 58 y -1.46\n",   "Point x S 6 45 0x8.E -16 42 58 y -1.46\n",
-        "Inf x S 6 45 8.9 -16 42 58 y inf\n",       "NaN x S 6 nan 8.9 -16 42 58 y -1.46\n",
-        "Over x S 6 45 8.9 -16 42 1e999 y -1.46\n",
+    // Each with the start of its reason: the word at fault and what it holds.
+    const struct {
+        const char* record;
+        const char* reason;
+    } records[] = {
+        {"Hex x S 0x6 45 8.9 -16 42 58 y -1.46\n", "word 4: right ascension \"0x6\": the character 'x': expected"},
+        {"Point x S 6 45 0x8.E -16 42 58 y -1.46\n",
+         "word 4: right ascension \"6 45 0x8.E\": the character 'x': expected"},
+        {"Inf x S 6 45 8.9 -16 42 58 y inf\n", "word 11 \"inf\": expected the magnitude, a decimal number"},
+        {"NaN x S 6 nan 8.9 -16 42 58 y -1.46\n", "word 4: right ascension \"6 nan 8.9\": the character 'n'"},
+        {"Over x S 6 45 8.9 -16 42 1e999 y -1.46\n", "word 7: declination \"-16 42 1e999\": the character 'e'"},
     };
     const std::string procyon = "Procyon x S 7 39 18.1 5 13 30 y 0.34\n";
-    for (const char* record : records) {
-        SCOPED_TRACE(record);
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.record);
         open_filters();
-        starnam = file("decimal.cat", std::string(record) + procyon + "-\n");
-        EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record 1\n");
+        starnam = file("decimal.cat", std::string(r.record) + procyon + "-\n");
+        const std::string skipped = next_star();
+        EXPECT_EQ(skipped.rfind(";  SKIPPED unreadable catalogue record 1: " + std::string(r.reason), 0), 0u)
+            << skipped;
+        EXPECT_EQ(skipped.find('\n'), skipped.size() - 1) << skipped;
         EXPECT_EQ(next_star(), header(procyon, "Procyon"));
         close_catalogues();
     }

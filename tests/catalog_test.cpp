@@ -218,9 +218,18 @@ TEST_F(Catalog, UnreadableStarRecordIsSkippedWithACommentAndLeavesNothingBehind)
                    "Next x S 2 0 0 20 0 0 y 5\n");
     next_star();
     const double ra = fstar.ra_rad, dec = fstar.dec_rad;
+    const char* const reasons[] = {
+        "the line ends after the declination: expected the constellation and the magnitude",
+        "word 4: right ascension \"1 zero 0\": the character 'z'",
+        "word 11 \"5mag\": expected the magnitude, a decimal number",
+        "0 words: expected name, designation, class, right ascension, declination, constellation and magnitude",
+    };
     for (int rec = 2; rec <= 5; ++rec) {
         SCOPED_TRACE(rec);
-        EXPECT_EQ(next_star(), ";  SKIPPED unreadable catalogue record " + std::to_string(rec) + "\n");
+        const std::string skipped = next_star();
+        const std::string start = ";  SKIPPED unreadable catalogue record " + std::to_string(rec) + ": " + reasons[rec - 2];
+        EXPECT_EQ(skipped.rfind(start, 0), 0u) << skipped;
+        EXPECT_EQ(skipped.back(), '\n');
         EXPECT_EQ(eskip, 1);
         EXPECT_EQ(fstar.ra_rad, ra);
         EXPECT_EQ(fstar.dec_rad, dec);

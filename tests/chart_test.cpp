@@ -369,6 +369,90 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
     }
 }
 
+// The horizon profile read back from the sky map: the part below it is shaded, its edge
+// at the profile's altitude (linear between the points, a step drawn where two points
+// share an azimuth) all round, its other edge the horizon; nothing without a profile.
+TEST(ChartTest, TheHorizonProfileIsShadedBelowItsLine) {
+    struct Case {
+        const char* name;
+        const char* profile;  // nullptr: no horizon.txt
+        std::vector<std::pair<double, double>> points;  // the same, from 0 to 360, by hand
+    };
+    const Case cases[] = {
+        {"none", nullptr, {}},
+        {"slopes and a step", "0 10\n90 30\n180 30\n180 5\n270 20\n360 10\n",
+         {{0, 10}, {90, 30}, {180, 30}, {180, 5}, {270, 20}, {360, 10}}},
+        // neither end given: north takes 15 from the east side and 25 from the west
+        {"through north", "# no north\n30 15\n300 25\n", {{0, 15}, {30, 15}, {300, 25}, {360, 25}}},
+    };
+    auto profile_at = [](const std::vector<std::pair<double, double>>& pts, double az) {
+        std::size_t i = 0;
+        while (i + 1 < pts.size() && pts[i + 1].first <= az) ++i;
+        if (i + 1 == pts.size()) return pts[i].second;
+        return pts[i].second + (az - pts[i].first) / (pts[i + 1].first - pts[i].first) * (pts[i + 1].second - pts[i].second);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = copy_of_examples(std::string("chart-profile-") + c.name,
+                                                 [](const std::string& f) { return f != "horizon.txt"; });
+        if (c.profile) write_file(dir + "/horizon.txt", c.profile);
+        const ArgsRun r = run_kestu_args({"--chart", "night.svg"}, kNightReplies, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Element> all = elements(read_file(dir + "/night.svg"));
+        Element map;
+        std::vector<Element> drawn;
+        for (const Element& e : all) {
+            if (e.has_class("sky-map")) map = e;
+            if (e.has_class("forbidden-profile")) drawn.push_back(e);
+        }
+        if (!c.profile) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        const double cx = map.num("data-cx"), cy = map.num("data-cy"), R = map.num("data-r");
+        const std::string d = drawn[0].attr.at("d");
+        const std::size_t second = d.find("M", 1);
+        ASSERT_NE(second, std::string::npos);
+        auto vertices = [](std::string part) {
+            for (char& ch : part)
+                if (ch == 'M' || ch == 'L' || ch == 'Z') ch = ' ';
+            return points_of(part);
+        };
+        std::vector<double> azimuths;
+        for (const auto& [x, y] : vertices(d.substr(0, second))) {
+            const double alt = 90.0 * (1.0 - std::hypot(x - cx, y - cy) / R);
+            double az = std::atan2(-(x - cx), -(y - cy)) * 180 / M_PI;
+            if (az < -0.01) az += 360;
+            // On a step, or at north between two ends, the vertex may belong to either side.
+            double lo = 1e9, hi = -1e9;
+            for (double a : {az - 0.02, az, az + 0.02, az + 360 - 0.02, az - 360 + 0.02}) {
+                if (a < 0 || a > 360) continue;
+                lo = std::min(lo, profile_at(c.points, a));
+                hi = std::max(hi, profile_at(c.points, a));
+            }
+            for (const auto& q : c.points)
+                if (std::fabs(q.first - az) < 0.02 || std::fabs(q.first - az - 360) < 0.02) {
+                    lo = std::min(lo, q.second);
+                    hi = std::max(hi, q.second);
+                }
+            EXPECT_GE(alt, lo - 0.02) << "az " << az;
+            EXPECT_LE(alt, hi + 0.02) << "az " << az;
+            azimuths.push_back(az < 0.01 && !azimuths.empty() ? 360.0 : az);
+        }
+        // The line runs all round, its vertices at most a degree apart.
+        std::sort(azimuths.begin(), azimuths.end());
+        ASSERT_FALSE(azimuths.empty());
+        EXPECT_NEAR(azimuths.front(), 0.0, 0.01);
+        EXPECT_NEAR(azimuths.back(), 360.0, 0.01);
+        for (std::size_t k = 1; k < azimuths.size(); ++k) EXPECT_LE(azimuths[k] - azimuths[k - 1], 1.01);
+        // The other edge is the horizon.
+        const auto outer = vertices(d.substr(second));
+        EXPECT_GE(outer.size(), 360u);
+        for (const auto& [x, y] : outer) EXPECT_NEAR(std::hypot(x - cx, y - cy), R, 0.01);
+    }
+}
+
 TEST(ChartTest, ChartThatCannotBeWrittenFailsTheRun) {
     const std::string dir = copy_of_examples("chart-unwritable");
     // Two observing-list passes: the second pass's chart is night-2.svg.

@@ -75,6 +75,8 @@ const std::vector<Session> kSessions = {
      {{2024, 3, 15, 12, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 30, 0.0, 0.0104167}}},
     {"lasilla-winter",
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
+    {"ohp-horizon",
+     {{2026, 12, 16, 18, 0, 0.0, 0.0208333}, {2026, 12, 16, 23, 0, 0.0, 0.0104167}, {2026, 12, 16, 19, 0, 0.0, 0.0034722}}},
 };
 
 std::string session_dir(const Session& s) { return source_path(std::string("tests/golden/") + s.name); }
@@ -160,7 +162,43 @@ bool star_place(const std::string& line, double& ra, double& dec) {
 struct Limits {
     double emaxalt = 0;
     std::vector<double> minalt, azstart, azend;
+    // The session's horizon.txt, when it has one: (azimuth, altitude) from 0 to 360.
+    std::vector<std::pair<double, double>> profile;
 };
+
+// A horizon file as NINA reads it: "az alt" a line (blanks, tabs, commas or semicolons
+// between), '#' comments; a missing end (0 or 360) takes the altitude of the point
+// nearest it round the circle when both are missing, of the other end when one is given.
+std::vector<std::pair<double, double>> read_profile(const std::string& path) {
+    std::vector<std::pair<double, double>> pts;
+    if (!fs::exists(path)) return pts;
+    for (std::string l : lines_of(read_file(path))) {
+        l = l.substr(0, l.find('#'));
+        for (char& c : l)
+            if (c == ',' || c == ';' || c == '\t') c = ' ';
+        double az, alt;
+        char extra;
+        if (std::sscanf(l.c_str(), "%lf %lf %c", &az, &alt, &extra) == 2) pts.push_back({az, alt});
+    }
+    std::stable_sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (pts.empty()) return pts;
+    const bool north = pts.front().first == 0.0, full = pts.back().first == 360.0;
+    const double first = pts.front().second, last = pts.back().second;
+    if (!north) pts.insert(pts.begin(), {0.0, full ? last : first});
+    if (!full) pts.push_back({360.0, north ? first : last});
+    return pts;
+}
+
+// The profile's altitude at az (0 to 360): linear between the last point at or before az
+// and the one after it.
+double profile_alt(const std::vector<std::pair<double, double>>& pts, double az) {
+    std::size_t i = 0;
+    while (i + 1 < pts.size() && pts[i + 1].first <= az) ++i;
+    if (i + 1 == pts.size()) return pts[i].second;
+    const auto& a = pts[i];
+    const auto& b = pts[i + 1];
+    return a.second + (az - a.first) / (b.first - a.first) * (b.second - a.second);
+}
 
 Limits read_limits(const std::string& path) {
     Limits l;
@@ -174,15 +212,17 @@ Limits read_limits(const std::string& path) {
         l.azstart.push_back(b);
         l.azend.push_back(c);
     }
+    l.profile = read_profile(fs::path(path).parent_path().string() + "/horizon.txt");
     return l;
 }
 
 // What the gate's rules say of a position and the Sun at one instant, by ERFA: the name
 // of the first rule that fails ("" when all hold), in the gate's order (the Sun's
-// altitude, the ranges, the horizon, the maximum altitude, the Sun's distance). A rule
-// within margin degrees of its limit counts as holding and failing both: near is set.
+// altitude, the ranges, the horizon profile, the horizon, the maximum altitude, the Sun's
+// distance). A rule within margin degrees of its limit counts as holding and failing both:
+// near is set.
 struct RuleCheck {
-    std::string fails;  // "SUN ALT", "ALT <", "ALT >", "SUN DISTANCE" or ""
+    std::string fails;  // "SUN ALT", "ALT <", "HORIZON <", "ALT >", "SUN DISTANCE" or ""
     double limit = NAN;
     bool near = false;
 };
@@ -201,6 +241,10 @@ RuleCheck erfa_rules(const ErfaPlace& p, const ErfaPlace& sun, const Limits& lim
         const bool in = lim.azstart[i] <= lim.azend[i] ? (lim.azstart[i] <= p.az && p.az <= lim.azend[i])
                                                        : (p.az >= lim.azstart[i] || p.az <= lim.azend[i]);
         if (in) test(p.alt < lim.minalt[i], p.alt - lim.minalt[i], "ALT <", lim.minalt[i]);
+    }
+    if (!lim.profile.empty()) {
+        const double h = profile_alt(lim.profile, p.az);
+        test(p.alt < h, p.alt - h, "HORIZON <", h);
     }
     test(p.alt < 0.0, p.alt, "ALT <", 0.0);
     test(p.alt > lim.emaxalt, p.alt - lim.emaxalt, "ALT >", lim.emaxalt);
@@ -236,10 +280,10 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
 
         std::vector<std::string> L = lines_of(read_file(dir + "/expected.txt"));
         double tt = 0, ut = 0, cra = 0, cdec = 0;
-        bool have_target = false, mosaic = false;
+        bool have_target = false, mosaic = false, tile_accepted = false;
         double tra = 0, tdec = 0;
         std::string what;
-        int checked_ok = 0, checked_range = 0, checked_above = 0, checked_later = 0;
+        int checked_ok = 0, checked_range = 0, checked_above = 0, checked_later = 0, checked_profile = 0;
         std::size_t pass = 0;
         double djd = 0;
         // The whole slot from its start (tt0, ut0) to until_ut, at the gate's 30 s steps and
@@ -264,6 +308,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                                                                : (p.az >= lim.azstart[i] || p.az <= lim.azend[i]);
                 if (in && p.alt < lim.minalt[i]) return lim.minalt[i];
             }
+            if (!lim.profile.empty() && p.alt < profile_alt(lim.profile, p.az)) return profile_alt(lim.profile, p.az);
             return p.alt < 0.0 ? 0.0 : NAN;
         };
         // Every computed target leaves its outcome: accepted, or rejected with a reason.
@@ -274,6 +319,13 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             double jd;
             if (date_line_jd(line, "TDT", jd)) tt = jd;
             date_line_jd(line, "UT", ut);  // the sessions enter UT: both date lines are printed
+            // The ";" after an accepted tile starts the next tile's slot; a rejected tile
+            // prints no date lines of its own.
+            if (mosaic && tile_accepted && line == ";") {
+                ut += djd;
+                tt += djd;
+                tile_accepted = false;
+            }
             // A tile's own file name follows its date lines; the tile line came before it.
             const bool tile_name = mosaic && starts_with(line, "setfilename:") && k > 0 && starts_with(L[k - 1], ";20");
             const bool computed_next = (starts_with(line, "setfilename:") && !tile_name) ||
@@ -330,6 +382,7 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 slot_holds(tt, ut, ut + djd, true);
                 ++checked_ok;
                 have_target = false;
+                tile_accepted = mosaic;
             }
             // A rejection names the first instant at which its rule fails: every earlier
             // instant of the slot keeps every rule, and at that instant ERFA finds the rule
@@ -357,6 +410,23 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                     EXPECT_EQ(rejecting_minimum(p), minalt) << what;
                 }
                 ++checked_range;
+                have_target = false;
+            }
+            // Below the horizon profile: the limit is the profile's altitude at the printed
+            // azimuth, and ERFA puts the position below the profile where no range rejects it.
+            double profile_limit;
+            if (std::sscanf(bare.c_str(), ";  REJECTED HORIZON < %lf Alt: %lf deg Az: %lf", &profile_limit, &alt, &az) ==
+                3) {
+                ASSERT_FALSE(lim.profile.empty()) << line;
+                ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site);
+                EXPECT_NEAR(alt, p.alt, 0.01) << what;
+                EXPECT_NEAR(std::remainder(az - p.az, 360.0) * std::cos(p.alt * M_PI / 180), 0.0, 0.01) << what;
+                // The azimuth is printed to 1e-4 degree; no slope of the profile is steeper than 1.
+                EXPECT_NEAR(profile_limit, profile_alt(lim.profile, az), 1e-4) << line;
+                if (std::fabs(p.alt - profile_limit) > 0.02) {
+                    EXPECT_EQ(rejecting_minimum(p), profile_alt(lim.profile, p.az)) << what;
+                }
+                ++checked_profile;
                 have_target = false;
             }
             double maxalt;
@@ -388,6 +458,9 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         // Every session shows each kind of outcome.
         EXPECT_GT(checked_ok, 0);
         EXPECT_GT(checked_range, 0);
+        if (!lim.profile.empty()) {
+            EXPECT_GT(checked_profile, 0);
+        }
         all_above += checked_above;
         all_later += checked_later;
     }

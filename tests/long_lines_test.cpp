@@ -36,6 +36,16 @@ constexpr long kFileBlocks = 100000;
 
 const std::string kNight = night_replies();
 
+// The text with the reason of every SKIPPED line left out.
+std::string without_skip_reasons(std::string text) {
+    const std::string mark = ";  SKIPPED unreadable catalogue record ";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const std::size_t colon = text.find(':', at + mark.size()), end = text.find('\n', at);
+        if (colon != std::string::npos && colon < end) text.erase(colon, end - colon);
+    }
+    return text;
+}
+
 // A line of the star catalogue, the orbit catalogue or limits.ini that is too long
 // gives the run of the same file with a short unreadable line in its place, and a report.
 TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
@@ -72,15 +82,22 @@ TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
         const std::size_t from_l = l.out.find(c.from), from_s = s.out.find(c.from);
         ASSERT_NE(from_l, std::string::npos);
         ASSERT_NE(from_s, std::string::npos);
-        EXPECT_EQ(l.out.substr(from_l), s.out.substr(from_s));
-        EXPECT_EQ(read_file(long_dir + "/s.script"), read_file(short_dir + "/s.script"));
+        // The two unreadable lines differ only in their reasons.
+        EXPECT_EQ(without_skip_reasons(l.out.substr(from_l)), without_skip_reasons(s.out.substr(from_s)));
+        EXPECT_EQ(without_skip_reasons(read_file(long_dir + "/s.script")),
+                  without_skip_reasons(read_file(short_dir + "/s.script")));
+        if (std::string(c.file) == "stars.cat") {
+            EXPECT_NE(l.out.find(";  SKIPPED unreadable catalogue record 2: the line is longer than 65536 bytes"),
+                      std::string::npos);
+        }
         EXPECT_NE(l.err.find(c.report), std::string::npos) << l.err;
     }
     // The star catalogue's skip stands in the script.
     const std::string dir = copy_of_examples("long-star");
     write_file(dir + "/stars.cat", with_line(read_file(dir + "/stars.cat"), 2, "M33" + std::string(kBound, ' ') + "x"));
     const ShellResult r = bounded_run(dir, "", kNight, "$KESTU", kFileBlocks);
-    EXPECT_NE(r.out.find(";  SKIPPED unreadable catalogue record 2\n"), std::string::npos);
+    EXPECT_NE(r.out.find(";  SKIPPED unreadable catalogue record 2: the line is longer than 65536 bytes"),
+              std::string::npos);
     EXPECT_NE(r.out.find("setfilename:Polaris\n"), std::string::npos);
 }
 

@@ -139,6 +139,9 @@ std::string dirty_session(const std::string& dir) {
         objnum = 88;
         dostar_mosaic();
         const double place[3] = {fstar.ra_rad, fstar.dec_rad, 1e38};
+        // With the Moon rule, so that the Moon's nodes are made too.
+        session.night.have_moon = true;
+        session.night.moon_width_days = 7.0;
         check_slot(place, 0.0, 0.0, HorizonPosition{}, JD, UT, djd);
         elobject = &jupiter;
         objnum = 5;
@@ -164,6 +167,7 @@ const Owner kOwners[] = {
     {"observe_session.tile", [] { return is_default(observe_session.tile); }},
     {"observe_session.slots.sun_nodes", [] { return is_default(observe_session.slots.sun_nodes); }},
     {"observe_session.slots.sky", [] { return is_default(observe_session.slots.sky); }},
+    {"observe_session.slots.moon_nodes", [] { return is_default(observe_session.slots.moon_nodes); }},
     {"observe_session.charts", [] { return is_default(observe_session.charts); }},
     {"apparent_session.rotation", [] { return is_default(apparent_session.rotation); }},
     {"apparent_session.moon", [] { return is_default(apparent_session.moon); }},

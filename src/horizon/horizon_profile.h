@@ -11,6 +11,7 @@
 struct HorizonPoint {
     double az_deg;   // 0 .. 360, from north through east
     double alt_deg;  // -90 .. 90
+    bool operator==(const HorizonPoint&) const = default;
 };
 
 // The points in order of azimuth, from 0 to 360: both ends are always present (see
@@ -18,6 +19,7 @@ struct HorizonPoint {
 // step there.
 struct HorizonProfile {
     std::vector<HorizonPoint> points;
+    bool operator==(const HorizonProfile&) const = default;
 };
 
 // A line that could not be read; line 0 is the file as a whole (too few points).

@@ -34,6 +34,7 @@
 #include "observe/observe_session.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
+#include "observe/sexagesimal.h"
 #include "observe/textline.h"
 
 namespace {
@@ -152,23 +153,192 @@ bool right_ascension_inside(double hours) {
 }
 
 // Words of a star line: name, (unused), class, RA h m s, Dec d m s, (unused), magnitude.
+// The place may also be written as people write it (observe/sexagesimal.h); it is then
+// kept here as its hour (degree) field and the rest in seconds, so that the filters,
+// which compare those fields, treat it as they treat the three-number form.
 struct StarLine {
     std::string name, cls;
     double rah = 0, ram = 0, ras = 0, decd = 0, decm = 0, decs = 0, mag = 0;
     bool dec_word_negative = false;
 };
 
-bool parse_star(const std::string& line, StarLine& s) {
-    std::vector<std::string> w = observe_io::words(line);
+// The longest reason a SKIPPED line gives, bytes.
+constexpr std::size_t SKIP_REASON_BYTES = 300;
+
+const char* const STAR_LAYOUT =
+    "name, designation, class, right ascension, declination, constellation and magnitude";
+
+// At most `bytes` of text, cut between characters, with "..." when cut.
+std::string cut_at(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return text.substr(0, cut) + "...";
+}
+
+std::string quoted_word(const std::string& w) { return "\"" + cut_at(observe_io::shown(w), 40) + "\""; }
+
+// A name written in quotes keeps its blanks on the line; in the record (and the file names
+// made from it) each run of blanks, and any character a file name cannot hold, is '_'.
+std::string safe_name(const std::string& text) {
+    std::string out;
+    bool pending = false;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const bool unsafe = c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == ':' || c == '*' ||
+                            c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+        if (unsafe) {
+            pending = !out.empty();
+            continue;
+        }
+        if (pending) out.push_back('_');
+        pending = false;
+        out.push_back(ch);
+    }
+    return out;
+}
+
+// The words of a star line. A first word that begins with a double quote runs to the next
+// double quote, blanks included ("M1 Crab Nebula"), and stands for one word.
+bool star_words(const std::string& line, std::vector<std::string>& w, std::string& why) {
+    std::size_t at = line.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos || line[at] != '"') {
+        w = observe_io::words(line);
+        return true;
+    }
+    const std::size_t close = line.find('"', at + 1);
+    if (close == std::string::npos) {
+        why = "the name opened with a double quote has no closing quote";
+        return false;
+    }
+    const std::string name = safe_name(line.substr(at + 1, close - at - 1));
+    if (name.empty()) {
+        why = "the name in quotes is empty";
+        return false;
+    }
+    if (close + 1 < line.size() && line[close + 1] != ' ' && line[close + 1] != '\t' && line[close + 1] != '\n') {
+        why = "the name in quotes runs into the next word: expected a blank after its closing quote";
+        return false;
+    }
+    w = observe_io::words(line.substr(close + 1));
+    w.insert(w.begin(), name);
+    return true;
+}
+
+// The line in the three-number layout: eleven words or more, the place in six numbers.
+bool three_number_layout(const std::vector<std::string>& w, StarLine& s) {
     if (w.size() < 11) return false;
-    s.name = w[0];
-    s.cls = w[2];
-    double* const nums[] = {&s.rah, &s.ram, &s.ras, &s.decd, &s.decm, &s.decs};
+    StarLine t;
+    double* const nums[] = {&t.rah, &t.ram, &t.ras, &t.decd, &t.decm, &t.decs};
     for (int k = 0; k < 6; ++k)
         if (!observe_io::to_double(w[3 + k], *nums[k])) return false;
-    if (!observe_io::to_double(w[10], s.mag)) return false;
-    s.dec_word_negative = w[6][0] == '-';
+    if (!observe_io::to_double(w[10], t.mag)) return false;
+    t.dec_word_negative = w[6][0] == '-';
+    s.rah = t.rah, s.ram = t.ram, s.ras = t.ras, s.decd = t.decd, s.decm = t.decm, s.decs = t.decs;
+    s.mag = t.mag;
+    s.dec_word_negative = t.dec_word_negative;
     return true;
+}
+
+std::string joined(const std::vector<std::string>& w, std::size_t at, std::size_t n) {
+    std::string text = w[at];
+    for (std::size_t k = 1; k < n; ++k) text += " " + w[at + k];
+    return text;
+}
+
+// A place of one to three words for each coordinate, then the constellation and the
+// magnitude. Every split of the words is tried, the longest right ascension first.
+bool written_places(const std::vector<std::string>& w, StarLine& s) {
+    for (std::size_t nra = std::min<std::size_t>(3, w.size() > 3 ? w.size() - 3 : 0); nra >= 1; --nra) {
+        double hours = 0, degrees = 0;
+        std::string why;
+        if (!parse_right_ascension(joined(w, 3, nra), hours, why)) continue;
+        const std::size_t d0 = 3 + nra;
+        for (std::size_t ndec = std::min<std::size_t>(3, w.size() > d0 ? w.size() - d0 : 0); ndec >= 1; --ndec) {
+            if (!parse_declination(joined(w, d0, ndec), degrees, why)) continue;
+            const std::size_t m = d0 + ndec + 1;
+            if (m >= w.size() || !observe_io::to_double(w[m], s.mag)) continue;
+            s.rah = std::floor(hours);
+            s.ram = 0.0;
+            s.ras = (hours - s.rah) * 3600.0;
+            const double whole = std::trunc(std::fabs(degrees));
+            s.decd = std::signbit(degrees) ? -whole : whole;
+            s.decm = 0.0;
+            s.decs = (std::fabs(degrees) - whole) * 3600.0;
+            s.dec_word_negative = std::signbit(degrees);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why a line is in neither layout: the first word that does not hold what was expected.
+std::string unreadable_reason(const std::vector<std::string>& w) {
+    if (w.size() < 3)
+        return std::to_string(w.size()) + (w.size() == 1 ? " word" : " words") + ": expected " + STAR_LAYOUT;
+    // Eleven words' worth with one missing before the place: the designation left out.
+    if (w.size() == 10) {
+        bool numbers = true;
+        double x = 0;
+        for (std::size_t k = 2; k < 8; ++k) numbers = numbers && observe_io::to_double(w[k], x);
+        if (numbers && observe_io::to_double(w[9], x))
+            return "10 words, the third a number: expected " + std::string(STAR_LAYOUT) +
+                   " (is a word left out? a missing designation is written -)";
+    }
+    double hours = 0, degrees = 0;
+    std::string why;
+    // The word a reason names (none when the line ends before it).
+    const auto at_word = [&](std::size_t k) { return k < w.size() ? "word " + std::to_string(k + 1) + ": " : ""; };
+    // One or two bare numbers where the three-number form needs three, followed by what
+    // plainly comes next (a signed declination; the constellation and the magnitude): the
+    // reason is theirs alone, not that of the words after them.
+    const auto bare_numbers = [&](std::size_t k) {
+        std::size_t n = 0;
+        double x = 0;
+        while (n < 3 && k + n < w.size() && observe_io::to_double(w[k + n], x)) ++n;
+        return n == 1 || n == 2 ? n : 0;
+    };
+    const std::size_t nra = read_right_ascension(w, 3, hours, why);
+    if (nra == 0) {
+        const std::size_t n = bare_numbers(3);
+        if (n > 0 && 3 + n < w.size() && (w[3 + n][0] == '+' || w[3 + n][0] == '-'))
+            parse_right_ascension(joined(w, 3, n), hours, why);
+        return at_word(3) + why;
+    }
+    const std::size_t d0 = 3 + nra;
+    const std::size_t ndec = read_declination(w, d0, degrees, why);
+    if (ndec == 0) {
+        const std::size_t n = bare_numbers(d0);
+        double mag = 0;
+        if (n > 0 && d0 + n + 2 == w.size() && observe_io::to_double(w.back(), mag))
+            parse_declination(joined(w, d0, n), degrees, why);
+        return at_word(d0) + why;
+    }
+    const std::size_t m = d0 + ndec + 1;
+    if (m >= w.size())
+        return "the line ends after the declination: expected the constellation and the magnitude";
+    return "word " + std::to_string(m + 1) + " " + quoted_word(w[m]) + ": expected the magnitude, a decimal number";
+}
+
+// Reads a star line; false with why (the word at fault and what was expected) when it
+// cannot be read.
+bool parse_star(const std::string& line, StarLine& s, std::string& why) {
+    if (line.find('\0') != std::string::npos) {
+        // What follows the byte cannot be told apart; a line too long to read comes as one.
+        why = line[0] == '\0' && line.size() <= 2
+                  ? "the line is longer than " + std::to_string(observe_io::max_line_bytes) + " bytes or holds a NUL byte"
+                  : "the line holds a NUL byte";
+        return false;
+    }
+    std::vector<std::string> w;
+    if (!star_words(line, w, why)) return false;
+    if (w.size() >= 3) {
+        s.name = w[0];
+        s.cls = w[2];
+    }
+    if (three_number_layout(w, s) || written_places(w, s)) return true;
+    why = cut_at(unreadable_reason(w), SKIP_REASON_BYTES);
+    return false;
 }
 
 // The first catalogue limit that the record fails, in words for the script ("declination
@@ -212,12 +382,12 @@ int getstar(catstar* record) {
     pass_record_read();
 
     StarLine s;
-    // A NUL byte makes the line unreadable: what follows it cannot be told apart.
-    if (line.find('\0') != std::string::npos || !parse_star(line, s)) {
+    std::string unreadable;
+    if (!parse_star(line, s, unreadable)) {
         eskip = 1;
         pass_record_unreadable();
         ScriptScope in_script;
-        emit(";  SKIPPED unreadable catalogue record %d\n", linenum);
+        emit(";  SKIPPED unreadable catalogue record %d: %s\n", linenum, unreadable.c_str());
         return 0;
     }
 

@@ -28,6 +28,7 @@ ChartPass chart_pass(int number) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(erangecnt < 0 ? 0 : erangecnt),
                                                 std::min({eminalt.size(), eazstart.size(), eazend.size()}));
     for (std::size_t i = 0; i < n; ++i) p.limits.ranges.push_back({eminalt[i], eazstart[i], eazend[i]});
+    for (const HorizonPoint& q : observe_session.horizon_profile.points) p.limits.profile.push_back({q.az_deg, q.alt_deg});
     // The chart counts the Sun's rejections with the horizon's; a mosaic reads one record,
     // its centre.
     const PassCounts& tally = pass_record.counts;

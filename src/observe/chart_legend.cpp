@@ -45,7 +45,9 @@ void draw_legend(SvgWriter& w, const Drawing& d) {
     y += step * 1.5;
     w.element("rect", {{"x", svg_num(kLegendX, 1)}, {"y", svg_num(y - 12, 1)}, {"width", "40"}, {"height", "14"},
                        {"fill", "#5e5e5e"}, {"fill-opacity", "0.42"}, {"stroke", "#303030"}, {"stroke-width", "0.8"}});
-    text(w, kLegendX + 50, y, "sky map: forbidden by limits.ini");
+    text(w, kLegendX + 50, y,
+         d.pass.limits.profile.empty() ? "sky map: forbidden by limits.ini"
+                                       : "sky map: forbidden by limits.ini and the horizon profile");
     y += step;
     w.element("circle", {{"cx", svg_num(kLegendX + 20, 1)}, {"cy", svg_num(y - 4, 1)}, {"r", "4"}, {"fill", "#000000"}});
     text(w, kLegendX + 50, y, d.record.mosaic ? "sky map: a tile observed" : "sky map: a target at its slot, numbered");

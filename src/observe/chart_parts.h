@@ -108,6 +108,10 @@ std::string map_point(double alt, double az);
 // The forbidden part of an azimuth range, as an SVG path.
 std::string sector_path(const ChartRange& r);
 
+// The part below a horizon profile (points from azimuth 0 to 360), as an SVG path to be
+// filled even-odd: the profile, then the horizon's circle.
+std::string profile_path(const std::vector<ChartHorizonPoint>& profile);
+
 // ---- the twilight search (chart_twilight.cpp) ---------------------------------------
 // An instant where the Sun's altitude crosses one of chart_twilight_levels.
 struct Crossing {

@@ -35,4 +35,28 @@ std::string sector_path(const ChartRange& r) {
     return d + " Z";
 }
 
+// Between two points the profile's altitude is linear in azimuth: each stretch is drawn in
+// steps of at most a degree, and points of equal azimuth (a step) are joined radially.
+std::string profile_path(const std::vector<ChartHorizonPoint>& profile) {
+    std::string d;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const ChartHorizonPoint& p = profile[i];
+        if (i == 0) {
+            d = "M" + map_point(p.alt_deg, p.az_deg);
+            continue;
+        }
+        const ChartHorizonPoint& q = profile[i - 1];
+        const double span = p.az_deg - q.az_deg;
+        const int n = std::max(1, static_cast<int>(std::ceil(span)));
+        for (int k = 1; k <= n; ++k) {
+            const double f = static_cast<double>(k) / n;
+            d += " L" + map_point(q.alt_deg + f * (p.alt_deg - q.alt_deg), q.az_deg + f * span);
+        }
+    }
+    if (d.empty()) return d;
+    d += " Z M" + map_point(0.0, 0.0);
+    for (int az = 359; az >= 0; --az) d += " L" + map_point(0.0, az);
+    return d + " Z";
+}
+
 }  // namespace chart

@@ -109,11 +109,12 @@ void draw_map(SvgWriter& w, const Drawing& d) {
     w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR, 1)},
                          {"fill", "#fbfbfd"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
 
-    // The forbidden region: the ranges of limits.ini below their minimum altitudes, and
-    // everything above the maximum altitude.
+    // The forbidden region: the ranges of limits.ini below their minimum altitudes, the
+    // part below the horizon profile, and everything above the maximum altitude.
     w.begin("g", {{"class", "forbidden"}, {"fill", "#5e5e5e"}, {"fill-opacity", "0.42"}, {"stroke", "#303030"},
                   {"stroke-width", "0.8"}});
-    w.element("title", {}, "Forbidden by limits.ini");
+    w.element("title", {}, d.pass.limits.profile.empty() ? "Forbidden by limits.ini"
+                                                         : "Forbidden by limits.ini and the horizon profile");
     int index = 0;
     for (const ChartRange& r : d.pass.limits.ranges) {
         w.element("path", {{"class", "forbidden-range"},
@@ -124,6 +125,11 @@ void draw_map(SvgWriter& w, const Drawing& d) {
                            {"fill-rule", "evenodd"},
                            {"d", sector_path(r)}});
     }
+    if (!d.pass.limits.profile.empty())
+        w.element("path", {{"class", "forbidden-profile"},
+                           {"data-points", std::to_string(d.pass.limits.profile.size())},
+                           {"fill-rule", "evenodd"},
+                           {"d", profile_path(d.pass.limits.profile)}});
     const double max_alt = d.pass.limits.max_alt_deg;
     if (std::isfinite(max_alt) && max_alt < 90.0) {
         w.element("circle", {{"class", "forbidden-zenith"},

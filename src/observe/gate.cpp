@@ -1,6 +1,7 @@
 // The observing gate: accepts or rejects a position against the Sun, the horizon limits by
-// azimuth range, the horizon itself (observing lists and mosaics) and the maximum
-// altitude, and writes the script lines. In observing lists and mosaics every rule must
+// azimuth range and the measured horizon profile, the horizon itself (observing lists and
+// mosaics), the maximum altitude and the night's rules (night.ini), and writes the script
+// lines. In observing lists and mosaics every rule must
 // hold over the whole slot (observe/slot_check.h); each rejection line then names the
 // first instant at which its rule fails.
 #include <algorithm>
@@ -21,6 +22,19 @@
 bool gate_quiet = false;
 GateVerdict gate_verdict;
 GateAcceptHook gate_accept_hook = nullptr;
+
+namespace {
+
+// "23h 04m": the time of day of jd (universal time) to the nearest minute.
+std::string time_of_day_minutes_text(double jd) {
+    const double day = jd + 0.5 - std::floor(jd + 0.5);
+    const long minutes = std::lround(day * 1440.0) % 1440;
+    char text[24];
+    std::snprintf(text, sizeof text, "%02ldh %02ldm", minutes / 60, minutes % 60);
+    return text;
+}
+
+}  // namespace
 
 std::string gate_verdict_text(const GateVerdict& v) {
     char text[240];
@@ -46,10 +60,27 @@ std::string gate_verdict_text(const GateVerdict& v) {
         std::snprintf(text, sizeof text, "REJECTED SUN DISTANCE < %lf Sun dist: %.3f deg%s", v.limit_deg, v.sun_deg,
                       at.c_str());
         return text;
+    case GateVerdict::below_profile:
+        std::snprintf(text, sizeof text, "REJECTED HORIZON < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
+                      v.alt_deg, v.az_deg);
+        return text;
     case GateVerdict::slot_too_long:
         std::snprintf(text, sizeof text, "REJECTED SLOT LONGER THAN %g DAY: %g days cannot be checked whole",
                       v.limit_deg, v.sun_deg);
         return text;
+    case GateVerdict::twilight:
+        std::snprintf(text, sizeof text, "REJECTED TWILIGHT Sun alt: %.1f deg%s", v.sun_deg, at.c_str());
+        return text;
+    case GateVerdict::airmass_high:
+        std::snprintf(text, sizeof text, "REJECTED AIRMASS > %g Airmass: %.3f%s Alt: %.3f deg Az: %.4f", v.limit_deg,
+                      v.airmass, at.c_str(), v.alt_deg, v.az_deg);
+        return text;
+    case GateVerdict::moon_near:
+        std::snprintf(text, sizeof text, "REJECTED MOON DISTANCE < %.1f Moon dist: %.1f deg (%.0f %% lit)%s",
+                      v.limit_deg, v.moon_deg, v.moon_lit * 100.0, at.c_str());
+        return text;
+    case GateVerdict::meridian:
+        return "REJECTED MERIDIAN transit at " + time_of_day_minutes_text(v.ut_jd) + " UT";
     case GateVerdict::below_range:
     case GateVerdict::below_horizon:
         break;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/state.h"
+#include "horizon/horizon_profile.h"
+#include "observe/observe_session.h"
 
 bool azimuth_in_range(double first_deg, double last_deg, double az_deg) {
     if (first_deg <= last_deg) return first_deg <= az_deg && az_deg <= last_deg;
@@ -25,6 +27,16 @@ GateVerdict judge_position(double alt_deg, double az_deg, double airless_alt_deg
         if (azimuth_in_range(eazstart[i], eazend[i], az_deg) && alt_deg < eminalt[i]) {
             v.kind = GateVerdict::below_range;
             v.limit_deg = eminalt[i];
+            return v;
+        }
+    }
+    // The measured horizon applies with the ranges, wherever it is read.
+    const HorizonProfile& profile = observe_session.horizon_profile;
+    if (!profile.points.empty()) {
+        const double lowest = profile_altitude(profile, az_deg);
+        if (alt_deg < lowest) {
+            v.kind = GateVerdict::below_profile;
+            v.limit_deg = lowest;
             return v;
         }
     }
@@ -57,9 +69,10 @@ GateVerdict judge_sun(double sun_alt_deg, double sun_distance_deg, double alt_de
         v.kind = GateVerdict::sun_up;
         v.limit_deg = SUN_MAX_ALTITUDE_DEG;
         v.sun_deg = sun_alt_deg;
-    } else if (!(sun_distance_deg >= SUN_MIN_DISTANCE_DEG)) {
+    } else if (const double least = session.night.sun_distance_deg;
+               least > 0.0 && !(sun_distance_deg >= least)) {
         v.kind = GateVerdict::sun_near;
-        v.limit_deg = SUN_MIN_DISTANCE_DEG;
+        v.limit_deg = least;
         v.sun_deg = sun_distance_deg;
     }
     return v;

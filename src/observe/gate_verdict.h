@@ -6,15 +6,20 @@
 
 struct GateVerdict {
     enum Kind { accepted, not_finite, below_range, below_horizon, below_airless, above_maximum, sun_up, sun_near,
-                slot_too_long };
+                slot_too_long, twilight, airmass_high, moon_near, meridian, below_profile };
     Kind kind = accepted;
-    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees
+    double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees (below_profile:
+                             // the horizon profile's altitude at az_deg)
     double alt_deg = 0.0;    // refracted altitude, degrees (the airless one for below_airless)
     double az_deg = 0.0;     // azimuth from north through east, degrees
-    double sun_deg = 0.0;    // the Sun's refracted altitude (sun_up) or distance (sun_near), degrees;
+    double sun_deg = 0.0;    // the Sun's refracted altitude (sun_up), airless one (twilight) or
+                             // distance (sun_near), degrees;
                              // the slot's length in days (slot_too_long)
+    double airmass = 0.0;    // the target's airmass (airmass_high)
+    double moon_deg = 0.0;   // the distance from the Moon's centre (moon_near), degrees
+    double moon_lit = 0.0;   // the fraction of the Moon lit (moon_near), 0 to 1
     bool timed = false;      // the rule was checked over a slot: ut_jd names the first failing instant
-    double ut_jd = 0.0;      // that instant, universal time (Julian date)
+    double ut_jd = 0.0;      // that instant, universal time (Julian date); the upper transit (meridian)
 };
 
 // Set by every call of gate (observe/gate.cpp).

@@ -1,7 +1,9 @@
 // Observing configuration: the banners, the observer's limits (limits.ini), the fixed
 // wide-open mosaic catalogue filters with the grid geometry (mosaic.ini), and the camera
 // and exposure command templates (camera.ini, exposure.ini) with the control program's
-// "wait until" lines (wait.ini, optional). All the files are read from
+// "wait until" lines (wait.ini, optional), the night's rules (night.ini, optional,
+// observe/night_file.h) and the measured horizon profile (the file night.ini names, or
+// horizon.txt; observe/horizon_file.h). All the files are read from
 // the current directory. Without limits.ini the limits are wide open and a line on
 // standard error says so; the other files are skipped silently when missing. A value
 // whose line is missing stays as it is; a line that does not give its value is reported
@@ -15,6 +17,8 @@
 #include "common/output.h"
 #include "common/script_file.h"
 #include "common/state.h"
+#include "observe/horizon_file.h"
+#include "observe/night_file.h"
 #include "observe/observe.h"
 #include "observe/textline.h"
 
@@ -224,6 +228,8 @@ int kinit1() {
              "every class, altitudes from 0 to 90 degrees and no azimuth ranges");
     }
     read_templates();
+    read_night_file();
+    load_horizon_profile();
     return 0;
 }
 
@@ -239,5 +245,7 @@ int kinit_mosaic() {
     open_filters("S");
     read_mosaic();
     read_templates();
+    read_night_file();
+    load_horizon_profile();
     return 0;
 }

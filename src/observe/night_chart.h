@@ -22,9 +22,18 @@ struct ChartRange {
     double az_end_deg = 0.0;
 };
 
+// A point of the measured horizon profile, degrees (azimuth from north through east).
+struct ChartHorizonPoint {
+    double az_deg = 0.0;
+    double alt_deg = 0.0;
+};
+
 struct ChartLimits {
     double max_alt_deg = 90.0;  // highest refracted altitude accepted (infinite: none)
     std::vector<ChartRange> ranges;
+    // The horizon profile from azimuth 0 to 360, interpolated linearly between its points;
+    // empty when there is none.
+    std::vector<ChartHorizonPoint> profile;
 };
 
 // The counts of the pass summary (a mosaic counts its tiles).

@@ -1,13 +1,14 @@
 // What the observing module keeps from one call to the next during a session: the reply
 // reader of the dialogue, the open catalogues, the mosaic's tile, the caches of the
-// whole-slot check and the chart files. A new session assigns the defaults (which closes
-// the catalogue files); the chart files' own streams belong to the run's output files
-// (common/whole_file.h), which the session's reset gives up.
+// whole-slot check, the chart files and the horizon profile. A new session assigns the
+// defaults (which closes the catalogue files); the chart files' own streams belong to the
+// run's output files (common/whole_file.h), which the session's reset gives up.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "horizon/horizon_profile.h"
 #include "observe/catalogue_files.h"
 #include "observe/slot_caches.h"
 #include "observe/textline.h"
@@ -37,6 +38,9 @@ struct ObserveSession {
     MosaicTile tile;
     SlotCaches slots;
     ChartFiles charts;
+    // The observer's measured horizon for the pass (observe/horizon_file.h); no points
+    // when there is none.
+    HorizonProfile horizon_profile;
     bool operator==(const ObserveSession&) const = default;
 };
 

@@ -54,6 +54,14 @@ void pass_record_target(const catstar& star) {
         pass_record.last_start_ut = UT;
     } else if (gate_verdict.kind == GateVerdict::sun_up || gate_verdict.kind == GateVerdict::sun_near) {
         ++n.sun;
+    } else if (gate_verdict.kind == GateVerdict::twilight) {
+        ++n.twilight;
+    } else if (gate_verdict.kind == GateVerdict::moon_near) {
+        ++n.moon;
+    } else if (gate_verdict.kind == GateVerdict::airmass_high) {
+        ++n.airmass;
+    } else if (gate_verdict.kind == GateVerdict::meridian) {
+        ++n.meridian;
     } else {
         ++n.rejected;
     }

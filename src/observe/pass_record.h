@@ -50,6 +50,8 @@ struct PassCounts {
     int observed = 0;    // targets (or tiles) that got a slot
     int rejected = 0;    // rejected by the horizon limits or the maximum altitude
     int sun = 0;         // rejected by the Sun (daylight, or too close to it)
+    // Rejected by the night's rules (night.ini).
+    int twilight = 0, moon = 0, airmass = 0, meridian = 0;
     int filtered = 0;    // dropped by the catalogue limits
     int unreadable = 0;  // catalogue lines that cannot be read
 };

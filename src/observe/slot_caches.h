@@ -8,15 +8,19 @@
 
 #include "horizon/topocentric.h"
 
-// The Sun's apparent geocentric place (right ascension and declination, radians;
-// distance, au) at whole hours of the entered time scale, keyed by the hour number, for
-// the site and time scales in key.
+// The Sun's (or the Moon's) apparent geocentric place (right ascension and declination,
+// radians; distance, au) at whole hours of the entered time scale, keyed by the hour
+// number, for the site and time scales in key.
 struct SunNodes {
     struct Node {
         double place[3];
         bool operator==(const Node&) const = default;
     };
     std::map<double, Node> nodes;
+    // The Moon's grid only: the last new Moon found (entered time scale), so that the ages
+    // of the slots of one lunation need no search of their own.
+    bool new_moon_known = false;
+    double new_moon_jd = 0.0;
     bool keyed = false;  // key holds the site and time scales the nodes were made for
     double key[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     bool operator==(const SunNodes&) const = default;
@@ -31,16 +35,25 @@ struct SlotSky {
     double lon = 0.0, lat = 0.0, h = 0.0, temp = 0.0, press = 0.0;
     std::vector<double> offset_days, last_rad;
     std::vector<HorizonPosition> sun;
+    // With the Moon (the night's Moon rule, or the details of a slot): its topocentric
+    // position at each instant, its age (days) and the fraction lit at the start.
+    bool with_moon = false;
+    std::vector<HorizonPosition> moon;
+    double moon_age_days = 0.0, moon_lit = 0.0;
 
     bool operator==(const SlotSky& o) const {
-        if (sun.size() != o.sun.size()) return false;
-        for (std::size_t i = 0; i < sun.size(); ++i) {
-            const HorizonPosition &a = sun[i], &b = o.sun[i];
-            if (a.ra_rad != b.ra_rad || a.dec_rad != b.dec_rad || a.airless_alt_deg != b.airless_alt_deg ||
-                a.alt_deg != b.alt_deg || a.az_deg != b.az_deg)
-                return false;
-        }
-        return made == o.made && jd0 == o.jd0 && ut0 == o.ut0 && tdt0 == o.tdt0 && length == o.length &&
+        const auto same = [](const std::vector<HorizonPosition>& x, const std::vector<HorizonPosition>& y) {
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const HorizonPosition &a = x[i], &b = y[i];
+                if (a.ra_rad != b.ra_rad || a.dec_rad != b.dec_rad || a.airless_alt_deg != b.airless_alt_deg ||
+                    a.alt_deg != b.alt_deg || a.az_deg != b.az_deg)
+                    return false;
+            }
+            return true;
+        };
+        if (!same(sun, o.sun) || !same(moon, o.moon)) return false;
+        return with_moon == o.with_moon && moon_age_days == o.moon_age_days && moon_lit == o.moon_lit && made == o.made && jd0 == o.jd0 && ut0 == o.ut0 && tdt0 == o.tdt0 && length == o.length &&
                lon == o.lon && lat == o.lat && h == o.h && temp == o.temp && press == o.press &&
                offset_days == o.offset_days && last_rad == o.last_rad;
     }
@@ -48,6 +61,7 @@ struct SlotSky {
 
 struct SlotCaches {
     SunNodes sun_nodes;
+    SunNodes moon_nodes;
     SlotSky sky;
     bool operator==(const SlotCaches&) const = default;
 };

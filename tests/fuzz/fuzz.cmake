@@ -8,7 +8,7 @@
 # ordinary compiler and a test FuzzReplay.<target> that replays the target's seeds and
 # regression inputs. KESTU_FUZZ (clang only) adds the libFuzzer targets fuzz_<target>.
 
-set(KESTU_FUZZ_TARGETS site limits templates mosaic star orbit dialogue chart eph)
+set(KESTU_FUZZ_TARGETS site limits templates mosaic star orbit dialogue chart eph night profile)
 set(KESTU_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 file(GLOB KESTU_EPH_QUERY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/eph/*.cpp)
 set(KESTU_FUZZ_WRAP "-Wl,--wrap=_Z6updatev,--wrap=_Z5rstarP7catstar")

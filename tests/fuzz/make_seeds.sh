@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seeds="$root/tests/fuzz/seeds"
 rm -rf "$seeds"
-for t in site limits templates mosaic star orbit dialogue chart eph; do mkdir -p "$seeds/$t"; done
+for t in site limits templates mosaic star orbit dialogue chart eph night profile; do mkdir -p "$seeds/$t"; done
 
 sources=("$root/examples")
 for d in "$root"/tests/golden/*/; do sources+=("${d%/}"); done
@@ -22,6 +22,7 @@ for dir in "${sources[@]}"; do
   copy templates camera.ini exposure.ini
   copy mosaic mosaic.ini
   copy star stars.cat south.cat
+  copy profile horizon.txt
   copy orbit orbit.cat comets.cat
   # A dialogue bundle: the replies, then each file after a line "@@ NAME".
   if [ -f "$dir/replies.txt" ]; then
@@ -89,6 +90,29 @@ printf 'helio mars 2451545\nhelio emb 2400000\nelements 2447947.6 11.94 334.75 1
 printf 'moon 2451545\nmoonpolar 2451545\napparent moon 2451545\napparent jupiter 2461391.4\n' > "$seeds/eph/moon"
 printf 'star 1.77 -0.29 2451545\naltaz 1.77 -0.29 1 2451545\nsite 5.7133 43.93 650 10 935\napparent sun 2460385.4\n' > "$seeds/eph/place"
 printf '# a comment\n\nbogus\nhelio\nhelio pluto x\n' > "$seeds/eph/errors"
+# The night's rules: every rule, a faulty line, a file of comments only.
+printf 'twilight -12   # nautical\nmoon 40 7\nairmass 2.5\nmeridian 10 15\nsun 20\norder list\n' > "$seeds/night/every-rule"
+printf '; late winter\ntwilight -18\nmoon 120 3\nsun 0\nhorizon trees.txt\n' > "$seeds/night/dark-and-moon"
+printf 'meridian 720 720\nairmass 1\n' > "$seeds/night/widest"
+printf 'twilight -12\nmoon 40\n' > "$seeds/night/missing-value"
+printf '# nothing\n\n' > "$seeds/night/comments"
+# Star lines with their places as people write them, quoted names, and lines that are skipped.
+{
+  cat <<'LINES'
+NGC253 x GX 00h47m33.1s -25d17m18s Scl 7.1
+M1 NGC1952 NR 05:34:31.9 +22:00:52 Tau 8.4
+"Crab Nebula" NGC1952 NR 5h 34.5m +22d 01m Tau 8.4
+Capella HR1708 SG5 5.278156h 45.997999d Aur 0.08
+Mintaka HR1852 SO9 05 32 00.40 -00:17:56.7 Ori 2.23
+Bad x S 25h00m +10d y 5
+NGC4945 GX 13 05 27.5 -49 28 06 Cen 8.4
+"Open x S 1 0 0 10 0 0 y 5
+LINES
+  printf 'Sirius HR2491 SA1 06h45m08.92s \xe2\x88\x9216\xc2\xb042\xe2\x80\xb258\xe2\x80\xb3 CMa -1.46\n'
+  printf 'Vega HR7001 SA0 18:36:56.34 +38:47:01.3 Lyr 0.03\n-\n'
+} > "$seeds/star/written-places.cat"
+printf '# no north\n30 15\n300 25\n' > "$seeds/profile/through-north"
+printf '0 10\n90 high\n180 10\n' > "$seeds/profile/unreadable"
 # The pure readers: MPC element lines, horizon profiles, places, target lists.
 for t in mpc horizon places import; do mkdir -p "$seeds/$t"; done
 cp "$root/tests/fixtures/mpcorb_excerpt.dat" "$root/tests/fixtures/comets_excerpt.txt" "$seeds/mpc/"

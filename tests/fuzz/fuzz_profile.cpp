@@ -1,0 +1,14 @@
+// Fuzz target: horizon.txt, read in the example session: the profile in the gate of an
+// observing list and a mosaic, and on the chart.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/harness.h"
+#include "fuzz/targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    fuzz::run_and_check(fuzz::example_session(fuzz::replies::list_then_mosaic, "horizon.txt", bytes));
+    return 0;
+}
