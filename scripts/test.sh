@@ -19,6 +19,8 @@ need_command node nodejs
 need_command npm npm
 # The renderer that must draw the example night chart.
 need_command rsvg-convert librsvg2-bin
+# astroplan, the independent check of the night's rules (test NightRulesAstroplan).
+need_python astroplan python3-astroplan
 install_deps "${need[@]}"
 
 # Node packages the tests use as independent references.
