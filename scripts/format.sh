@@ -32,7 +32,7 @@ fi
 
 changed=()
 for f in "${files[@]}"; do
-  if ! "$clang_format" --style=file "$f" | cmp -s - "$f"; then
+  if ! "$clang_format" --style="file:$PWD/.clang-format" "$f" | cmp -s - "$f"; then
     changed+=("$f")
   fi
 done
@@ -47,6 +47,6 @@ if [ $check -eq 1 ]; then
   exit 0
 fi
 if [ ${#changed[@]} -gt 0 ]; then
-  "$clang_format" --style=file -i "${changed[@]}"
+  "$clang_format" --style="file:$PWD/.clang-format" -i "${changed[@]}"
 fi
 echo "format.sh: ${#changed[@]} of ${#files[@]} files rewritten"
