@@ -6,16 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
+source "$root/scripts/install_deps.sh"
 need=()
-command -v cmake >/dev/null 2>&1 || need+=(cmake)
-command -v g++ >/dev/null 2>&1 || need+=(g++)
-command -v make >/dev/null 2>&1 || need+=(make)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
+need_command cmake cmake
+need_command g++ g++
+need_command make make
+install_deps "${need[@]}"
 
 build="${KESTU_BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$PWD/$build" ;; esac

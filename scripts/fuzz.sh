@@ -15,14 +15,15 @@ targets=(${FUZZ_TARGETS:-site limits templates mosaic star orbit dialogue chart 
 [ -n "${FUZZ_TARGETS:-}" ] || targets+=(mpc horizon places import)  # the pure readers
 
 # clang with its libFuzzer and sanitizer runtimes.
-if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  echo "Installing: clang libclang-rt-dev"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang || true
-  if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+source scripts/install_deps.sh
+fuzzer_runtime() { ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; }
+if ! command -v clang++ >/dev/null 2>&1 || ! fuzzer_runtime; then
+  need=()
+  need_command clang++ clang
+  install_deps "${need[@]}" || true
+  if ! fuzzer_runtime; then
     version="$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)"
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "libclang-rt-${version}-dev"
+    install_deps "libclang-rt-${version}-dev"
   fi
 fi
 launcher=()

@@ -1,29 +1,27 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing, builds, runs every test,
-# then builds and runs the whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every fuzz target for about 8 s
-# (KESTU_FUZZ_SECONDS).
+# Installs what the build and the tests need when it is missing, builds, runs every test
+# and the static analysis (scripts/lint.sh), then builds and runs the whole suite once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target
+# for about 8 s (KESTU_FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What the build and the tests need, each checked by what it provides.
+source scripts/install_deps.sh
 need=()
-command -v cmake >/dev/null 2>&1 || need+=(cmake)
-command -v g++ >/dev/null 2>&1 || need+=(g++)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/erfa.h ] || need+=(liberfa-dev)
+need_command cmake cmake
+need_command g++ g++
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/erfa.h liberfa-dev
 # The IERS series that the Delta T table and its checks are made from.
-[ -f /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now ] || need+=(python3-astropy)
-command -v node >/dev/null 2>&1 || need+=(nodejs)
-command -v npm >/dev/null 2>&1 || need+=(npm)
+need_file /usr/lib/python3/dist-packages/astropy/utils/iers/data/eopc04_IAU2000.62-now python3-astropy
+need_command node nodejs
+need_command npm npm
 # The renderer that must draw the example night chart.
-command -v rsvg-convert >/dev/null 2>&1 || need+=(librsvg2-bin)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
+need_command rsvg-convert librsvg2-bin
+# astroplan, the independent check of the night's rules (test NightRulesAstroplan).
+need_python astroplan python3-astroplan
+install_deps "${need[@]}"
 
 # Node packages the tests use as independent references.
 if [ -f tests/package.json ] && [ ! -d tests/node_modules ]; then
@@ -37,6 +35,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_W
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# Static analysis of what the plain build compiles (clang-tidy, cppcheck) and of the
+# Python (pyflakes): no finding may be left.
+./scripts/lint.sh
+
 # Every test program passes whole, shuffled and repeated: no test leans on what another
 # left behind.
 (cd build && for t in ./*_test; do
@@ -44,7 +46,9 @@ cmake --build build -j "$jobs"
 done)
 
 # The example night chart, written afresh and drawn by a renderer: a chart that no
-# renderer draws fails here.
+# renderer draws fails here, and so do a script or a chart that differ by a byte from
+# the ones in examples/. (The manual's example session and kestu-eph examples run with
+# ctest above, as the test ManualExamples.)
 chart_dir="$(mktemp -d)"
 trap 'rm -rf "$chart_dir"' EXIT
 cp examples/*.ini examples/*.cat examples/horizon.txt examples/night-replies.txt "$chart_dir"/
@@ -53,6 +57,8 @@ rsvg-convert --width 1200 "$chart_dir/night.svg" -o "$chart_dir/night.png"
 [ -s "$chart_dir/night.png" ] || { echo "the example night chart did not render" >&2; exit 1; }
 cmp -s "$chart_dir/night.script" examples/night.script ||
   { echo "examples/night.script is not what this build writes" >&2; exit 1; }
+cmp -s "$chart_dir/night.svg" examples/night.svg ||
+  { echo "examples/night.svg is not what this build writes" >&2; exit 1; }
 echo "Example night chart rendered: $(wc -c < "$chart_dir/night.png") bytes of PNG"
 
 cmake -S . -B build-asan -DKESTU_SANITIZE=ON -DKESTU_TESTS=ON -DKESTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -213,6 +213,7 @@ TEST_F(CataloguePlaces, ALongReasonIsShortened) {
         // No character is cut: every lead byte of é keeps its continuation byte.
         for (std::size_t k = 0; k < out.size(); ++k) {
             if (out[k] == '\xC3') {
+                // cppcheck-suppress containerOutOfBounds ; out[k + 1] is read only when k + 1 < size
                 EXPECT_EQ(k + 1 < out.size() ? out[k + 1] : '\0', '\xA9') << k;
             }
         }

@@ -31,6 +31,7 @@
 #include "observe/observe.h"
 #include "support/bounded_run.h"
 #include "support/erfa_places.h"
+#include "support/same_bits.h"
 #include "support/sample_files.h"
 #include "support/test_support.h"
 #include "time/time.h"
@@ -295,7 +296,7 @@ TEST(ChartTest, ObservedTargetsMatchTheScriptAndErfa) {
         }
         // A star's place is fixed; a planet or orbit target's data-ra and data-dec are where
         // it stood at its slot's start, and its curve follows it.
-        if (!body) erfa_diff.add(best - t.num("data-alt-max"), i);
+        if (!body) erfa_diff.add(best - t.num("data-alt-max"), static_cast<double>(i));
 
         // The curve drawn reaches that height.
         const std::vector<Element> parts = children(n.svg, "data-name=\"" + t.attr.at("data-name") + "\" data-order");
@@ -438,8 +439,10 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
                 EXPECT_TRUE(inner || outer) << "radius " << r;
                 EXPECT_GE(az, lo - 0.01);
                 EXPECT_LE(az, hi + 0.01);
-                if (inner) az_min_inner = std::min(az_min_inner, az), az_max_inner = std::max(az_max_inner, az);
-                if (inner) inner_azimuths.push_back(az);
+                if (inner) {
+                    az_min_inner = std::min(az_min_inner, az), az_max_inner = std::max(az_max_inner, az);
+                    inner_azimuths.push_back(az);
+                }
                 if (outer) az_min_outer = std::min(az_min_outer, az), az_max_outer = std::max(az_max_outer, az);
             }
             for (double a : {az_min_inner, az_min_outer}) EXPECT_NEAR(a, lo, 0.01);
@@ -640,7 +643,7 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
     EXPECT_EQ(printed, "");
     const std::vector<double> after = snapshot();
     ASSERT_EQ(before.size(), after.size());
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(std::memcmp(&before[i], &after[i], sizeof(double)), 0) << i;
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(same_bits(before[i], after[i])) << i;
     EXPECT_EQ(elobject, object_before);
     EXPECT_NEAR(at_step.alt_deg, step_alt, 0.0005);
     EXPECT_TRUE(std::isfinite(sun.alt_deg) && std::isfinite(moon.alt_deg));
@@ -749,6 +752,8 @@ TEST(ChartTest, BadBytesAreReplacedAsTheUnicodeStandardCountsThem) {
         "\x80\x80",       "\xc0\xaf",         "\xe0\x80\xaf",      "\xe0\xa0",      "\xe2\x82\xac",
         "\xe2\x82",       "\xed\xa0\x80",     "\xed\x9f\xbf",      "\xef\xbb\xbf",  "\xf0\x9f\x98\x80",
         "\xf0\x9f\x98",   "\xf0\x80\x80\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80",
+        // The split ends the \xac escape; no comma is missing.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "\xfe\xff",       "a\xe2\x82\xe2\x82\xac" "b",
     };
     std::string input;

@@ -29,9 +29,12 @@ TEST(DecimalNumber, DecimalNotationIsANumber) {
 }
 
 TEST(DecimalNumber, OtherTextIsNot) {
+    // "\xE2\x88\x92" "1" is split to end the escape, not for a missing comma.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const char* cases[] = {"",     " 1",    "1 ",   "+",     "-",     ".",      "e5",    "1e",      "1e+",
                            "0x10", "0x1p3", "inf",  "-inf",  "nan",   "NaN",    "INFINITY", "1,5", "1.2.3",
                            "--1",  "+-1",   "1e400", "-1e999", "1_000", "12a",  "\xE2\x88\x92" "1", "1\t"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* text : cases) {
         double v = 42.0;
         EXPECT_FALSE(decimal_number(text, v)) << text;

@@ -180,7 +180,7 @@ std::vector<std::pair<double, double>> read_profile(const std::string& path) {
     std::vector<std::pair<double, double>> pts;
     if (!fs::exists(path)) return pts;
     for (std::string l : lines_of(read_file(path))) {
-        l = l.substr(0, l.find('#'));
+        if (const std::size_t hash = l.find('#'); hash != std::string::npos) l.resize(hash);
         for (char& c : l)
             if (c == ',' || c == ';' || c == '\t') c = ' ';
         double az, alt;

@@ -88,6 +88,8 @@ TEST(HorizonProfile, SeparatorsCommentsAndLineEnds) {
         "0 10\n180 20\n",           "0\t10\n180\t20\n",         "0,10\n180,20\n",
         "0;10\n180;20\n",           "0 , 10\r\n180 ; 20\r\n",   "  0   10  \n\t180 \t 20",
         "# az alt\n0 10\n\n# south\n180 20 # the wall\n",       "0 10\r180 20\r",
+        // The split ends the \xBF escape; no comma is missing.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "\xEF\xBB\xBF" "0 10\n180 20\n",                         "0.0 1e1\n+180 20.000\n",
     };
     for (const char* text : forms) {

@@ -126,6 +126,7 @@ TEST(LongLines, TemplateLineTooLongIsLeftOut) {
     const ShellResult l = bounded_run(long_dir, "--script s.script", kNight, "$KESTU", kFileBlocks);
     const ShellResult s = bounded_run(short_dir, "--script s.script", kNight, "$KESTU", kFileBlocks);
     EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(read_file(long_dir + "/s.script"), read_file(short_dir + "/s.script"));
     EXPECT_NE(l.err.find("kestu: camera.ini line 2: the line is longer than 65536 bytes"), std::string::npos) << l.err;
     EXPECT_EQ(l.out.find("setcooler:"), std::string::npos);

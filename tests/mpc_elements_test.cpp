@@ -43,7 +43,7 @@ const std::string kVesta =
 
 // The text of columns first..last (1-based, inclusive) replaced by text, right-aligned.
 std::string with_columns(std::string line, int first, int last, const std::string& text) {
-    const std::size_t w = static_cast<std::size_t>(last - first + 1);
+    const std::size_t w = static_cast<std::size_t>(last) + 1 - static_cast<std::size_t>(first);
     if (line.size() < static_cast<std::size_t>(last)) line.resize(static_cast<std::size_t>(last), ' ');
     line.replace(static_cast<std::size_t>(first - 1), w, std::string(w - text.size(), ' ') + text);
     return line;

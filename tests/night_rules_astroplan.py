@@ -13,7 +13,6 @@ A small band at each limit covers the two programs' different refraction and eph
     python3 tests/night_rules_astroplan.py path/to/kestu
 """
 
-import math
 import os
 import re
 import subprocess

@@ -150,10 +150,9 @@ std::string star_line(const std::string& name, double ra, double dec) {
 // as universal time to the whole second) with slots of interval days.
 std::string list_replies(double ut, double interval, int count, int object = 88) {
     const double s = std::round((ut - 0.5 - std::floor(ut - 0.5)) * 86400.0);
-    int y, m, d, j;
+    int y, m, d;
     double f;
     eraJd2cal(std::floor(ut - 0.5) + 0.5, 0.0, &y, &m, &d, &f);
-    (void)j;
     char text[200];
     std::snprintf(text, sizeof text, "%d\n%d\n%d\n%d\n%d\n%d\n%.9f\n%d\n%d\nstars.cat\n", y, m, d,
                   static_cast<int>(s) / 3600, static_cast<int>(s) % 3600 / 60, static_cast<int>(s) % 60, interval,

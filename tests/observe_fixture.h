@@ -39,11 +39,13 @@ inline void reset_observing_state() { reset_module_state(); }
 inline void with_stdin(const std::string& text, const std::function<void()>& fn) {
     std::string path = make_temp_dir("stdin") + "/replies.txt";
     write_file(path, text);
-    std::fflush(stdin);
     int saved = dup(fileno(stdin));
+    // freopen drops whatever the stream held before.
     if (!std::freopen(path.c_str(), "r", stdin)) throw std::runtime_error("freopen stdin");
     fn();
-    std::fflush(stdin);
+    // A seek drops what the stream still holds of the replies, before the saved
+    // descriptor comes back under it.
+    std::fseek(stdin, 0, SEEK_END);
     dup2(saved, fileno(stdin));
     close(saved);
     clearerr(stdin);

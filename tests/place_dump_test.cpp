@@ -34,6 +34,8 @@ public:
         char buf[1024];
         va_list ap;
         va_start(ap, fmt);
+        // va_start above sets it; the analyzer loses that when it follows a call into here.
+        // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
         std::vsnprintf(buf, sizeof buf, fmt, ap);
         va_end(ap);
         lines.emplace_back(buf);

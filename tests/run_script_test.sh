@@ -7,7 +7,8 @@
 # Usage: tests/run_script_test.sh BUILD_DIR
 #   BUILD_DIR: a configured kestu build folder whose kestu is built (the ctest folder).
 # The first checks use a small stand-in project with copies of the two scripts, so that
-# they need only a compiler and run in seconds; the last ones run the real program.
+# they need only a compiler and run in seconds (with the install helper build.sh sources);
+# the last ones run the real program.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 real_build="$(cd "${1:?usage: run_script_test.sh BUILD_DIR}" && pwd)"
@@ -33,7 +34,7 @@ contains() { grep -qF -- "$2" "$1"; }
 # it does for the real project on a machine without GoogleTest.
 proj="$tmp/proj"
 mkdir -p "$proj/scripts" "$proj/examples" "$tmp/site"
-cp "$root/scripts/run.sh" "$root/scripts/build.sh" "$proj/scripts/"
+cp "$root/scripts/run.sh" "$root/scripts/build.sh" "$root/scripts/install_deps.sh" "$proj/scripts/"
 cat > "$proj/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(standin CXX)

@@ -90,7 +90,7 @@ std::string describe(const T& v) {
 std::vector<std::pair<std::string, std::string>> snapshot() {
     std::vector<std::pair<std::string, std::string>> s;
 #define KESTU_TAKE(v) s.emplace_back(#v, describe(v));
-#define KESTU_TAKE3(v) s.emplace_back(#v, describe(v[0]) + " " + describe(v[1]) + " " + describe(v[2]));
+#define KESTU_TAKE3(v) s.emplace_back(#v, describe((v)[0]) + " " + describe((v)[1]) + " " + describe((v)[2]));
     KESTU_SCALARS(KESTU_TAKE)
     KESTU_VECTORS(KESTU_TAKE3)
     KESTU_RECORDS(KESTU_TAKE)

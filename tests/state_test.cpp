@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "console/console.h"
 #include "orbits/orbits.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(ModuleState, ResetRestoresEveryStartValue) {
             EXPECT_TRUE(same(back.records[k], start.records[k])) << start.records[k].name;
         EXPECT_TRUE(same(back.orbit, start.orbit));
         EXPECT_EQ(back.star.objname, start.star.objname);
-        EXPECT_EQ(std::memcmp(&back.star.epoch_jd, &start.star.epoch_jd, sizeof(double)), 0);
+        EXPECT_TRUE(same_bits(back.star.epoch_jd, start.star.epoch_jd));
         EXPECT_EQ(back.star.ra_rad, start.star.ra_rad);
         EXPECT_EQ(back.star.vmag, start.star.vmag);
     }

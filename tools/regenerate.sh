@@ -31,11 +31,17 @@ export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 # Without them numpy calls the C library, as on a machine without AVX-512.
 export NPY_DISABLE_CPU_FEATURES="AVX512F AVX512CD AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL"
 
+source scripts/install_deps.sh
+
 usage() { echo "usage: tools/regenerate.sh series|moon|pluto|deltat|all" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 
+# The npm references, installed from the lock file and then checked file by file against
+# tools/inputs.sha256 (the Python generators check DE405's records and the IERS series
+# themselves before they read them).
 npm_refs() {
   [ -d tools/node_modules ] || (cd tools && npm ci --no-audit --no-fund --silent)
+  "$PYTHON" -m tools.common.inputs check npm
 }
 
 # kestu-eph built from the tables as they are now in the work tree.
@@ -59,16 +65,11 @@ unchanged() {
 # and Pluto's tables both follow it).
 de405() {
   local need=()
-  "$PYTHON" -c 'import casacore' 2>/dev/null || need+=(python3-casacore)
-  "$PYTHON" -c 'import erfa' 2>/dev/null || need+=(python3-erfa)
-  [ -d /usr/share/casacore/data/ephemerides/DE405 ] || need+=(casacore-data-jpl-de405)
-  command -v g++ >/dev/null 2>&1 || need+=(g++)
-  if [ ${#need[@]} -gt 0 ]; then
-    echo "Installing: ${need[*]}"
-    local sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq || true
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
-  fi
+  need_python casacore python3-casacore
+  need_python erfa python3-erfa
+  need_file /usr/share/casacore/data/ephemerides/DE405 casacore-data-jpl-de405
+  need_command g++ g++
+  install_deps "${need[@]}"
   if [ ! -f "$DE405_WORK/long.json" ]; then
     "$PYTHON" -m tools.de405.integrate --work "$DE405_WORK"
   fi

@@ -21,6 +21,7 @@ namespace {
 // cosine coefficient in obliquity and its rate. Coefficients in 0.0001 arcsec, rates in
 // 0.0001 arcsec per Julian millennium (ten times the published per-century values, so
 // every entry is a whole number).
+// clang-format off
 constexpr std::int16_t nt[105][9] = {
     {0, 0, 0, 0, 2, 2062, 2, -895, 5},
     {-2, 0, 2, 0, 1, 46, 0, -24, 0},
@@ -128,6 +129,7 @@ constexpr std::int16_t nt[105][9] = {
     {0, 0, 2, 4, 2, -1, 0, 0, 0},
     {0, 1, 0, 1, 0, 1, 0, 0, 0},
 };
+// clang-format on
 
 // Sines and cosines of 1, 2, ... times each fundamental argument: row 0 l, 1 l', 2 F,
 // 3 D, 4 Omega; and the sines negated, so that a negative multiple reads its sine as it is.
@@ -146,7 +148,7 @@ struct Row {
 };
 
 struct Rows {
-    Row row[105];
+    Row row[105]{};
     Rows() {
         for (int r = 0; r < 105; ++r) {
             Row& w = row[r];
@@ -154,7 +156,8 @@ struct Rows {
             for (int m = 0; m < 5; ++m) {
                 const int j = nt[r][m];
                 if (j == 0) continue;
-                const int k = (j < 0 ? -j : j) - 1;
+                const int k = (j < 0 ? -j : j) - 1;  // j is not 0: k >= 0
+                // cppcheck-suppress negativeIndex ; k >= 0 above, as j is not 0
                 w.sine[w.n] = j < 0 ? &nss[m][k] : &ss[m][k];
                 w.cosine[w.n] = &cc[m][k];
                 ++w.n;

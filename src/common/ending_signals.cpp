@@ -22,6 +22,7 @@ extern "C" void end_by_signal(int sig) {
     sigaddset(&only, sig);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(sig);
+    // cppcheck-suppress unreachableCode ; kept in case the default action returns after all
     _exit(128 + sig);  // not reached: the signal's default action ends the program
 }
 

@@ -18,6 +18,8 @@ void warn(const char* format, ...) {
     std::fprintf(stderr, "%s: ", progname);
     va_list args;
     va_start(args, format);
+    // va_start above sets it; the analyzer loses that when it follows a call into here.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);

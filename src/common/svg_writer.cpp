@@ -92,8 +92,8 @@ std::string svg_num(double value, int decimals) {
     return s;
 }
 
-SvgWriter::SvgWriter(double width_px, double height_px, const std::string& title) {
-    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+SvgWriter::SvgWriter(double width_px, double height_px, const std::string& title)
+    : out_("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") {
     begin("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
                   {"width", svg_num(width_px, 0)},
                   {"height", svg_num(height_px, 0)},

@@ -182,7 +182,6 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
             JD += djd;
         }
         if (advance || !computed) update();
-        advance = false;
         computed = true;
         earth_step();
         compute();

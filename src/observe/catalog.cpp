@@ -525,6 +525,7 @@ int getorbit(orbelem* record) {
     files().orbit_catalogue_ended = false;
     const bool found = fincat(orbnam, 2, line1, line2);
     files().prompt_open = false;
+    // cppcheck-suppress knownConditionTrueFalse ; fincat sets it when the catalogue ends
     if (files().orbit_catalogue_ended) {
         std::fputc('\n', stdout);  // ends the prompt's line
         warn("the orbit catalogue %s has no record %d", orbnam.c_str(), session.catalogues.orblinenum + 1);

@@ -24,7 +24,8 @@ double place_label(std::vector<Box>& placed, const std::string& text, double x, 
                    double bottom, const char* anchor) {
     const double step = font_px + 2.0;
     for (int k = 0; k < 24; ++k) {
-        const double off = (k % 2 == 0 ? -1.0 : 1.0) * step * ((k + 1) / 2);
+        const int rank = (k + 1) / 2;  // 0, 1, 1, 2, 2, ...: whole steps away from y
+        const double off = (k % 2 == 0 ? -1.0 : 1.0) * step * rank;
         const double yy = std::clamp(y + off, top + font_px, bottom);
         Box b = text_box(text, x, yy, font_px, anchor);
         bool free = true;

@@ -236,7 +236,9 @@ GateVerdict run_slot(const double place[3], double ra_rate, double dec_rate, con
     }
     if (failed) return v;
     if (night.have_meridian) {
-        if (const double crossed = meridian_crossed(place, ra_rate, dec_rate, ut0, length_days, transit)) {
+        // the instant of the crossing, 0 when the slot does not cross the meridian
+        const double crossed = meridian_crossed(place, ra_rate, dec_rate, ut0, length_days, transit);
+        if (crossed != 0.0) {
             v.kind = GateVerdict::meridian;
             v.alt_deg = start.alt_deg;
             v.az_deg = start.az_deg;

@@ -110,6 +110,8 @@ constexpr std::size_t kDecodedKnown = std::size(decoded_known);
 
 // The decoded forms, made on first use, per evaluator (C, NT): each reads its own set of
 // coefficient tables. A new session empties them.
+// The defaulted == declares __i0 over the arrays (the compiler's name, not ours).
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 struct DecodedCache {
     std::unique_ptr<Decoded<3>> real3[kDecodedKnown];
     std::unique_ptr<Decoded<1>> int1[kDecodedKnown];

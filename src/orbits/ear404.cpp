@@ -16,10 +16,6 @@
 
 #include "orbits/orbits.h"
 
-
-
-
-
 namespace {
 const signed char args[] = {
     0, 3,

@@ -12,11 +12,7 @@
 // Accuracy: tools/series/README.md, section "Tables and accuracy".
 // Regenerate with: tools/regenerate.sh series
 // Generated file: regenerate it rather than edit it.
-
 #include "orbits/orbits.h"
-
-
-
 
 namespace {
 const signed char args[] = {

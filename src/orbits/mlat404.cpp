@@ -13,10 +13,6 @@
 
 #include "orbits/orbits.h"
 
-
-
-
-
 namespace {
 const signed char args[] = {
     0, 1, 1, 1, 11, 3, 2, 1, 13, 1, 11, 3, 2, 1, 13, -1, 11, 3, 2, 2, 10, -1, 11, 3,

@@ -14,10 +14,6 @@
 
 #include "orbits/orbits.h"
 
-
-
-
-
 namespace {
 const signed char args[] = {
     0, 3, 1, 1, 13, 3, 2, 2, 10, -1, 13, 3, 5, -1, 10, 2, 13, -1, 11, 3, 3, -7, 4, 0,

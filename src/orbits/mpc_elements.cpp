@@ -19,7 +19,7 @@ std::string_view body(std::string_view line) {
 std::string_view columns(std::string_view line, int first, int last) {
     const std::size_t from = static_cast<std::size_t>(first - 1);
     if (from >= line.size()) return {};
-    return line.substr(from, static_cast<std::size_t>(last - first + 1));
+    return line.substr(from, static_cast<std::size_t>(last) - from);
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -83,6 +83,7 @@ bool leap(int year) {
 
 int days_in_month(int year, int month) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;  // no such month: no day is in it
     return month == 2 && leap(year) ? 29 : days[month - 1];
 }
 

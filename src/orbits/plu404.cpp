@@ -10,11 +10,7 @@
 // Accuracy: tools/pluto/README.md, section "Accuracy".
 // Regenerate with: tools/regenerate.sh pluto
 // Generated file: regenerate it rather than edit it.
-
 #include "orbits/orbits.h"
-
-
-
 
 namespace {
 const signed char args[] = {

@@ -23,6 +23,7 @@ constexpr int TABSIZ = TABEND - TABSTART + 1;
 // below zero from 1872 to 1902, with its minimum of -6.64 s in 1893. From 1963 on the
 // entries are measured: 32.184 s + (TAI-UTC) - (UT1-UTC) from the IERS EOP C04 daily
 // series, which ends in November 2022. tools/deltat/gen_dt.py prints the whole table.
+// clang-format off
 const std::int16_t dt[TABSIZ] = {
      12400,  12000,  11606,  11219,  10839,  10466,  10102,   9746,   9400,   9064,  // 1620
       8739,   8425,   8123,   7833,   7556,   7292,   7043,   6809,   6590,   6387,  // 1630
@@ -66,6 +67,7 @@ const std::int16_t dt[TABSIZ] = {
       6607,   6632,   6660,   6691,   6728,   6764,   6810,   6859,   6897,   6922,  // 2010
       6936,   6936,   6929,  // 2020
 };
+// clang-format on
 
 static_assert(sizeof dt / sizeof dt[0] == TABSIZ);
 

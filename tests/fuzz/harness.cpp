@@ -600,7 +600,9 @@ std::string make_bundle(const Session& s) {
 
 
 // The per-step routines, reached through the linker's --wrap: each call is one step of
-// the budget.
+// the budget. The names are the linker's (--wrap=SYMBOL makes __wrap_SYMBOL and
+// __real_SYMBOL), reserved identifiers by necessity.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" int __real__Z6updatev();
 extern "C" int __wrap__Z6updatev() {
     fuzz::count_step();
@@ -611,3 +613,4 @@ extern "C" int __wrap__Z5rstarP7catstar(catstar* star) {
     fuzz::count_step();
     return __real__Z5rstarP7catstar(star);
 }
+// NOLINTEND(bugprone-reserved-identifier)

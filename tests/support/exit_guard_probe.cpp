@@ -7,5 +7,6 @@
 
 TEST(ExitGuardProbe, ExitsBeforeItsCheck) {
     std::exit(0);
+    // cppcheck-suppress unreachableCode ; the probe's point: the guard must catch the exit
     FAIL() << "not reached";
 }

@@ -1,5 +1,6 @@
 #include "support/same_bits.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }

@@ -24,12 +24,12 @@ sertab hand_plan(int nargs, const signed char* args, const void* l, const void* 
 }  // namespace
 
 sertab make_double_plan(const signed char* args, const double* l, const double* b, const double* r,
-                        std::vector<int> harm, double distance) {
+                        const std::vector<int>& harm, double distance) {
     return hand_plan(9, args, l, b, r, harm, distance, 1.0);
 }
 
 sertab make_int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r,
-                     std::vector<int> harm, double distance, int nargs) {
+                     const std::vector<int>& harm, double distance, int nargs) {
     return hand_plan(nargs, args, l, b, r, harm, distance, 0.0001);
 }
 

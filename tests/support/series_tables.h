@@ -12,12 +12,12 @@
 // coefficients l, b, r; harm[i] is the highest multiple of slot i + 1 (the slots past the
 // end of harm: none). The time unit is 10000 Julian years, as the program's tables have.
 sertab make_double_plan(const signed char* args, const double* l, const double* b, const double* r,
-                        std::vector<int> harm, double distance);
+                        const std::vector<int>& harm, double distance);
 
 // A descriptor of the integer form over the fundamental arguments (nargs slots, one unit
 // 0.0001 arcsecond), likewise.
 sertab make_int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r,
-                     std::vector<int> harm, double distance, int nargs = 14);
+                     const std::vector<int>& harm, double distance, int nargs = 14);
 
 // Whether a carried table holds its fitted terms: a table not generated yet is one whose
 // argument stream is its end marker (-1) alone.

@@ -7,7 +7,7 @@ are evaluated by the program.  All functions accept arrays of Julian dates.
 """
 import numpy as np
 
-from tools.common.evaluator import J2000, STR, mean_elements  # noqa: F401
+from tools.common.evaluator import J2000, STR
 
 
 EPS_COF = [2.45e-10, 5.79e-9, 2.787e-7, 7.12e-7, -3.905e-5, -0.0024967, -0.005138,

@@ -48,7 +48,8 @@ def write_table(path, header, arrays, descriptor, integer):
     out = list(header)
     if integer:
         out += ['#include <cstdint>', '']
-    out += ['#include "common/routines.h"', '', 'namespace {']
+    # the orbits module's header declares sertab and the tables
+    out += ['#include "orbits/orbits.h"', '', 'namespace {']
     for a in arrays:
         out += a
     out += ['}  // namespace', '']

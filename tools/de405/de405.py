@@ -5,10 +5,17 @@ Each row holds one 32-day record: `MJD` is its start, `x` its 1018 numbers, the
 coefficients placed two earlier than JPL's 1-based pointer table gives (pointer p is
 index p - 3). Positions come out in au, velocities in au/day, on the ICRF-aligned axes
 of the ephemeris, centred on the solar-system barycentre (the Moon geocentric).
+The table's files are checked against tools/inputs.sha256 before they are read.
 """
+import os
+
 import numpy as np
 
+from tools.common import inputs
+
 PATH = '/usr/share/casacore/data/ephemerides/DE405'
+# The table's files (its lock file, which casacore rewrites, is not data).
+PINNED_FILES = ('table.dat', 'table.f0', 'table.f0i', 'table.info')
 
 # JPL's pointer table of DE405: body -> (1-based pointer, coefficients per component,
 # sub-intervals per record).
@@ -33,6 +40,8 @@ MJD_ZERO = 2400000.5
 class DE405:
     def __init__(self, path=PATH):
         from casacore.tables import table
+        for name in PINNED_FILES:
+            inputs.check_file('de405', os.path.join(path, name))
         t = table(path, ack=False)
         try:
             self.start = np.asarray(t.getcol('MJD'), dtype=float) + MJD_ZERO

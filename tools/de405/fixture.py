@@ -7,7 +7,6 @@ usage: /usr/bin/python3 tools/de405/fixture.py --root REPO
 """
 import argparse
 import os
-import sys
 
 import numpy as np
 

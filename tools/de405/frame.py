@@ -13,7 +13,6 @@ usage: /usr/bin/python3 tools/de405/frame.py --eph build/kestu-eph
 import argparse
 import os
 import subprocess
-import sys
 
 import numpy as np
 

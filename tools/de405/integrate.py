@@ -7,7 +7,8 @@ usage (from the repository root, Debian's python3 with numpy and python3-casacor
   nice -n 19 /usr/bin/python3 tools/de405/integrate.py --work /tmp/kestu-de405 [--iterations 3]
 
 Steps:
-  1. builds nbody.cpp (g++ -O2) into the work directory;
+  1. builds nbody.cpp (g++ with the program's arithmetic flags, CXX_FLAGS) into the
+     work directory;
   2. takes the barycentric states of the Sun, the planets, the Earth-Moon barycentre
      and Pluto from the records at EPOCH, the three asteroids from their elements;
   3. Gauss-Newton: integrates over the records' span (step FIT_STEP) and fits the
@@ -65,11 +66,23 @@ YEAR = 365.25
 SPAN = (625307.5 - 400.0, 2817152.5 + 400.0)  # -3000 Jan 1 .. 3001 Jan 1, with margins
 
 
+# The program's own arithmetic flags (CMakeLists.txt): every multiply and add rounded on
+# its own (no fused multiply-adds, which some targets and -march settings would otherwise
+# use), no fast math, the optimisation of its RelWithDebInfo build, and its warnings.
+CXX_FLAGS = ['-O2', '-std=c++20', '-ffp-contract=off', '-Wall', '-Wextra', '-Wshadow']
+
+
 def build(work):
     exe = os.path.join(work, 'nbody')
     src = os.path.join(HERE, 'nbody.cpp')
-    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
-        subprocess.run(['g++', '-O2', '-std=c++20', '-o', exe, src], check=True)
+    # the flags the executable was built with, so that a change of them rebuilds it
+    stamp = exe + '.flags'
+    flags = ' '.join(CXX_FLAGS)
+    built = open(stamp).read() if os.path.exists(stamp) else None
+    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src) or built != flags:
+        subprocess.run(['g++'] + CXX_FLAGS + ['-o', exe, src], check=True)
+        with open(stamp, 'w') as fh:
+            fh.write(flags)
     return exe
 
 

@@ -175,8 +175,9 @@ void accelerations(const System& s, double t, const ld* x, const ld* v, double* 
             // orbit's shape relative to the Sun), which follow the Sun's tide, as 1 / r^3.
             double q[3][3];
             const double ir3 = ir2 * ir;
-            for (int a = 0; a < 3; a++)
-                for (int b = 0; b < 3; b++) q[a][b] = 0.5 * s.rho2 * ((a == b) - p[a] * p[b]) + s.tide[a][b] * ir3;
+            for (int ia = 0; ia < 3; ia++)
+                for (int ib = 0; ib < 3; ib++)
+                    q[ia][ib] = 0.5 * s.rho2 * ((ia == ib) - p[ia] * p[ib]) + s.tide[ia][ib] * ir3;
             // Q x = r Q e0 with Q = sum q_ab e_a e_b; x.Q x = r^2 q_00.
             double r = 1.0 / ir;
             double qx[3];

@@ -4,9 +4,6 @@ Positions are heliocentric, au, turned from the integration's ICRF-aligned axes 
 mean equator and equinox J2000 by the IAU 2006 frame bias (ERFA's eraBp06 at J2000), the
 frame the program's precession starts from.
 """
-import os
-import sys
-
 import numpy as np
 
 from tools.de405.integrate import LongIntegration

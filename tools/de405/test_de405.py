@@ -4,7 +4,6 @@ Run from the repository root:  /usr/bin/python3 -m unittest tools.de405.test_de4
 Needs python3-casacore with casacore-data-jpl-de405, python3-erfa (ERFA) and numpy.
 """
 import os
-import sys
 import unittest
 
 import numpy as np

@@ -39,6 +39,11 @@ import math
 import os
 import sys
 
+if __package__ in (None, ''):
+    # run as a file (python3 tools/deltat/gen_dt.py): the repository root is the package's
+    sys.path.insert(0, os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..')))
+from tools.common import inputs  # noqa: E402
+
 FIRST_YEAR = 1620
 DEPARTURE = 0.5  # seconds
 
@@ -195,8 +200,11 @@ def table(path):
 
 
 def main(eop_path=None):
-    """Prints the table's rows; eop_path names the EOP C04 file (default: astropy's)."""
+    """Prints the table's rows; eop_path names the EOP C04 file (default: astropy's, which
+    must be the one pinned in tools/inputs.sha256)."""
     path = eop_path or default_eop_file()
+    if eop_path is None:
+        inputs.check_file('iers', path)
     values, start, last, end_date = table(path)
     for row in range(0, len(values), 10):
         vals = ", ".join("%6d" % v for v in values[row:row + 10])

@@ -71,7 +71,7 @@ def reference(elp, J):
     r = np.sqrt((ecl ** 2).sum(-1))
     lon = np.arctan2(ecl[:, 1], ecl[:, 0]) / STR
     lat = np.arcsin(ecl[:, 2] / r) / STR
-    LP = frames.mean_elements(J)[14]
+    LP = evaluator.mean_elements(J)[14]
     dl = lon - LP
     dl = dl - 1296000.0 * np.round(dl / 1296000.0)
     dr = (r / DIST_AU - 1.0) / STR
@@ -93,7 +93,7 @@ def allowed(key, maxharm):
 
 
 def angles(J, keys):
-    a = frames.mean_elements(J)
+    a = evaluator.mean_elements(J)
     th = np.zeros((len(keys), len(J)))
     for n, key in enumerate(keys):
         for j, s in key:
@@ -393,7 +393,7 @@ def main():
         m = (Jchk >= a) & (Jchk <= b)
         J = Jchk[m]
         lon, blat, r = evaluator.gmoon(lr, lat, J)
-        el = lon / STR - frames.mean_elements(J)[14] - clon[m] * UNIT
+        el = lon / STR - evaluator.mean_elements(J)[14] - clon[m] * UNIT
         el = el - 1296000.0 * np.round(el / 1296000.0)
         eb = blat / STR - clat[m] * UNIT
         ed = ((r / DIST_AU - 1.0) / STR - cdist[m] * UNIT) * STR * DIST_AU * AU_KM

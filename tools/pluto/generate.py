@@ -20,6 +20,7 @@ import numpy as np  # noqa: E402
 
 from tools.common import tablewriter  # noqa: E402
 from tools.pluto import reference as ref  # noqa: E402
+from tools.common.evaluator import RTS  # noqa: E402
 from tools.pluto import series as ser  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -43,7 +44,7 @@ def angle_arcsec(a, b, origin=None):
     if origin is not None:
         a, b = a - origin, b - origin
     d = np.linalg.norm(a - b, axis=-1) / np.linalg.norm(a, axis=-1)
-    return d * ser.RTS
+    return d * RTS
 
 
 def build_reference(work):

@@ -11,7 +11,7 @@ J2000 equator with its own obliquity at J2000.
 import numpy as np
 
 from tools.common import evaluator
-from tools.common.evaluator import EPS_J2000, FREQS, RTS, STR, TIMESCALE, J2000  # noqa: F401
+from tools.common.evaluator import EPS_J2000, FREQS, STR, TIMESCALE, J2000
 
 DISTANCE = 39.54
 NARGS = 9
