@@ -107,7 +107,7 @@ TEST(PlannedNight, EachOrderFillsTheDarkNightAsErfaSeesIt) {
         std::set<std::string> observed;
         std::size_t w = 0;
         for (std::size_t k = first; k < slots.size(); ++k) {
-            const double ut0 = start + (k - first) * kInterval;
+            const double ut0 = start + static_cast<double>(k - first) * kInterval;
             const Slot& s = slots[k];
             if (s.name.empty()) {
                 while (w < r.record.waits.size() && r.record.waits[w].end_ut_jd <= ut0 + 1e-6) ++w;
@@ -194,7 +194,7 @@ TEST(PlannedNight, EveryObservedSlotKeepsTheNightRulesAsErfaSeesThem) {
         std::set<std::string> observed;
         int kept_by_rules = 0;
         for (std::size_t k = 0; k < slots.size(); ++k) {
-            const double ut0 = start + k * kInterval;
+            const double ut0 = start + static_cast<double>(k) * kInterval;
             std::size_t chosen = stars.size();
             for (std::size_t i = 0; i < stars.size(); ++i)
                 if (stars[i].name == slots[k].name) chosen = i;

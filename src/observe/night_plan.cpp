@@ -243,7 +243,9 @@ PlannedNight planned_night(double start_jd, int count, double interval_days) {
     // The last slot ends before dawn.
     const double last = s + count * interval_days;
     double dawn = last;
-    for (double t = s + TWILIGHT_STEP_DAYS; t < last + TWILIGHT_STEP_DAYS; t += TWILIGHT_STEP_DAYS) {
+    for (long step = 1;; ++step) {
+        const double t = s + static_cast<double>(step) * TWILIGHT_STEP_DAYS;
+        if (t >= last + TWILIGHT_STEP_DAYS) break;
         const double u = std::min(t, last);
         if (!dark(u)) {
             dawn = crossing(u - TWILIGHT_STEP_DAYS, u, true);

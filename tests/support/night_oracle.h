@@ -304,7 +304,7 @@ inline std::vector<std::string> expect_planned_night(const std::string& out, con
     EXPECT_EQ(static_cast<int>(slots.size() - first), expected);
     std::vector<std::string> observed;
     for (std::size_t k = first; k < slots.size(); ++k) {
-        const double ut0 = start + (k - first) * interval;
+        const double ut0 = start + static_cast<double>(k - first) * interval;
         const Slot& s = slots[k];
         if (!s.name.empty()) {
             EXPECT_NEAR(s.ut0, ut0, 0.01 / 86400.0) << s.name;
