@@ -21,6 +21,10 @@ A session must end with status 0, and the prose before its block must list its r
 ("2026, 12, 16.0, ..."), so that the text the reader follows is the one that is run.
 Commands run in bash with the named program first on the PATH. A manual without any
 marker fails too: the examples were renamed or lost.
+
+Every relative link of those files must also resolve: the file it names exists, and its
+"#anchor" names a heading of that file (headings made into anchors as GitHub does), so that
+a section renamed or moved to docs/ leaves no link behind.
 """
 import argparse
 import glob
@@ -64,6 +68,39 @@ def examples(path):
             k -= 1
         found.append((m.group(1), m.group(2), lines[j + 1:end], '\n'.join(lines[k + 1:i]), i + 1))
     return found
+
+
+def heading_anchors(path):
+    """The anchors of a Markdown file's headings: lower case, punctuation dropped, blanks
+    made hyphens; headings inside fenced blocks are not headings."""
+    out, fenced = set(), False
+    for line in open(path, encoding='utf-8').read().split('\n'):
+        if line.startswith('```'):
+            fenced = not fenced
+            continue
+        m = None if fenced else re.match(r'^#+\s+(.*?)\s*$', line)
+        if m:
+            out.add(re.sub(r'[^\w\- ]', '', m.group(1).lower()).replace(' ', '-'))
+    return out
+
+
+def broken_links(root, path):
+    """A message for every relative link of the file whose file or anchor is missing."""
+    text = open(path, encoding='utf-8').read()
+    text = re.sub(r'^```.*?^```', '', text, flags=re.S | re.M)
+    problems = []
+    for m in re.finditer(r'\]\(([^)\s]+)\)', text):
+        target = m.group(1)
+        if re.match(r'[a-z]+:', target):
+            continue
+        name, _, anchor = target.partition('#')
+        dest = os.path.normpath(os.path.join(os.path.dirname(path), name)) if name else path
+        where = os.path.relpath(path, root)
+        if not os.path.exists(dest):
+            problems.append('%s: the link %s names no file' % (where, target))
+        elif anchor and (not dest.endswith('.md') or anchor not in heading_anchors(dest)):
+            problems.append('%s: the link %s names no heading' % (where, target))
+    return problems
 
 
 def settings(text, where):
@@ -148,6 +185,7 @@ def main(argv):
     problems = []
     counts = {'session': 0, 'commands': 0}
     for path in manual_files(args.root):
+        problems += broken_links(args.root, path)
         for kind, text, block, prose, line in examples(path):
             where = '%s:%d' % (os.path.relpath(path, args.root), line)
             counts[kind] += 1
