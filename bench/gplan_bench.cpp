@@ -14,9 +14,8 @@ struct Named {
     const sertab* plan;
 };
 
-const Named kPlanets[] = {{"mer404", &mer404}, {"ven404", &ven404}, {"mar404", &mar404},
-                          {"jup404", &jup404}, {"sat404", &sat404}, {"ura404", &ura404},
-                          {"nep404", &nep404}, {"plu404", &plu404}};
+const Named kPlanets[] = {{"mer404", &mer404}, {"ven404", &ven404}, {"mar404", &mar404}, {"jup404", &jup404},
+                          {"sat404", &sat404}, {"ura404", &ura404}, {"nep404", &nep404}, {"plu404", &plu404}};
 
 // The table with the most coefficient values.
 Named largest(orbits::SeriesShape* shape) {

@@ -37,8 +37,15 @@ void BM_Mosaic(benchmark::State& state) {
     mosaic_ranum = mosaic_decnum = half;
     exposure = {"setfilter:L\n", "expose:120\n"};
     expinicnt = 2;
-    fstar = catstar{"M31", J2000, (0.0 + 42.0 / 60.0 + 44.3 / 3600.0) * 15.0 * DTR,
-                    (41.0 + 16.0 / 60.0 + 9.0 / 3600.0) * DTR, 0.0, 0.0, 0.0, 0.0, 3.4};
+    fstar = catstar{"M31",
+                    J2000,
+                    (0.0 + 42.0 / 60.0 + 44.3 / 3600.0) * 15.0 * DTR,
+                    (41.0 + 16.0 / 60.0 + 9.0 / 3600.0) * DTR,
+                    0.0,
+                    0.0,
+                    0.0,
+                    0.0,
+                    3.4};
     elobject = &fstar;
     const catstar centre = fstar;
     // An observing script: every tile kept above the horizon, for slots of 8.6 s.

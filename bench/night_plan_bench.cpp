@@ -66,7 +66,9 @@ int run_child(const fs::path& dir, NightState::Order order) {
         if (in < 0 || out < 0) _exit(91);
         dup2(in, 0);
         dup2(out, 1);
-        const char* name = order == NightState::Order::most ? "most" : order == NightState::Order::priority ? "priority" : "list";
+        const char* name = order == NightState::Order::most       ? "most"
+                           : order == NightState::Order::priority ? "priority"
+                                                                  : "list";
         write(dir / "night.ini", std::string("twilight -12\nairmass 2.5\norder ") + name + "\n");
         try {
             kestu_main();

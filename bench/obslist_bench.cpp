@@ -50,8 +50,8 @@ fs::path prepare(int n, const char* interval_days) {
     write(dir / "stars.cat", cat);
     // Date, time, interval, a count beyond the catalogue (its end marker ends the run),
     // object 88 and the catalogue name.
-    write(dir / "replies.txt", std::string("2024\n3\n15\n21\n0\n0\n") + interval_days + "\n" + std::to_string(n + 10) +
-                                   "\n88\nstars.cat\n");
+    write(dir / "replies.txt",
+          std::string("2024\n3\n15\n21\n0\n0\n") + interval_days + "\n" + std::to_string(n + 10) + "\n88\nstars.cat\n");
     return dir;
 }
 

@@ -23,8 +23,8 @@
 
 #include "apparent/apparent.h"
 #include "common/constants.h"
-#include "common/state.h"
 #include "common/object_numbers.h"
+#include "common/state.h"
 #include "horizon/horizon.h"
 #include "horizon/rise_transit_set.h"
 #include "horizon/topocentric.h"

@@ -51,7 +51,8 @@ struct SyntheticSeries {
         }
         args.push_back(-1);
         plan.nargs = static_cast<signed char>(nargs);
-        for (int i = 0; i < 18 && i < static_cast<int>(harm.size()); ++i) plan.maxharm[i] = static_cast<signed char>(harm[i]);
+        for (int i = 0; i < 18 && i < static_cast<int>(harm.size()); ++i)
+            plan.maxharm[i] = static_cast<signed char>(harm[i]);
         plan.maxpow = static_cast<signed char>(maxdeg);
         plan.argtab = args.data();
         plan.lontab = lon.data();

@@ -90,9 +90,10 @@ TEST(AngleFolding, LargeAnglesFromEveryInputEndPromptly) {
 }
 
 TEST(AngleFolding, ImpossibleSitesAreRefusedByTheQueryTool) {
-    RunResult r = run_eph("site 1e30 42 0 10 1000\nsite 5 95 0 10 1000\nsite 5 42 -2000 10 1000\n"
-                          "site 5 42 0 10 1000\nsite 400 42 0 10 1000\n"
-                          "site 5 42 0 10 -1e6\nsite 5 42 0 10 5000\nsite 5 42 0 -300 1000\nsite 5 42 0 nan 1000\n");
+    RunResult r = run_eph(
+        "site 1e30 42 0 10 1000\nsite 5 95 0 10 1000\nsite 5 42 -2000 10 1000\n"
+        "site 5 42 0 10 1000\nsite 400 42 0 10 1000\n"
+        "site 5 42 0 10 -1e6\nsite 5 42 0 10 5000\nsite 5 42 0 -300 1000\nsite 5 42 0 nan 1000\n");
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 9u) << r.out;

@@ -16,8 +16,8 @@
 #include "console/console.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
-#include "support/reduced_places.h"
 #include "support/directions.h"
+#include "support/reduced_places.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
 

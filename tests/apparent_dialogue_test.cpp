@@ -104,9 +104,7 @@ TEST(WholeDialogue, TitlesEventsAndTheClock) {
         int object;
         const char* title;  // "" when the object prints none
     };
-    const std::vector<Case> cases = {{0, "                   The Sun"},
-                                     {3, "                   The Moon"},
-                                     {4, ""}};
+    const std::vector<Case> cases = {{0, "                   The Sun"}, {3, "                   The Moon"}, {4, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE("object " + std::to_string(c.object));
         Dialogue r = run(kJan2, c.object, 2);

@@ -31,8 +31,7 @@ TEST(ApparentQueries, SiteGivesGeocentricLatitudeAndRadius) {
         {-30.0, 1000.0, -29.8337, 0.99932},
     };
     std::string q;
-    for (const Case& c : cases)
-        q += "site 10 " + std::to_string(c.lat) + " " + std::to_string(c.h) + " 15 1000\n";
+    for (const Case& c : cases) q += "site 10 " + std::to_string(c.lat) + " " + std::to_string(c.h) + " 15 1000\n";
     auto a = answers(q);
     ASSERT_EQ(a.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -52,8 +51,8 @@ TEST(ApparentQueries, AltazFollowsTheSiteAndWeather) {
     const double ra = last_s * DTR / 240.0;
     std::ostringstream q;
     q.precision(17);
-    q << "altaz " << ra << " 0 1e38 " << J << "\n"                  // built-in site
-      << "site -71.13 42.17 0 10 1010\n"                             // same place, other weather
+    q << "altaz " << ra << " 0 1e38 " << J << "\n"  // built-in site
+      << "site -71.13 42.17 0 10 1010\n"            // same place, other weather
       << "altaz " << ra << " 0 1e38 " << J << "\n"
       << "altaz " << ra << " 1.0471975511965976 1e38 " << J << "\n";  // +60 deg
     int status = 0;
@@ -72,8 +71,7 @@ TEST(ApparentQueries, BadQueriesAnswerAnError) {
     RunResult r = run_eph("apparent comet 2451545\n");
     EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
     EXPECT_EQ(r.status, 1);
-    for (const char* q : {"apparent sun\n", "star 1 2\n", "altaz 1 2 3\n", "site 1 2 3 4\n",
-                          "star 1 x 2451545\n"}) {
+    for (const char* q : {"apparent sun\n", "star 1 2\n", "altaz 1 2 3\n", "site 1 2 3 4\n", "star 1 x 2451545\n"}) {
         r = run_eph(q);
         EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << q << r.out;
         EXPECT_EQ(r.status, 1) << q;
@@ -84,7 +82,7 @@ TEST(ApparentQueries, BadQueriesAnswerAnError) {
 TEST(ApparentQueries, PlacesAreOneLineEachAndRepeatable) {
     // Whatever the theories give, each body answers exactly one line of three numbers:
     // nothing the gate prints leaks into the answer.
-    const char* bodies[] = {"sun", "moon", "mercury", "venus", "mars", "jupiter",
+    const char* bodies[] = {"sun",    "moon",   "mercury", "venus", "mars", "jupiter",
                             "saturn", "uranus", "neptune", "pluto", "test"};
     std::string q;
     for (const char* b : bodies) q += std::string("apparent ") + b + " 2451545.0\n";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <erfa.h>
 #include "apparent/apparent.h"
 #include "apparent/lighttime.h"
 #include "common/constants.h"
@@ -13,22 +14,17 @@
 #include "console/console.h"
 #include "observe/observe.h"
 #include "orbits/orbits.h"
-#include "support/reduced_places.h"
 #include "support/directions.h"
+#include "support/reduced_places.h"
 #include "support/series_tables.h"
 #include "support/test_support.h"
-#include <erfa.h>
 
 namespace {
 
 class Apparent : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_module_state();
-    }
-    void TearDown() override {
-        jvearth = -1.0;
-    }
+    void SetUp() override { reset_module_state(); }
+    void TearDown() override { jvearth = -1.0; }
     // Fixes the Earth's velocity for the date so no orbit is evaluated for it.
     static void set_velocity(double J, const double v[3]) {
         jvearth = J;
@@ -200,7 +196,10 @@ TEST_F(Apparent, RatesAreRadiansPerDayOfTheApparentPlace) {
         double tol;  // relative
     };
     const std::vector<Case> cases = {
-        {10, &test, 0.02}, {4, &mars, 0.02}, {0, nullptr, 0.01}, {3, nullptr, 0.02},
+        {10, &test, 0.02},
+        {4, &mars, 0.02},
+        {0, nullptr, 0.01},
+        {3, nullptr, 0.02},
     };
     for (const Case& c : cases) {
         for (double jd : {2415100.3, 2451545.0, 2488000.7}) {
@@ -260,9 +259,8 @@ void check_stars_against_erfa(bool own_earth) {
         double ra_deg, dec_deg;
     };
     const std::vector<Star> stars = {
-        {0.0, 0.0},      {101.287, -16.716}, {279.235, 38.784}, {37.955, 89.264},
-        {317.0, -88.96}, {180.0, 90.0},      {45.0, -90.0},     {266.4, -29.0},
-        {83.8, -5.4},    {210.0, 60.0},
+        {0.0, 0.0},    {101.287, -16.716}, {279.235, 38.784}, {37.955, 89.264}, {317.0, -88.96},
+        {180.0, 90.0}, {45.0, -90.0},      {266.4, -29.0},    {83.8, -5.4},     {210.0, 60.0},
     };
     MaxDiff worst(std::string("star place - eraAtci13 (") + (own_earth ? "own" : "ERFA's") + " Earth), arcsec");
     for (int year = 1900; year <= 2100; year += 20) {
@@ -293,8 +291,8 @@ void check_stars_against_erfa(bool own_earth) {
             }
         }
     }
-    std::printf("largest star difference against ERFA (%s Earth): %.4f arcsec\n",
-                own_earth ? "own" : "ERFA's", worst.max());
+    std::printf("largest star difference against ERFA (%s Earth): %.4f arcsec\n", own_earth ? "own" : "ERFA's",
+                worst.max());
 }
 
 TEST_F(Apparent, StarPlacesAgreeWithErfa) { check_stars_against_erfa(false); }

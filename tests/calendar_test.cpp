@@ -41,18 +41,13 @@ struct CaltojCase {
 
 TEST(Caltoj, KnownDatesAndReformBoundary) {
     const CaltojCase cases[] = {
-        {2000, 1, 1.5, 2451545.0, false},
-        {1957, 10, 4.81, 2436116.31, false},
-        {1582, 10, 15.0, 2299160.5, false},
-        {1582, 10, 4.0, 2299159.5, true},
+        {2000, 1, 1.5, 2451545.0, false},   {1957, 10, 4.81, 2436116.31, false},
+        {1582, 10, 15.0, 2299160.5, false}, {1582, 10, 4.0, 2299159.5, true},
         {1582, 10, 10.0, 2299165.5, true},  // a skipped day, taken as Julian
-        {1582, 11, 1.0, 2299177.5, false},
-        {1583, 1, 1.0, 2299238.5, false},
-        {1, 1, 1.0, 1721423.5, true},
-        {-1, 1, 1.0, 1721057.5, true},  // 1 B.C. is a leap year
-        {-1, 3, 1.0, 1721117.5, true},  // 1 B.C. March 1 = Jan 1 + 31 + 29 days
-        {-4713, 1, 1.5, 0.0, true},
-        {53994, 12, 31.0, 21442327.5, false},
+        {1582, 11, 1.0, 2299177.5, false},  {1583, 1, 1.0, 2299238.5, false},
+        {1, 1, 1.0, 1721423.5, true},       {-1, 1, 1.0, 1721057.5, true},  // 1 B.C. is a leap year
+        {-1, 3, 1.0, 1721117.5, true},                                      // 1 B.C. March 1 = Jan 1 + 31 + 29 days
+        {-4713, 1, 1.5, 0.0, true},         {53994, 12, 31.0, 21442327.5, false},
         {2000, 1, 0.0, 2451543.5, false},   // day 0 is the last day of December
         {2000, 1, 32.0, 2451575.5, false},  // day 32 of January is February 1
         {2000, 13, 1.0, 2451910.5, false},  // month 13 is January of the next year
@@ -111,7 +106,8 @@ TEST(Jtocal, DateCommentsBeforeOurEraAreTheSameInTheDialogueAndTheScript) {
     const std::string dir = make_temp_dir("bc");
     for (const char* f : {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "stars.cat"})
         write_file(dir + "/" + f, read_file(source_path(std::string("examples/") + f)));
-    const ArgsRun r = run_kestu_args({"--script", "bc.script"}, "-100\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n", dir);
+    const ArgsRun r =
+        run_kestu_args({"--script", "bc.script"}, "-100\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstars.cat\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> dialogue = lines_of(r.out);
     int dates = 0;
@@ -206,8 +202,8 @@ std::string expected_line(const Civil& c) {
 }
 
 TEST(Calendar, AgreesWithDayByDayWalkBothWays) {
-    const int first = -80000;   // about 4933 B.C.
-    const int last = 2488070;   // A.D. 2100
+    const int first = -80000;  // about 4933 B.C.
+    const int last = 2488070;  // A.D. 2100
     const std::vector<Civil> ref = walk_days(first, last);
     clear_time_scales();
 

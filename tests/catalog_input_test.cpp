@@ -91,8 +91,10 @@ TEST_F(CatalogInput, OrbitRecordWithANulByteIsRefused) {
 }
 
 TEST_F(CatalogInput, CatalogueRewrittenInPlaceWithTheSameSizeAndTimeIsReadAgain) {
-    const std::string a = "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
-    const std::string b = "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
+    const std::string a =
+        "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
+    const std::string b =
+        "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
     ASSERT_EQ(a.size(), b.size());
     const std::string path = file("c.cat", a);
     starnam = path;
@@ -115,8 +117,10 @@ TEST_F(CatalogInput, CatalogueRewrittenInPlaceWithTheSameSizeAndTimeIsReadAgain)
 }
 
 TEST_F(CatalogInput, CatalogueReplacedByAnotherFileWithTheSameSizeAndTimeIsReadAgain) {
-    const std::string a = "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
-    const std::string b = "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
+    const std::string a =
+        "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
+    const std::string b =
+        "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
     const std::string path = file("c.cat", a);
     starnam = path;
     next_star();
@@ -137,8 +141,9 @@ TEST(CatalogInputDialogue, CataloguePathThatIsADirectoryCannotBeOpened) {
     ShellResult r = run_shell("\"$KESTU\"", "\n\n\n\n\n\n\n\n88\nstars.cat\n", dir);
     EXPECT_EQ(r.status, 0);
     // The camera lines opened the port: the script closes it before the next enquiry.
-    EXPECT_NE(r.out.find("Can't find file stars.cat\nclosecommport:\n\nOperator error.\nEnter starting date of tabulation\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Can't find file stars.cat\nclosecommport:\n\nOperator error.\nEnter starting date of tabulation\n"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.err.find("cannot open catalogue stars.cat"), std::string::npos) << r.err;
 }

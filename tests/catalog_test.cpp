@@ -55,8 +55,7 @@ TEST_F(Catalog, StarLineConvertsCoordinatesWithTheSignOfTheDeclinationWord) {
         {"E x GX 0 0 0 0 -30 00 y 3\n", "E", 0, -0.5, 3},
         {"F x GX 12 0 0 45 30 -36 y 3", "F", 12, -(45.5 + 0.01), 3},
         {"Very_long_object_name_beyond_thirty_one_characters x GX 1 2 3 4 5 6 y 7 extra words\n",
-         "Very_long_object_name_beyond_thirty_one_characters", 1 + 2 / 60.0 + 3 / 3600.0,
-         4 + 5 / 60.0 + 6 / 3600.0, 7},
+         "Very_long_object_name_beyond_thirty_one_characters", 1 + 2 / 60.0 + 3 / 3600.0, 4 + 5 / 60.0 + 6 / 3600.0, 7},
     };
     eclass = "G";
     for (const Case& c : cases) {
@@ -140,8 +139,7 @@ TEST_F(Catalog, EachCatalogueKeepsItsOwnRecordCounter) {
     stars += "-\n";
     starnam = file("stars.cat", stars);
     std::string orbits;
-    for (int i = 1; i <= 8; ++i)
-        orbits += "2451545 1 2 3 4 0\n0.5 10 2451545 9 1 Body" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 8; ++i) orbits += "2451545 1 2 3 4 0\n0.5 10 2451545 9 1 Body" + std::to_string(i) + "\n";
     orbnam = file("orbit.cat", orbits + "-\n");
     eclass = "S";
 
@@ -179,7 +177,8 @@ TEST_F(Catalog, EachCatalogueKeepsItsOwnRecordCounter) {
 
 TEST_F(Catalog, ChangedOrReplacedCatalogueIsReadAgainFromItsStart) {
     eclass = "S";
-    const std::string a = "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
+    const std::string a =
+        "A1 x S 1 0 0 0 0 0 y 5\nA2 x S 1 0 0 0 0 0 y 5\nA3 x S 1 0 0 0 0 0 y 5\nA4 x S 1 0 0 0 0 0 y 5\n";
     std::string path = file("c.cat", a);
     starnam = path;
     next_star();
@@ -187,18 +186,22 @@ TEST_F(Catalog, ChangedOrReplacedCatalogueIsReadAgainFromItsStart) {
     EXPECT_EQ(fstar.objname, "A2");
     // Same size, lines of other lengths, a different modification time: the position
     // kept from the old contents would land inside a line.
-    const std::string b = "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
+    const std::string b =
+        "B1 x S 1 0 0 0 0 0 y 5\nB2 x S 1 0 0 0 0 0 y 5 \nB3 x S 1 0 0 0 0 0 y 5\nB4 x S 1 0 0 0 0 0 y5\n";
     ASSERT_EQ(a.size(), b.size());
     write_file(path, b);
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
     EXPECT_EQ(next_star(), header("B3 x S 1 0 0 0 0 0 y 5\n", "B3"));
     // Another size, the same modification time.
     auto t = fs::last_write_time(path);
-    write_file(path, "CCC1 x S 1 0 0 0 0 0 y 5\nCCC2 x S 1 0 0 0 0 0 y 5\nCCC3 x S 1 0 0 0 0 0 y 5\nC4 x S 1 0 0 0 0 0 y 5\n");
+    write_file(
+        path, "CCC1 x S 1 0 0 0 0 0 y 5\nCCC2 x S 1 0 0 0 0 0 y 5\nCCC3 x S 1 0 0 0 0 0 y 5\nC4 x S 1 0 0 0 0 0 y 5\n");
     fs::last_write_time(path, t);
     EXPECT_EQ(next_star(), header("C4 x S 1 0 0 0 0 0 y 5\n", "C4"));
     // Another file of the same contents and name length is read from its own start.
-    starnam = file("d.cat", "D1 x S 1 0 0 0 0 0 y 5\nD2 x S 1 0 0 0 0 0 y 5\nD3 x S 1 0 0 0 0 0 y 5\nD4 x S 1 0 0 0 0 0 y 5\nD5 x S 1 0 0 0 0 0 y 5\n");
+    starnam = file("d.cat",
+                   "D1 x S 1 0 0 0 0 0 y 5\nD2 x S 1 0 0 0 0 0 y 5\nD3 x S 1 0 0 0 0 0 y 5\nD4 x S 1 0 0 0 0 0 y 5\nD5 "
+                   "x S 1 0 0 0 0 0 y 5\n");
     next_star();
     EXPECT_EQ(fstar.objname, "D5");
     // The counter moved back (a fresh run): the reader starts from the beginning.
@@ -227,7 +230,8 @@ TEST_F(Catalog, UnreadableStarRecordIsSkippedWithACommentAndLeavesNothingBehind)
     for (int rec = 2; rec <= 5; ++rec) {
         SCOPED_TRACE(rec);
         const std::string skipped = next_star();
-        const std::string start = ";  SKIPPED unreadable catalogue record " + std::to_string(rec) + ": " + reasons[rec - 2];
+        const std::string start =
+            ";  SKIPPED unreadable catalogue record " + std::to_string(rec) + ": " + reasons[rec - 2];
         EXPECT_EQ(skipped.rfind(start, 0), 0u) << skipped;
         EXPECT_EQ(skipped.back(), '\n');
         EXPECT_EQ(eskip, 1);

@@ -60,8 +60,11 @@ TEST_F(CataloguePlaces, EveryFormGivesThePlaceItWrites) {
         {"NGC253 x GX 00h47m33.1s -25 17 18 Scl 7.1", ngc253_ra, ngc253_dec},
         {"NGC253 x GX 00:47:33.1 -25 17 18 Scl 7.1", ngc253_ra, ngc253_dec},
         // typographic marks: degree sign, prime, double prime, the minus sign
-        {"NGC253 x GX 00h47m33.1s \xE2\x88\x92" "25\xC2\xB0" "17\xE2\x80\xB2" "18\xE2\x80\xB3 Scl 7.1", ngc253_ra,
-         ngc253_dec},
+        {"NGC253 x GX 00h47m33.1s \xE2\x88\x92"
+         "25\xC2\xB0"
+         "17\xE2\x80\xB2"
+         "18\xE2\x80\xB3 Scl 7.1",
+         ngc253_ra, ngc253_dec},
         {"NGC253 x GX 00h 47' 33.1\" -25\xC2\xBA 17' 18\" Scl 7.1", ngc253_ra, ngc253_dec},
         // decimal hours and degrees, marked
         {"NGC253 x GX 0.79252777778h -25.288333333d Scl 7.1", hours_rad(0.79252777778, 0, 0),
@@ -167,7 +170,8 @@ TEST_F(CataloguePlaces, AnUnreadableLineSaysWhy) {
         std::string reason;  // the start of the reason
     };
     const std::vector<Case> cases = {
-        {"Alone", "1 word: expected name, designation, class, right ascension, declination, constellation and magnitude"},
+        {"Alone",
+         "1 word: expected name, designation, class, right ascension, declination, constellation and magnitude"},
         {"Two words", "2 words: expected name,"},
         {"Short x S", "right ascension: the line ends before it: expected hours, minutes and seconds"},
         {"Bad x S 25h00m00s +10d y 5", "word 4: right ascension \"25h00m00s\": the hours, 25, are not below 24"},
@@ -179,7 +183,8 @@ TEST_F(CataloguePlaces, AnUnreadableLineSaysWhy) {
         {"Bad x S 01:00:00 10 30 y 5", "word 5: declination \"10 30\": expected degrees, minutes and seconds"},
         {"Bad x S 1 30 +10d y 5", "word 4: right ascension \"1 30\": expected hours, minutes and seconds"},
         {"Bad x S 01h00m", "declination: the line ends before it: expected degrees, minutes and seconds"},
-        {"Bad x S 01:00:00 +10:00:00 y", "the line ends after the declination: expected the constellation and the magnitude"},
+        {"Bad x S 01:00:00 +10:00:00 y",
+         "the line ends after the declination: expected the constellation and the magnitude"},
         {"Bad x S 01:00:00 +10:00:00 y bright", "word 7 \"bright\": expected the magnitude, a decimal number"},
         {"\"Open name x S 1 0 0 10 0 0 y 5", "the name opened with a double quote has no closing quote"},
         {"\"\" x S 1 0 0 10 0 0 y 5", "the name in quotes is empty"},

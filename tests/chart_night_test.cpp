@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "common/state.h"
-#include "console/console.h"
-#include "horizon/horizon.h"
 #include "common/svg_writer.h"
 #include "common/whole_file.h"
+#include "console/console.h"
+#include "horizon/horizon.h"
 #include "observe/altitude_sampler.h"
 #include "observe/chart_file.h"
 #include "observe/gate_verdict.h"
@@ -142,7 +142,8 @@ struct Map {
 
 Map map_of(const std::vector<Element>& all) {
     const Element m = with_class(all, "sky-map").at(0);
-    return {m.num("data-cx"), m.num("data-cy"), m.num("data-r"), with_class(all, "twilight-ring").at(0).num("data-ring")};
+    return {m.num("data-cx"), m.num("data-cy"), m.num("data-r"),
+            with_class(all, "twilight-ring").at(0).num("data-ring")};
 }
 
 double az_diff(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -340,8 +341,9 @@ ErfaPlace erfa_moon(double ut) {
 // of altitude.
 double erfa_limb_angle(double ut) {
     const ErfaPlace m = erfa_moon(ut), s = erfa_sun(tt_of(ut), ut, site(), SunDirection::light_time);
-    const double chi = std::atan2(std::cos(s.dec) * std::sin(s.ra - m.ra),
-                                  std::sin(s.dec) * std::cos(m.dec) - std::cos(s.dec) * std::sin(m.dec) * std::cos(s.ra - m.ra));
+    const double chi =
+        std::atan2(std::cos(s.dec) * std::sin(s.ra - m.ra),
+                   std::sin(s.dec) * std::cos(m.dec) - std::cos(s.dec) * std::sin(m.dec) * std::cos(s.ra - m.ra));
     const double ha = erfa_last(ut, site()) - m.ra;
     const double phi = chi - eraHd2pa(ha, m.dec, site().phi);
     const double h = m.airless_alt * kRad, az = m.az * kRad;
@@ -433,7 +435,8 @@ TEST_F(ChartNightTest, SunAndMoonTracksLieWhereErfaPutsThem) {
             const char* dot;
             double lowest;  // degrees: drawn down to here
         };
-        for (const Body& b : {Body{"map-sun-track", "map-sun-hour", -18.0}, Body{"map-moon-track", "map-moon-hour", 0.0}}) {
+        for (const Body& b :
+             {Body{"map-sun-track", "map-sun-hour", -18.0}, Body{"map-moon-track", "map-moon-hour", 0.0}}) {
             SCOPED_TRACE(b.track);
             std::vector<std::vector<std::pair<double, double>>> tracks;
             for (const Element& e : with_class(all, b.track)) {
@@ -464,7 +467,8 @@ TEST_F(ChartNightTest, SunAndMoonTracksLieWhereErfaPutsThem) {
                 alt.add(g.num("data-airless-alt") - p.airless_alt, ut);
                 az.add(az_diff(g.num("data-az"), p.az) * std::cos(p.airless_alt * kRad), ut);
                 // The dot drawn at its place, and on the track.
-                const std::vector<Element> parts = children(svg, "class=\"" + std::string(b.dot) + "\" data-ut=\"" + g.at("data-ut") + "\"");
+                const std::vector<Element> parts =
+                    children(svg, "class=\"" + std::string(b.dot) + "\" data-ut=\"" + g.at("data-ut") + "\"");
                 const Element c = first(parts, "circle");
                 const auto [a, z] = map.alt_az(c.num("cx"), c.num("cy"));
                 drawn.add(std::hypot(a - g.num("data-alt"), az_diff(z, g.num("data-az")) * std::cos(a * kRad)), ut);
@@ -472,9 +476,10 @@ TEST_F(ChartNightTest, SunAndMoonTracksLieWhereErfaPutsThem) {
                 for (const auto& t : tracks) near = std::min(near, distance_to_polyline(c.num("cx"), c.num("cy"), t));
                 EXPECT_LT(near, 0.5) << ut;
             }
-            std::printf("%s: %zu hourly dots; largest differences %.5f deg (altitude), %.5f deg (azimuth), drawn %.4f "
-                        "deg\n",
-                        b.track, dots.size(), alt.max(), az.max(), drawn.max());
+            std::printf(
+                "%s: %zu hourly dots; largest differences %.5f deg (altitude), %.5f deg (azimuth), drawn %.4f "
+                "deg\n",
+                b.track, dots.size(), alt.max(), az.max(), drawn.max());
             // The Moon's theory against ERFA's Moon98 agrees to some arcseconds.
             EXPECT_LT(alt.max(), std::string(b.dot) == "map-sun-hour" ? 0.002 : 0.01);
             EXPECT_LT(az.max(), std::string(b.dot) == "map-sun-hour" ? 0.002 : 0.01);
@@ -491,7 +496,8 @@ TEST_F(ChartNightTest, MeridianWindowsAreCentredOnErfasTransits) {
         bool rule;
         double before, after;  // minutes
     };
-    const Case cases[] = {{"meridian 10 15", true, 10, 15}, {"meridian 0 30", true, 0, 30}, {"no meridian rule", false, 0, 0}};
+    const Case cases[] = {
+        {"meridian 10 15", true, 10, 15}, {"meridian 0 30", true, 0, 30}, {"no meridian rule", false, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         at_site();
@@ -589,7 +595,8 @@ TEST_F(ChartNightTest, ChartFileTakesTheRulesOfTheSession) {
 TEST(ChartNightRunTest, SlotsOfARunWithRulesKeepTheWindowsDrawn) {
     const std::string dir = copy_of_examples("chart-night-run");
     write_file(dir + "/night.ini", "twilight -12   # nautical dusk\nmeridian 120 30\n");
-    const ArgsRun r = run_kestu_args({"--script", "s.script", "--chart", "c.svg"}, read_file(dir + "/night-replies.txt"), dir);
+    const ArgsRun r =
+        run_kestu_args({"--script", "s.script", "--chart", "c.svg"}, read_file(dir + "/night-replies.txt"), dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const ShellResult png = run_shell("rsvg-convert --width 1200 c.svg -o c.png && test -s c.png", "", dir);
     EXPECT_EQ(png.status, 0) << png.err;
@@ -644,13 +651,17 @@ TEST_F(ChartNightTest, WaitSlotsAreDrawnOnTheTimeAxis) {
         std::vector<std::pair<double, double>> drawn;
     };
     const Case cases[] = {
-        {"two waits between targets, one of two slots", 3,
+        {"two waits between targets, one of two slots",
+         3,
          {{t0 + 3 * kSlot, t0 + 4 * kSlot}, {t0 + 6 * kSlot, t0 + 7 * kSlot}, {t0 + 7 * kSlot, t0 + 8 * kSlot}},
          {{t0 + 3 * kSlot, t0 + 4 * kSlot}, {t0 + 6 * kSlot, t0 + 8 * kSlot}}},
-        {"a wait long after the last target widens the span", 1, {{t0 + 20 * kSlot, t0 + 21 * kSlot}},
+        {"a wait long after the last target widens the span",
+         1,
+         {{t0 + 20 * kSlot, t0 + 21 * kSlot}},
          {{t0 + 20 * kSlot, t0 + 21 * kSlot}}},
         {"nothing observable all night", 0, {{t0, t0 + kSlot}, {t0 + kSlot, t0 + 2 * kSlot}}, {{t0, t0 + 2 * kSlot}}},
-        {"ends that make no span are left out", 1,
+        {"ends that make no span are left out",
+         1,
          {{t0 + 3 * kSlot, t0 + 2 * kSlot}, {std::nan(""), t0}, {t0, HUGE_VAL}, {t0 + 4 * kSlot, t0 + 5 * kSlot}},
          {{t0 + 4 * kSlot, t0 + 5 * kSlot}}},
     };
@@ -807,9 +818,10 @@ TEST_F(ChartNightTest, FortyTargetsHaveAColourANumberAndALabelBesideTheirSlot) {
     for (const Element& e : with_class(all, "map-number")) numbers.push_back(label_room(e));
     EXPECT_EQ(numbers.size(), 40u);
     const int map_overlaps = overlapping(numbers, "map numbers");
-    std::printf("40 labels: %d overlapping pairs, the farthest %.1f px from its slot; %d pairs of map numbers "
-                "overlapping\n",
-                overlaps, farthest, map_overlaps);
+    std::printf(
+        "40 labels: %d overlapping pairs, the farthest %.1f px from its slot; %d pairs of map numbers "
+        "overlapping\n",
+        overlaps, farthest, map_overlaps);
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ std::vector<std::string> bodies_in_script(const std::string& script) {
     std::vector<std::string> out;
     const std::vector<std::string> l = lines_of(script);
     for (std::size_t k = 3; k < l.size(); ++k)
-        if (l[k].rfind("setfilename:", 0) == 0 && (l[k - 3].rfind(";planet ", 0) == 0 || l[k - 3].rfind(";orbit ", 0) == 0))
+        if (l[k].rfind("setfilename:", 0) == 0 &&
+            (l[k - 3].rfind(";planet ", 0) == 0 || l[k - 3].rfind(";orbit ", 0) == 0))
             out.push_back(l[k].substr(12));
     return out;
 }
@@ -339,9 +340,10 @@ TEST(ChartTest, TwilightBoundariesStandAtTheirSunAltitudes) {
     // One target an hour from 16h30 UT, each Polaris, which the gate accepts all night: the
     // span runs from before sunset to after sunrise.
     std::string polaris;
-    for (int k = 1; k <= 17; ++k) polaris += "Polaris" + std::to_string(k) + " HR424 SF7 02 31 49.09 +89 15 50.8 UMi 1.98\n";
-    const Night n = run_night("chart-twilight", "2026\n12\n16\n16\n30\n0\n0.0416667\n17\n88\nstars.cat\n", "",
-                              polaris + "-\n");
+    for (int k = 1; k <= 17; ++k)
+        polaris += "Polaris" + std::to_string(k) + " HR424 SF7 02 31 49.09 +89 15 50.8 UMi 1.98\n";
+    const Night n =
+        run_night("chart-twilight", "2026\n12\n16\n16\n30\n0\n0.0416667\n17\n88\nstars.cat\n", "", polaris + "-\n");
     ASSERT_EQ(n.status, 0) << n.err;
     const ErfaSite site = read_site(n.dir + "/kestu.ini");
     std::map<std::string, int> seen;
@@ -357,8 +359,8 @@ TEST(ChartTest, TwilightBoundariesStandAtTheirSunAltitudes) {
             // The horizon itself: the program's refracted altitude, through the query tool
             // (which takes TDT equal to UT: 69 s move the Sun by 0.0008 degree).
             char q[256];
-            std::snprintf(q, sizeof q, "site %.10f %.10f %.3f %.3f %.3f\napparent sun %.10f\n",
-                          site.elong * 180 / M_PI, site.phi * 180 / M_PI, site.height, site.temp, site.press, ut);
+            std::snprintf(q, sizeof q, "site %.10f %.10f %.3f %.3f %.3f\napparent sun %.10f\n", site.elong * 180 / M_PI,
+                          site.phi * 180 / M_PI, site.height, site.temp, site.press, ut);
             const RunResult r = run_eph(q);
             ASSERT_EQ(r.status, 0) << r.out;
             const std::vector<std::string> l = lines_of(r.out);
@@ -390,7 +392,9 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
     };
     const Case cases[] = {
         {"examples", "", 85, {{25, 0, 120}, {15, 120, 240}, {30, 240, 360}}},
-        {"uneven", "0\n24\n-90\n90\n20\n70\n\n4\n10 0 45\n40 45 90\n0 150 200\n20 300 359.5\n", 70,
+        {"uneven",
+         "0\n24\n-90\n90\n20\n70\n\n4\n10 0 45\n40 45 90\n0 150 200\n20 300 359.5\n",
+         70,
          {{10, 0, 45}, {40, 45, 90}, {0, 150, 200}, {20, 300, 359.5}}},
         // A range whose first azimuth is greater than its last runs through north.
         {"through north", "0\n24\n-90\n90\n20\n70\n\n2\n35 330 30\n10 100 200\n", 70, {{35, 330, 30}, {10, 100, 200}}},
@@ -461,12 +465,13 @@ TEST(ChartTest, ForbiddenRegionIsThatOfLimitsIni) {
 TEST(ChartTest, TheHorizonProfileIsShadedBelowItsLine) {
     struct Case {
         const char* name;
-        const char* profile;  // nullptr: no horizon.txt
+        const char* profile;                            // nullptr: no horizon.txt
         std::vector<std::pair<double, double>> points;  // the same, from 0 to 360, by hand
     };
     const Case cases[] = {
         {"none", nullptr, {}},
-        {"slopes and a step", "0 10\n90 30\n180 30\n180 5\n270 20\n360 10\n",
+        {"slopes and a step",
+         "0 10\n90 30\n180 30\n180 5\n270 20\n360 10\n",
          {{0, 10}, {90, 30}, {180, 30}, {180, 5}, {270, 20}, {360, 10}}},
         // neither end given: north takes 15 from the east side and 25 from the west
         {"through north", "# no north\n30 15\n300 25\n", {{0, 15}, {30, 15}, {300, 25}, {360, 25}}},
@@ -475,7 +480,8 @@ TEST(ChartTest, TheHorizonProfileIsShadedBelowItsLine) {
         std::size_t i = 0;
         while (i + 1 < pts.size() && pts[i + 1].first <= az) ++i;
         if (i + 1 == pts.size()) return pts[i].second;
-        return pts[i].second + (az - pts[i].first) / (pts[i + 1].first - pts[i].first) * (pts[i + 1].second - pts[i].second);
+        return pts[i].second +
+               (az - pts[i].first) / (pts[i + 1].first - pts[i].first) * (pts[i + 1].second - pts[i].second);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -576,7 +582,8 @@ TEST(ChartTest, GoldenSessionsAreUnchangedAndChartEveryPass) {
         SCOPED_TRACE(session);
         const std::string dir = make_temp_dir(std::string("chart-golden-") + session);
         const std::string src = source_path(std::string("tests/golden/") + session);
-        for (const auto& f : fs::directory_iterator(src)) fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+        for (const auto& f : fs::directory_iterator(src))
+            fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
         const ArgsRun r = run_kestu_args({"--chart", "c.svg"}, read_file(src + "/replies.txt"), dir);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, read_file(src + "/expected.txt"));
@@ -624,10 +631,38 @@ TEST(ChartTest, SamplingIsQuietAndLeavesThePassAlone) {
     const double step_alt = std::atof(printed.c_str() + line + 9);
 
     auto snapshot = [] {
-        std::vector<double> v{JD, TDT, UT, jdeps, eps, coseps, sineps, jdnut, nutl, nuto, EO, SE, SO, pq, ep, qe,
-                              jvearth, dradt, ddecdt, r_trnsit, r_rise, r_set, t_trnsit, t_rise, t_set, day, seconds,
-                              static_cast<double>(objnum), static_cast<double>(eskip), static_cast<double>(rejectalt),
-                              static_cast<double>(f_trnsit), static_cast<double>(cyear)};
+        std::vector<double> v{JD,
+                              TDT,
+                              UT,
+                              jdeps,
+                              eps,
+                              coseps,
+                              sineps,
+                              jdnut,
+                              nutl,
+                              nuto,
+                              EO,
+                              SE,
+                              SO,
+                              pq,
+                              ep,
+                              qe,
+                              jvearth,
+                              dradt,
+                              ddecdt,
+                              r_trnsit,
+                              r_rise,
+                              r_set,
+                              t_trnsit,
+                              t_rise,
+                              t_set,
+                              day,
+                              seconds,
+                              static_cast<double>(objnum),
+                              static_cast<double>(eskip),
+                              static_cast<double>(rejectalt),
+                              static_cast<double>(f_trnsit),
+                              static_cast<double>(cyear)};
         for (const double* a : {rearth, eapolar, robject, obpolar, vearth}) v.insert(v.end(), a, a + 3);
         return v;
     };
@@ -748,13 +783,31 @@ TEST(ChartTest, NamesThatAreNotUtf8OrHoldMarkupMakeValidXml) {
 // for each maximal ill-formed sequence) on every kind of ill-formed sequence.
 TEST(ChartTest, BadBytesAreReplacedAsTheUnicodeStandardCountsThem) {
     const std::vector<std::string> cases = {
-        "plain",          "Proc\xe9on",      "\xc3\xa9t\xc3\xa9",  "\xc3",          "\xc3(",
-        "\x80\x80",       "\xc0\xaf",         "\xe0\x80\xaf",      "\xe0\xa0",      "\xe2\x82\xac",
-        "\xe2\x82",       "\xed\xa0\x80",     "\xed\x9f\xbf",      "\xef\xbb\xbf",  "\xf0\x9f\x98\x80",
-        "\xf0\x9f\x98",   "\xf0\x80\x80\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80",
+        "plain",
+        "Proc\xe9on",
+        "\xc3\xa9t\xc3\xa9",
+        "\xc3",
+        "\xc3(",
+        "\x80\x80",
+        "\xc0\xaf",
+        "\xe0\x80\xaf",
+        "\xe0\xa0",
+        "\xe2\x82\xac",
+        "\xe2\x82",
+        "\xed\xa0\x80",
+        "\xed\x9f\xbf",
+        "\xef\xbb\xbf",
+        "\xf0\x9f\x98\x80",
+        "\xf0\x9f\x98",
+        "\xf0\x80\x80\x80",
+        "\xf4\x8f\xbf\xbf",
+        "\xf4\x90\x80\x80",
+        "\xf5\x80",
         // The split ends the \xac escape; no comma is missing.
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-        "\xfe\xff",       "a\xe2\x82\xe2\x82\xac" "b",
+        "\xfe\xff",
+        "a\xe2\x82\xe2\x82\xac"
+        "b",
     };
     std::string input;
     for (const std::string& c : cases) input += c + "\n";
@@ -780,8 +833,8 @@ std::string long_catalogue(int n) {
         const int ra = (i * 7919) % 86400;
         const double dec = (i * 104729) % 1800 / 10.0 - 90.0, mag = (i * 31) % 140 / 10.0;
         const double a = std::fabs(dec);
-        std::snprintf(line, sizeof line, "Star%06d HD%d SA0 %02d %02d %02d.0 %s%02d %02d %02d.0 Xx %.1f\n", i, i, ra / 3600,
-                      ra % 3600 / 60, ra % 60, dec < 0 ? "-" : "+", static_cast<int>(a),
+        std::snprintf(line, sizeof line, "Star%06d HD%d SA0 %02d %02d %02d.0 %s%02d %02d %02d.0 Xx %.1f\n", i, i,
+                      ra / 3600, ra % 3600 / 60, ra % 60, dec < 0 ? "-" : "+", static_cast<int>(a),
                       static_cast<int>(a * 60) % 60, static_cast<int>(a * 3600) % 60, mag);
         cat += line;
     }
@@ -794,8 +847,8 @@ std::vector<long> summary_counts(const std::string& script) {
     long read = 0, observed = 0, rejected = 0, filtered = 0;
     if (at == std::string::npos ||
         std::sscanf(script.c_str() + at,
-                    ";  SUMMARY %ld records read: %ld observed, %ld rejected by the horizon, %*d by the Sun, %ld", &read,
-                    &observed, &rejected, &filtered) != 4)
+                    ";  SUMMARY %ld records read: %ld observed, %ld rejected by the horizon, %*d by the Sun, %ld",
+                    &read, &observed, &rejected, &filtered) != 4)
         ADD_FAILURE() << "no summary";
     return {read, observed, rejected, filtered};
 }
@@ -869,8 +922,9 @@ TEST(ChartTest, FilteredRecordsBeyondAFewHundredAreCounted) {
     EXPECT_EQ(tried, counts[1] + counts[2]);
     int notes = 0;
     for (const Element& e : all)
-        notes += e.has_class("chart-note") &&
-                 e.text == std::to_string(counts[3] - 300) + " records dropped by the catalogue limits: counted, not drawn.";
+        notes +=
+            e.has_class("chart-note") &&
+            e.text == std::to_string(counts[3] - 300) + " records dropped by the catalogue limits: counted, not drawn.";
     EXPECT_EQ(notes, 1);
 }
 
@@ -904,9 +958,8 @@ TEST(ChartTest, LargeMosaicIsDrawnAsMarks) {
 
 TEST(ChartTest, FileNamesAndEscapes) {
     const std::pair<std::pair<const char*, int>, const char*> names[] = {
-        {{"night.svg", 1}, "night.svg"},     {{"night.svg", 2}, "night-2.svg"},
-        {{"a.b/night", 3}, "a.b/night-3"},   {{"dir/.svg", 2}, "dir/.svg-2"},
-        {{"x.tar.svg", 12}, "x.tar-12.svg"},
+        {{"night.svg", 1}, "night.svg"}, {{"night.svg", 2}, "night-2.svg"},   {{"a.b/night", 3}, "a.b/night-3"},
+        {{"dir/.svg", 2}, "dir/.svg-2"}, {{"x.tar.svg", 12}, "x.tar-12.svg"},
     };
     for (const auto& [in, out] : names) EXPECT_EQ(chart_file_name(in.first, in.second), out) << in.first;
     EXPECT_EQ(xml_escape("M&M <b> \"q\" 'a'"), "M&amp;M &lt;b&gt; &quot;q&quot; &apos;a&apos;");

@@ -33,10 +33,34 @@ TEST(CommandLine, HelpNamesTheFilesObjectsAndReadme) {
     EXPECT_FALSE(has(r.out, "Ephemeris Program")) << "the dialogue started";
     EXPECT_FALSE(has(r.out, "Calendar date")) << "the dialogue started";
     const char* parts[] = {
-        "--help", "--version", "--script FILE", "-o FILE", "--chart FILE.svg", "--plan FILE.csv",
-        "kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini", "star catalogue", "orbit.cat",
-        "0 Sun", "1 Mercury", "2 Venus", "3 Moon", "4 Mars", "5 Jupiter", "6 Saturn", "7 Uranus", "8 Neptune",
-        "9 Pluto", "10 test orbit", "88 star catalogue", "99 orbit catalogue", "111 mosaic", "-1 quit",
+        "--help",
+        "--version",
+        "--script FILE",
+        "-o FILE",
+        "--chart FILE.svg",
+        "--plan FILE.csv",
+        "kestu.ini",
+        "limits.ini",
+        "camera.ini",
+        "exposure.ini",
+        "mosaic.ini",
+        "star catalogue",
+        "orbit.cat",
+        "0 Sun",
+        "1 Mercury",
+        "2 Venus",
+        "3 Moon",
+        "4 Mars",
+        "5 Jupiter",
+        "6 Saturn",
+        "7 Uranus",
+        "8 Neptune",
+        "9 Pluto",
+        "10 test orbit",
+        "88 star catalogue",
+        "99 orbit catalogue",
+        "111 mosaic",
+        "-1 quit",
         "README.md",
     };
     for (const char* p : parts) EXPECT_TRUE(has(r.out, p)) << "usage lacks " << p;
@@ -65,8 +89,15 @@ TEST(CommandLine, VersionIsTheBannersVersion) {
 TEST(CommandLine, AnyOtherArgumentPrintsTheUsageAndFails) {
     const Outcome help = run_with({"--help"});
     const std::vector<std::vector<std::string>> cases = {
-        {"bogus"}, {"-h"}, {"--versions"}, {""}, {"--help", "extra"}, {"extra", "--version"},
-        {"--script"}, {"-o"}, {"--version", "--script"},
+        {"bogus"},
+        {"-h"},
+        {"--versions"},
+        {""},
+        {"--help", "extra"},
+        {"extra", "--version"},
+        {"--script"},
+        {"-o"},
+        {"--version", "--script"},
     };
     for (const auto& args : cases) {
         std::string folder;

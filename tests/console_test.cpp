@@ -68,9 +68,9 @@ TEST(Getnum, RepliesByFormatKind) {
         double want;
         bool refused;
     };
-    const DCase dbls[] = {{"", 1.0, false},      {"2.5e1", 25.0, false},     {"x", 1.0, true},
-                          {" .25 days", 1.0, true}, {" .25 ", 0.25, false},     {"1e-310", 1e-310, false},
-                          {"nan", 1.0, true},     {"-inf", 1.0, true},        {"1e400", 1.0, true},
+    const DCase dbls[] = {{"", 1.0, false},         {"2.5e1", 25.0, false}, {"x", 1.0, true},
+                          {" .25 days", 1.0, true}, {" .25 ", 0.25, false}, {"1e-310", 1e-310, false},
+                          {"nan", 1.0, true},       {"-inf", 1.0, true},    {"1e400", 1.0, true},
                           {"52,5", 1.0, true}};
     for (const auto& c : dbls) {
         double d = 1.0;
@@ -86,7 +86,8 @@ TEST(Getnum, RepliesByFormatKind) {
         const char* reply;
         const char* want;
     };
-    const SCase strs[] = {{"", "stars.cat"}, {"  my.cat other words", "my.cat"}, {"\tm31.cat\t", "m31.cat"}, {"   ", "stars.cat"}};
+    const SCase strs[] = {
+        {"", "stars.cat"}, {"  my.cat other words", "my.cat"}, {"\tm31.cat\t", "m31.cat"}, {"   ", "stars.cat"}};
     for (const auto& c : strs) {
         std::string s = "stars.cat";
         feed_stdin(std::string(c.reply) + "\n");
@@ -142,10 +143,8 @@ TEST(Zgetdate, YearRefusals) {
         double jd;
     };
     const Case cases[] = {
-        {"53994", nullptr, 21442327.5},
-        {"-4713", nullptr, 0.0},
-        {"53995", "Year out of range.\n", 0.0},
-        {"-4714", "Year out of range.\n", 0.0},
+        {"53994", nullptr, 21442327.5},         {"-4713", nullptr, 0.0},
+        {"53995", "Year out of range.\n", 0.0}, {"-4714", "Year out of range.\n", 0.0},
         {"0", "There is no year 0.\n", 0.0},
     };
     for (const auto& c : cases) {
@@ -194,13 +193,15 @@ TEST(Gethms, FieldsOutsideTheirRangesAreAskedAgain) {
         const char* dialogue;
         double day_fraction;
     } cases[] = {
-        {"24\n60\n60\n", "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ", (24 * 3600.0 + 3600.0 + 60.0) / 86400.0},
+        {"24\n60\n60\n", "Time: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ",
+         (24 * 3600.0 + 3600.0 + 60.0) / 86400.0},
         {"25\n\n0\n0\n", "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Minutes (0) ? Seconds (0.000000) ? ",
          0.0},
         {"34\n-1\n21\n75\n30\n61\n-0.5\n12.5\n",
          "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Hours out of range.\nTime: Hours (0) ? "
          "Minutes (0) ? Minutes out of range.\nMinutes (0) ? "
-         "Seconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) ? ",
+         "Seconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) ? Seconds out of range.\nSeconds (0.000000) "
+         "? ",
          (21 * 3600.0 + 30 * 60.0 + 12.5) / 86400.0},
         {"99999999999\n3\n0\n1e999\n60.000001\n0\n",
          "Time: Hours (0) ? Hours out of range.\nTime: Hours (0) ? Minutes (0) ? "
@@ -255,12 +256,9 @@ TEST(Tabulate, EveryStepMovesTheClockWhateverTheGate) {
         int eskip_before;          // left by an earlier observing-list pass
     };
     const Case cases[] = {
-        {"all accepted", {0, 0, 0}, 0},
-        {"second rejected", {0, 1, 0, 0}, 0},
-        {"first rejected twice", {1, 1, 0}, 0},
-        {"last rejected", {0, 1}, 0},
-        {"every step rejected", {1, 1, 1}, 0},
-        {"after a pass that ended on a filtered record", {0, 1, 0}, 1},
+        {"all accepted", {0, 0, 0}, 0},         {"second rejected", {0, 1, 0, 0}, 0},
+        {"first rejected twice", {1, 1, 0}, 0}, {"last rejected", {0, 1}, 0},
+        {"every step rejected", {1, 1, 1}, 0},  {"after a pass that ended on a filtered record", {0, 1, 0}, 1},
     };
     for (const auto& c : cases) {
         clk.reset();
@@ -323,8 +321,11 @@ TEST(ObservingPass, ClockMovesOnOnlyAfterAcceptedTargetsAndTheFirstStartsAtTheSt
         {"second fails the filters", {ok, filtered, ok, ok}, 3, {{0, 0}, {2, 1}}, 1},
         {"first rejected by the gate", {rej, ok, ok}, 2, {{0, 0}, {1, 0}}, 0},
         {"first fails the filters", {filtered, ok, ok}, 3, {{1, 0}, {2, 1}}, 1},
-        {"two filtered, then rejected, then accepted", {filtered, filtered, rej, ok, ok}, 5,
-         {{2, 0}, {3, 0}, {4, 1}}, 1},
+        {"two filtered, then rejected, then accepted",
+         {filtered, filtered, rej, ok, ok},
+         5,
+         {{2, 0}, {3, 0}, {4, 1}},
+         1},
         {"mixed", {ok, filtered, ok, rej, ok, ok}, 5, {{0, 0}, {2, 1}, {3, 2}, {4, 2}}, 2},
         {"a previous rejection left behind does not hold the first target", {ok, ok}, 2, {{0, 0}, {1, 1}}, 1},
     };
@@ -363,10 +364,12 @@ TEST(ObservingPass, ClockMovesOnOnlyAfterAcceptedTargetsAndTheFirstStartsAtTheSt
     StandInCatalogue cat{{ok, filtered, ok, ok}};
     std::string out = capture_stdout([&] {
         cat.read();
-        observing_pass(3, [&] { return cat.read(); }, [&] {
-            std::printf("computed %d\n", cat.current);
-            rejectalt = 0;
-        });
+        observing_pass(
+            3, [&] { return cat.read(); },
+            [&] {
+                std::printf("computed %d\n", cat.current);
+                rejectalt = 0;
+            });
     });
     EXPECT_EQ(out, "header 0\n" + date_line(clk.start) + "computed 0\nheader 2\n;\n" + date_line(clk.start + clk.step) +
                        "computed 2\nclosecommport:\n\n");
@@ -381,7 +384,16 @@ TEST(ObservingPass, UnreadableCatalogueEndsThePassAndCountBelowOneIsOneTry) {
         int reads = 0, computed = 0;
         eskip = 0;
         std::string out = capture_stdout([&] {
-            observing_pass(count, [&] { ++reads; return 0; }, [&] { ++computed; rejectalt = 0; });
+            observing_pass(
+                count,
+                [&] {
+                    ++reads;
+                    return 0;
+                },
+                [&] {
+                    ++computed;
+                    rejectalt = 0;
+                });
         });
         EXPECT_EQ(reads, 0) << count;
         EXPECT_EQ(computed, 1) << count;
@@ -391,7 +403,12 @@ TEST(ObservingPass, UnreadableCatalogueEndsThePassAndCountBelowOneIsOneTry) {
     clk.reset();
     int reads = 0, computed = 0;
     std::string out = capture_stdout([&] {
-        observing_pass(4, [&] { return ++reads == 2 ? -1 : 0; }, [&] { ++computed; rejectalt = 0; });
+        observing_pass(
+            4, [&] { return ++reads == 2 ? -1 : 0; },
+            [&] {
+                ++computed;
+                rejectalt = 0;
+            });
     });
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(computed, 2);

@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::string kBanner = "\n\tVarnel's Ephemeris Program v5.4g\n\nPlanetary and lunar positions approximate DE404.\n";
+const std::string kBanner =
+    "\n\tVarnel's Ephemeris Program v5.4g\n\nPlanetary and lunar positions approximate DE404.\n";
 const std::string kEnquiry = "Enter starting date of tabulation\n";
 const std::string kObjectPrompt = "Planet number 0-9 or 88 to read star, 99 to read orbit";
 
@@ -110,7 +111,7 @@ TEST(Dialogue, EndOfInput) {
         const char* what;
         std::string replies;
         std::string tail;  // the output after the banner
-        };
+    };
     const Case cases[] = {
         {"no input at all", "", kEnquiry + "Calendar date: Year (2002) ? \n"},
         {"input ends after the year", "2003\n", kEnquiry + "Calendar date: Year (2002) ? Month (1-12) (1) ? \n"},
@@ -152,8 +153,9 @@ TEST(Dialogue, CountBelowOneIsAskedAgain) {
     const std::string one = test_orbit_run("1");
     const std::string two = test_orbit_run("2");
     EXPECT_NE(two, one);
-    const std::string refused = "Number of tabulations to display (1) ? Count out of range.\n"
-                                "Number of tabulations to display (1) ? ";
+    const std::string refused =
+        "Number of tabulations to display (1) ? Count out of range.\n"
+        "Number of tabulations to display (1) ? ";
     for (const char* count : {"0", "-5", "-2147483648"}) {
         SCOPED_TRACE(count);
         const std::string out = test_orbit_run(std::string(count) + "\n2");
@@ -230,7 +232,8 @@ TEST(Dialogue, MistypedCatalogueIsAskedForAgainAtTheNextPass) {
     EXPECT_NE(r.out.find("setfilename:Polaris"), std::string::npos) << r.out;
     // Both passes closed the port.
     std::size_t closes = 0;
-    for (std::size_t at = r.out.find("closecommport:"); at != std::string::npos; at = r.out.find("closecommport:", at + 1))
+    for (std::size_t at = r.out.find("closecommport:"); at != std::string::npos;
+         at = r.out.find("closecommport:", at + 1))
         ++closes;
     EXPECT_EQ(closes, 2u);
 }

@@ -3,7 +3,6 @@
 // reduction will ask for it at a date not already cached.
 #include <gtest/gtest.h>
 
-
 #include "apparent/apparent.h"
 #include "common/state.h"
 #include "orbits/orbits.h"
@@ -13,9 +12,9 @@ namespace {
 
 struct Case {
     int object;
-    int skip;             // eskip: the current catalogue record is not observed
-    bool earth;           // rearth computed for TDT
-    bool velocity;        // the velocity left ready for TDT
+    int skip;       // eskip: the current catalogue record is not observed
+    bool earth;     // rearth computed for TDT
+    bool velocity;  // the velocity left ready for TDT
 };
 
 TEST(EarthStep, EarthAndVelocityAsTheObjectNeedsThem) {
@@ -32,8 +31,8 @@ TEST(EarthStep, EarthAndVelocityAsTheObjectNeedsThem) {
     const int saved_obj = objnum, saved_skip = eskip;
     for (const Case& c : cases) {
         for (double J : dates) {
-            SCOPED_TRACE("object " + std::to_string(c.object) + " skip " + std::to_string(c.skip) +
-                         " J " + std::to_string(J));
+            SCOPED_TRACE("object " + std::to_string(c.object) + " skip " + std::to_string(c.skip) + " J " +
+                         std::to_string(J));
             objnum = c.object;
             eskip = c.skip;
             JD = TDT = UT = J;

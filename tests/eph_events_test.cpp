@@ -83,8 +83,8 @@ bool series_fitted() { return fitted(ear404) && fitted(moonlr) && fitted(moonlat
 // Compares one answer line with its reference: the same events none, the others within
 // tolerance_s seconds. An event within a few minutes of the end of the searched span may
 // fall on either side of it, and is not held against either.
-void compare(const std::string& ours, const std::string& ref, double tolerance_s, double span_end_jd,
-             MaxDiff& worst, int& nones, const std::string& what) {
+void compare(const std::string& ours, const std::string& ref, double tolerance_s, double span_end_jd, MaxDiff& worst,
+             int& nones, const std::string& what) {
     SCOPED_TRACE(what + "\n ours: " + ours + "\n  ref: " + ref);
     const std::vector<Value> a = values_of(ours), b = values_of(ref);
     ASSERT_EQ(a.size(), b.size());
@@ -153,8 +153,9 @@ TEST(EphEvents, RiseTransitSetAgreeWithAstronomyEngine) {
 TEST(EphEvents, PolarDayAndNightHaveNoSunriseOrSunset) {
     const Site& polar = sites[2];
     // 2024 June 19 and December 20: the Sun circles above, then below, the horizon.
-    const std::vector<std::string> a = answers_at(polar, "riseset sun 2460480.5\nriseset sun 2460665.5\n"
-                                                         "twilight 2460480.5\n");
+    const std::vector<std::string> a = answers_at(polar,
+                                                  "riseset sun 2460480.5\nriseset sun 2460665.5\n"
+                                                  "twilight 2460480.5\n");
     ASSERT_EQ(a.size(), 3u);
     for (int i = 0; i < 2; ++i) {
         const std::vector<Value> v = values_of(a[i]);

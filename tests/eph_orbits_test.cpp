@@ -27,10 +27,9 @@ TEST(EphOrbits, HelioForEveryBody) {
         const char* name;
         orbelem* record;
     };
-    const Body bodies[] = {{"mercury", &mercury}, {"venus", &venus},     {"earth", &earth},
-                           {"emb", nullptr},      {"mars", &mars},       {"jupiter", &jupiter},
-                           {"saturn", &saturn},   {"uranus", &uranus},   {"neptune", &neptune},
-                           {"pluto", &pluto},     {"test", &test}};
+    const Body bodies[] = {{"mercury", &mercury}, {"venus", &venus},     {"earth", &earth},   {"emb", nullptr},
+                           {"mars", &mars},       {"jupiter", &jupiter}, {"saturn", &saturn}, {"uranus", &uranus},
+                           {"neptune", &neptune}, {"pluto", &pluto},     {"test", &test}};
     const double J = 2455197.25;
     std::string q;
     for (const Body& b : bodies) q += std::string("helio ") + b.name + " 2455197.25\n";
@@ -89,8 +88,8 @@ TEST(EphOrbits, ElementsMoonrectAndMoonpolar) {
 }
 
 TEST(EphOrbits, BadQueriesAnswerErrorLines) {
-    const char* bad[] = {"helio ceres 2451545", "helio mars", "helio mars x", "elements 1 2 3", "moon",
-                         "moonpolar 1 2"};
+    const char* bad[] = {"helio ceres 2451545", "helio mars", "helio mars x",
+                         "elements 1 2 3",      "moon",       "moonpolar 1 2"};
     for (const char* q : bad) {
         SCOPED_TRACE(q);
         const RunResult r = run_eph(std::string(q) + "\n");

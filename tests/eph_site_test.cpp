@@ -51,8 +51,8 @@ Tabulated kestu_moon(const std::string& dir, const std::string& replies) {
     }
     double h = 0, m = 0, s = 0, d = 0, dm = 0, ds = 0;
     EXPECT_EQ(std::sscanf(r.out.c_str() + a, "Topocentric:  Altitude %lf deg, Azimuth %lf deg", &t.alt, &t.az), 2);
-    EXPECT_EQ(std::sscanf(r.out.c_str() + p, "Topocentric: R.A. %lfh %lfm %lfs Dec. %lfd %lf' %lf\"", &h, &m, &s,
-                          &d, &dm, &ds),
+    EXPECT_EQ(std::sscanf(r.out.c_str() + p, "Topocentric: R.A. %lfh %lfm %lfs Dec. %lfd %lf' %lf\"", &h, &m, &s, &d,
+                          &dm, &ds),
               6)
         << r.out.substr(p, 80);
     t.ra_h = h + m / 60.0 + s / 3600.0;
@@ -221,11 +221,12 @@ TEST(EphSite, DegreesAreTheRadiansAnswersConverted) {
         const std::vector<double> r = answer(eph_in(dir, q));
         const std::vector<double> d = answer(eph_in(dir, std::string("--degrees ") + q));
         ASSERT_EQ(r.size(), d.size());
-        for (std::size_t i = 0; i < r.size() && i < 2; ++i) EXPECT_NEAR(d[i], r[i] * RTD, 1e-12 * (1 + std::fabs(d[i])));
+        for (std::size_t i = 0; i < r.size() && i < 2; ++i)
+            EXPECT_NEAR(d[i], r[i] * RTD, 1e-12 * (1 + std::fabs(d[i])));
     }
     // Answers already in degrees, or in other units, do not change.
-    for (const char* q : {"refraction 10", "sidereal 2460385.4 5.7 2460385.4", "riseset sun 2460385.0",
-                          "helio mars 2460385.4"}) {
+    for (const char* q :
+         {"refraction 10", "sidereal 2460385.4 5.7 2460385.4", "riseset sun 2460385.0", "helio mars 2460385.4"}) {
         SCOPED_TRACE(q);
         EXPECT_EQ(eph_in(dir, q).out, eph_in(dir, std::string("--degrees ") + q).out);
     }
@@ -236,8 +237,9 @@ TEST(EphSite, HelpListsEveryQueryWithItsUnits) {
     const ShellResult r = run_shell("\"$KESTU_EPH\" --help", "");
     ASSERT_EQ(r.status, 0);
     const std::vector<std::string> lines = lines_of(r.out);
-    for (const char* q : {"riseset BODY JD", "twilight JD", "moon JD", "moonrect JD", "moonpolar JD", "apparent BODY JD",
-                          "altaz RA DEC DIST JD", "star RA DEC JD", "deltat YEAR", "refraction ALT_DEG"}) {
+    for (const char* q :
+         {"riseset BODY JD", "twilight JD", "moon JD", "moonrect JD", "moonpolar JD", "apparent BODY JD",
+          "altaz RA DEC DIST JD", "star RA DEC JD", "deltat YEAR", "refraction ALT_DEG"}) {
         SCOPED_TRACE(q);
         std::size_t k = 0;
         while (k < lines.size() && !starts_with(lines[k], std::string("  ") + q)) ++k;

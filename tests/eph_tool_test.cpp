@@ -67,10 +67,10 @@ TEST(EphTool, HelpListsEveryQuery) {
     for (const char* flag : {"--help", "-h"}) {
         ShellResult r = run_shell(std::string("\"$KESTU_EPH\" ") + flag, "");
         EXPECT_EQ(r.status, 0) << flag;
-        for (const char* q : {"deltat YEAR", "obliquity JD", "nutation JD", "precess X Y Z JD DIRECTION",
-                              "nutate X Y Z JD", "sidereal JD_UT LONGITUDE_DEG JD_TDT", "refraction ALT_DEG",
-                              "helio BODY JD", "elements EPOCH", "moon JD", "moonpolar JD", "apparent BODY JD",
-                              "star RA DEC JD", "altaz RA DEC DIST JD", "site LONGITUDE_DEG"})
+        for (const char* q :
+             {"deltat YEAR", "obliquity JD", "nutation JD", "precess X Y Z JD DIRECTION", "nutate X Y Z JD",
+              "sidereal JD_UT LONGITUDE_DEG JD_TDT", "refraction ALT_DEG", "helio BODY JD", "elements EPOCH", "moon JD",
+              "moonpolar JD", "apparent BODY JD", "star RA DEC JD", "altaz RA DEC DIST JD", "site LONGITUDE_DEG"})
             EXPECT_NE(r.out.find(std::string("  ") + q), std::string::npos) << flag << ": " << q << "\n" << r.out;
         EXPECT_EQ(r.out.find("unknown query"), std::string::npos);
     }

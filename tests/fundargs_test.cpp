@@ -79,8 +79,8 @@ TEST(MeanElements, CloseToTheIers2003Arguments) {
         double tol;  // arcseconds
     };
     const Slot slots[] = {
-        {1, eraFame03, 3.0}, {2, eraFave03, 3.0}, {3, eraFae03, 3.0},  {4, eraFama03, 3.0},
-        {5, eraFaju03, 3.0}, {6, eraFasa03, 3.0}, {7, eraFaur03, 3.0}, {8, eraFane03, 3.0},
+        {1, eraFame03, 3.0}, {2, eraFave03, 3.0}, {3, eraFae03, 3.0},   {4, eraFama03, 3.0},
+        {5, eraFaju03, 3.0}, {6, eraFasa03, 3.0}, {7, eraFaur03, 3.0},  {8, eraFane03, 3.0},
         {10, eraFad03, 3.0}, {11, eraFaf03, 3.0}, {12, eraFalp03, 3.0}, {13, eraFal03, 3.0},
     };
     for (double T : {-2.0, -0.7, 0.0, 0.4, 1.3, 2.0}) {

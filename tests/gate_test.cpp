@@ -206,7 +206,7 @@ TEST_F(Gate, NonFinitePositionNeverBecomesAPointingCommand) {
         double alt, az, ra, dec;
     };
     const std::vector<Case> cases = {
-        {nan, 10, 1, 0.5}, {10, nan, 1, 0.5}, {10, 10, nan, 0.5}, {10, 10, 1, nan},
+        {nan, 10, 1, 0.5}, {10, nan, 1, 0.5},  {10, 10, nan, 0.5}, {10, 10, 1, nan},
         {inf, 10, 1, 0.5}, {10, -inf, 1, 0.5}, {10, 10, inf, 0.5}, {10, 10, 1, -inf},
     };
     for (const Case& c : cases) {

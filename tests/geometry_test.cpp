@@ -17,11 +17,12 @@ constexpr double kTiny = 1e-15;
 TEST(Zatan2, AxesAndQuadrants) {
     struct Case {
         double x, y, expected;
-    } cases[] = {
-        {0, 0, 0.0},           {0, 1, 0.5 * PI},      {0, -1, 1.5 * PI},      {-1, 0, PI},
-        {1, 0, 0.0},           {1, 1, 0.25 * PI},     {-1, 1, 0.75 * PI},     {-1, -1, 1.25 * PI},
-        {1, -1, 1.75 * PI},    {2, -1e-300, 0.0},  // a hair below the x axis rounds to a full turn: 0
-    };
+    } cases[] =
+        {
+            {0, 0, 0.0},        {0, 1, 0.5 * PI},  {0, -1, 1.5 * PI},  {-1, 0, PI},
+            {1, 0, 0.0},        {1, 1, 0.25 * PI}, {-1, 1, 0.75 * PI}, {-1, -1, 1.25 * PI},
+            {1, -1, 1.75 * PI}, {2, -1e-300, 0.0},  // a hair below the x axis rounds to a full turn: 0
+        };
     for (const Case& c : cases) EXPECT_NEAR(zatan2(c.x, c.y), c.expected, kTiny) << c.x << ", " << c.y;
 }
 
@@ -75,7 +76,7 @@ TEST(Deltap, EqualVectorsAndTheMarkerForXZero) {
     } cases[] = {
         {{0.6, 0.64, 0.48}, 0.0},
         {{-0.3, -0.4, std::sqrt(0.75)}, 0.0},
-        {{0.0, 0.8, 0.6}, 1e38},   // no slope in the plane x = 0
+        {{0.0, 0.8, 0.6}, 1e38},  // no slope in the plane x = 0
         {{0.0, -1.0, 0.0}, 1e38},
     };
     for (const Case& c : cases) {
@@ -90,11 +91,8 @@ TEST(Deltap, LargeChangesWrapIntoPlusMinusPi) {
     struct Case {
         double ra0, ra1, dr;
     } cases[] = {
-        {359.0, 1.0, 2.0},
-        {1.0, 359.0, -2.0},
-        {10.0, 200.0, -170.0},
-        {200.0, 10.0, 170.0},
-        {0.0, 180.0, 180.0},  // exactly half a turn stays as it is
+        {359.0, 1.0, 2.0},    {1.0, 359.0, -2.0},  {10.0, 200.0, -170.0},
+        {200.0, 10.0, 170.0}, {0.0, 180.0, 180.0},  // exactly half a turn stays as it is
     };
     for (const Case& c : cases) {
         double p0[3], p1[3], dr, dd;
@@ -112,8 +110,7 @@ TEST(Deltap, SmallChangesMatchTheAngleDifferences) {
     struct Case {
         double ra, dec, dra, ddec;  // degrees, arcseconds
     } cases[] = {
-        {30, 20, 0, 1},   {30, 20, 1, 0},     {120, -45, -1.5, 0.7},
-        {215, 60, 2, -2}, {300, -10, 0.3, 1}, {89.9, 5, 1, 1},
+        {30, 20, 0, 1}, {30, 20, 1, 0}, {120, -45, -1.5, 0.7}, {215, 60, 2, -2}, {300, -10, 0.3, 1}, {89.9, 5, 1, 1},
     };
     for (const Case& c : cases) {
         double p0[3], p1[3], dr, dd;

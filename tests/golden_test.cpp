@@ -31,11 +31,11 @@
 // 22h 15m 00.003s, and the pass, its four tries used, closes the port.
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -73,13 +73,19 @@ struct Session {
 
 const std::vector<Session> kSessions = {
     {"ohp-spring",
-     {{2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 22, 0, 0.0, 0.0104167}, {2024, 3, 15, 23, 30, 0.0, 0.0104167}}},
+     {{2024, 3, 15, 21, 0, 0.0, 0.0104167},
+      {2024, 3, 15, 22, 0, 0.0, 0.0104167},
+      {2024, 3, 15, 23, 30, 0.0, 0.0104167}}},
     {"ohp-daylight",
-     {{2024, 3, 15, 12, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 0, 0.0, 0.0104167}, {2024, 3, 15, 21, 30, 0.0, 0.0104167}}},
+     {{2024, 3, 15, 12, 0, 0.0, 0.0104167},
+      {2024, 3, 15, 21, 0, 0.0, 0.0104167},
+      {2024, 3, 15, 21, 30, 0.0, 0.0104167}}},
     {"lasilla-winter",
      {{2024, 6, 20, 1, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 0, 0.0, 0.0069444}, {2024, 6, 20, 4, 30, 0.0, 0.0069444}}},
     {"ohp-horizon",
-     {{2026, 12, 16, 18, 0, 0.0, 0.0208333}, {2026, 12, 16, 23, 0, 0.0, 0.0104167}, {2026, 12, 16, 19, 0, 0.0, 0.0034722}}},
+     {{2026, 12, 16, 18, 0, 0.0, 0.0208333},
+      {2026, 12, 16, 23, 0, 0.0, 0.0104167},
+      {2026, 12, 16, 19, 0, 0.0, 0.0034722}}},
     {"ohp-bodies", {{2024, 10, 20, 17, 15, 0.0, 0.0138889}}},
 };
 
@@ -282,7 +288,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
         const Limits lim = read_limits(dir + "/limits.ini");
         // Mosaic steps (arcminutes) and half-widths.
         std::vector<std::string> mos = lines_of(read_file(dir + "/mosaic.ini"));
-        const double step_ra = std::atof(mos.at(0).c_str()) * M_PI / 10800, step_dec = std::atof(mos.at(1).c_str()) * M_PI / 10800;
+        const double step_ra = std::atof(mos.at(0).c_str()) * M_PI / 10800,
+                     step_dec = std::atof(mos.at(1).c_str()) * M_PI / 10800;
         const int ranum = std::atoi(mos.at(2).c_str()), decnum = std::atoi(mos.at(3).c_str());
 
         std::vector<std::string> L = lines_of(read_file(dir + "/expected.txt"));
@@ -371,8 +378,10 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             if (starts_with(line, ";          OK ALT")) {
                 ASSERT_LT(k + 3, L.size());
                 double alt, az;
-                ASSERT_EQ(std::sscanf(L[k + 1].c_str(), ";          Topocentric:  Altitude %lf deg,            Azimuth %lf deg",
-                                      &alt, &az), 2);
+                ASSERT_EQ(
+                    std::sscanf(L[k + 1].c_str(),
+                                ";          Topocentric:  Altitude %lf deg,            Azimuth %lf deg", &alt, &az),
+                    2);
                 const std::string& rd = L[k + 2];
                 const std::size_t a = rd.find("R.A."), b = rd.find(" Dec.");
                 ASSERT_NE(a, std::string::npos);
@@ -409,7 +418,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 slot_holds(tt, ut, rut, false);
                 const RuleCheck c = erfa_rules(erfa_star(tra, tdec, rtt, rut, site),
                                                erfa_sun(rtt, rut, site, SunDirection::geometric), lim, 0.02);
-                EXPECT_TRUE(c.near || line.find("REJECTED " + c.fails + " ") != std::string::npos) << line << " ERFA: " << c.fails;
+                EXPECT_TRUE(c.near || line.find("REJECTED " + c.fails + " ") != std::string::npos)
+                    << line << " ERFA: " << c.fails;
                 if (rut > ut + 1e-7) ++checked_later;
             }
             const std::string bare = without_instant(line);
@@ -427,8 +437,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
             // Below the horizon profile: the limit is the profile's altitude at the printed
             // azimuth, and ERFA puts the position below the profile where no range rejects it.
             double profile_limit;
-            if (std::sscanf(bare.c_str(), ";  REJECTED HORIZON < %lf Alt: %lf deg Az: %lf", &profile_limit, &alt, &az) ==
-                3) {
+            if (std::sscanf(bare.c_str(), ";  REJECTED HORIZON < %lf Alt: %lf deg Az: %lf", &profile_limit, &alt,
+                            &az) == 3) {
                 ASSERT_FALSE(lim.profile.empty()) << line;
                 ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site);
                 EXPECT_NEAR(alt, p.alt, 0.01) << what;
@@ -457,7 +467,8 @@ TEST(Golden, PlacesAndGateDecisionsAgreeWithErfa) {
                 EXPECT_NEAR(sun_value, erfa_sun(rtt, rut, site, SunDirection::geometric).alt, 0.01) << line;
                 have_target = false;
             }
-            if (std::sscanf(bare.c_str(), ";  REJECTED SUN DISTANCE < %lf Sun dist: %lf deg", &limit, &sun_value) == 2) {
+            if (std::sscanf(bare.c_str(), ";  REJECTED SUN DISTANCE < %lf Sun dist: %lf deg", &limit, &sun_value) ==
+                2) {
                 const ErfaPlace p = erfa_star(tra, tdec, rtt, rut, site),
                                 sun = erfa_sun(rtt, rut, site, SunDirection::geometric);
                 double a[3], b[3];
@@ -494,8 +505,13 @@ bool mpc_comet_orbit(const std::string& l, two_body_support::PerihelionOrbit& o)
     double d1, d2;
     if (eraCal2jd(static_cast<int>(mpc_field(l, 15, 18)), static_cast<int>(mpc_field(l, 20, 21)), 1, &d1, &d2) != 0)
         return false;
-    o = {mpc_field(l, 31, 39), mpc_field(l, 42, 49), d1 + d2 + mpc_field(l, 23, 29) - 1.0, mpc_field(l, 72, 79),
-         mpc_field(l, 62, 69), mpc_field(l, 52, 59), 2451545.0};
+    o = {mpc_field(l, 31, 39),
+         mpc_field(l, 42, 49),
+         d1 + d2 + mpc_field(l, 23, 29) - 1.0,
+         mpc_field(l, 72, 79),
+         mpc_field(l, 62, 69),
+         mpc_field(l, 52, 59),
+         2451545.0};
     return true;
 }
 
@@ -553,7 +569,9 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
                 two_body = [comet](double t, double out[3]) { two_body_support::position(comet, t, out); };
             } else {
                 std::vector<double> el(9);
-                ASSERT_EQ(std::sscanf(l1.c_str(), "%lf %lf %lf %lf %lf %lf", &el[0], &el[1], &el[2], &el[3], &el[4], &el[5]), 6);
+                ASSERT_EQ(
+                    std::sscanf(l1.c_str(), "%lf %lf %lf %lf %lf %lf", &el[0], &el[1], &el[2], &el[3], &el[4], &el[5]),
+                    6);
                 ASSERT_EQ(std::sscanf(l2.c_str(), "%lf %lf %lf", &el[6], &el[7], &el[8]), 3);
                 two_body = [el](double t, double out[3]) { ::two_body(el, t, out); };
             }
@@ -562,7 +580,8 @@ TEST(Golden, OrbitRecordPlacesAgreeWithTwoBodyMotionAndErfa) {
             // before it.
             double tt = 0, ut = 0;
             // The date lines follow the record's echo (one line or two, each with an empty line).
-            for (std::size_t j = k + (one_line ? 2 : 3); j + 2 < L.size() && !starts_with(L[j], "Enter starting date"); ++j) {
+            for (std::size_t j = k + (one_line ? 2 : 3); j + 2 < L.size() && !starts_with(L[j], "Enter starting date");
+                 ++j) {
                 date_line_jd(L[j], "TDT", tt);
                 date_line_jd(L[j], "UT", ut);  // the sessions enter UT: both date lines are printed
                 if (!starts_with(L[j], ";          OK ALT")) continue;
@@ -615,8 +634,8 @@ TEST(Golden, AFewMinutesInsideANarrowSectorRejectTheSlot) {
         const double f = (start - day) * 24.0;  // hours from midnight of March 15
         const int h = static_cast<int>(f), m = static_cast<int>((f - h) * 60.0);
         char replies[200];
-        std::snprintf(replies, sizeof replies, "2024\n3\n%d\n%d\n%d\n0\n%.9f\n1\n88\nstars.cat\n", 15 + (h >= 24), h % 24, m,
-                      minutes / 1440.0);
+        std::snprintf(replies, sizeof replies, "2024\n3\n%d\n%d\n%d\n0\n%.9f\n1\n88\nstars.cat\n", 15 + (h >= 24),
+                      h % 24, m, minutes / 1440.0);
         return run_kestu(replies, dir).out;
     };
     // Start ten whole minutes before the crossing: a 20-minute slot holds it.
@@ -676,7 +695,8 @@ TEST(Golden, ClockAdvancesOnlyAfterAcceptedPositions) {
             const Pass& p = s.passes[pass++];
             double d1, d2;
             ASSERT_EQ(eraCal2jd(p.year, p.month, static_cast<int>(p.day), &d1, &d2), 0);
-            const double jd0 = d1 + d2 + (p.day - std::floor(p.day)) + (p.hours * 3600.0 + p.minutes * 60.0 + p.seconds) / 86400.0;
+            const double jd0 =
+                d1 + d2 + (p.day - std::floor(p.day)) + (p.hours * 3600.0 + p.minutes * 60.0 + p.seconds) / 86400.0;
             int steps = 0, dates = 0, outcomes = 0;
             enum { none, ok, rejected } last = none;
             for (++k; k < L.size() && !starts_with(L[k], "Enter starting date"); ++k) {
@@ -794,7 +814,8 @@ TEST(Golden, ListBodiesAgreeWithErfaAndTwoBodyMotion) {
         if (starts_with(L[j], ";  REJECTED")) {
             double minalt, alt, az;
             ASSERT_EQ(std::sscanf(without_instant(L[j]).c_str(), ";  REJECTED ALT < %lf Alt: %lf deg Az: %lf", &minalt,
-                                  &alt, &az), 3);
+                                  &alt, &az),
+                      3);
             const ErfaPlace p = erfa_body(helio, tt, ut, site);
             EXPECT_LT(p.alt, minalt - 1.0);
             ++rejected;
@@ -828,8 +849,8 @@ TEST(Golden, ListBodiesAgreeWithErfaAndTwoBodyMotion) {
             double ut, ra, dec;
         };
         std::vector<Fresh> fresh;
-        for (std::size_t f = j + 3; f < L.size() && L[f] != ";" && !(starts_with(L[f], ";  ") && !starts_with(L[f], ";   "));
-             ++f) {
+        for (std::size_t f = j + 3;
+             f < L.size() && L[f] != ";" && !(starts_with(L[f], ";  ") && !starts_with(L[f], ";   ")); ++f) {
             if (!starts_with(L[f], ";          Follow ")) continue;
             int h, mi;
             double sec;
@@ -870,8 +891,8 @@ TEST(Golden, ListBodiesAgreeWithErfaAndTwoBodyMotion) {
     EXPECT_EQ(rejected, 3);  // Jupiter, the minor planet and the Moon
     EXPECT_EQ(comets, 1);
     EXPECT_GT(follows, 0);
-    std::printf("list bodies against ERFA: comet %.3f\", planets %.2f\" (eraPlan94); %d fresh pointings\n",
-                worst_comet, worst_planet, follows);
+    std::printf("list bodies against ERFA: comet %.3f\", planets %.2f\" (eraPlan94); %d fresh pointings\n", worst_comet,
+                worst_planet, follows);
 }
 
 }  // namespace

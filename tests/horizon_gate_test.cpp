@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/output.h"
 #include "common/state.h"
 #include "horizon/horizon_profile.h"
 #include "observe/gate_rules.h"
 #include "observe/gate_verdict.h"
 #include "observe/horizon_file.h"
 #include "observe/observe_session.h"
-#include "common/output.h"
 #include "observe_fixture.h"
 #include "support/sample_files.h"
 #include "support/test_support.h"
@@ -60,8 +60,8 @@ protected:
 // rejects it. The limits are those of the profile's points read by hand: linear in
 // azimuth between the points on either side.
 TEST_F(HorizonGate, ThePositionIsJudgedAgainstTheProfileAtItsAzimuth) {
-    const std::string slope = "0 10\n90 30\n180 10\n270 20\n";  // 360 takes 0's altitude, 10
-    const std::string north = "10 20\n350 40\n";                // 0 and 360 added: 20 and 40
+    const std::string slope = "0 10\n90 30\n180 10\n270 20\n";       // 360 takes 0's altitude, 10
+    const std::string north = "10 20\n350 40\n";                     // 0 and 360 added: 20 and 40
     const std::string wall = "0 5\n100 5\n100 35\n120 35\n120 5\n";  // a step up and down
     struct Case {
         const char* what;
@@ -165,19 +165,35 @@ TEST(HorizonFile, FaultsStopTheRunWithTheFileAndLine) {
         std::vector<std::string> reports;  // on standard error, each in a line of its own
     };
     const std::vector<Case> cases = {
-        {"a word", "0 10\n90 high\n180 10\n",
+        {"a word",
+         "0 10\n90 high\n180 10\n",
          {"kestu: horizon.txt line 2: \"high\" is not a number: expected an azimuth and an altitude in decimal degrees",
           "kestu: horizon.txt: the horizon profile has lines that cannot be read (see above); stopping"}},
-        {"three values and an azimuth beyond 360", "# measured\n0 10 5\n400 10\n180 10\n",
-         {"kestu: horizon.txt line 2: \"0 10 5\": expected an azimuth and an altitude in decimal degrees, found 3 values",
+        {"three values and an azimuth beyond 360",
+         "# measured\n0 10 5\n400 10\n180 10\n",
+         {"kestu: horizon.txt line 2: \"0 10 5\": expected an azimuth and an altitude in decimal degrees, found 3 "
+          "values",
           "kestu: horizon.txt line 3: azimuth 400 is outside 0 to 360 degrees"}},
-        {"one point", "# only one\n90 10\n",
+        {"one point",
+         "# only one\n90 10\n",
          {"kestu: horizon.txt: a horizon profile needs at least two points, azimuth and altitude; found 1"}},
         {"an empty file", "", {"kestu: horizon.txt: a horizon profile needs at least two points"}},
-        {"decimal commas", "0;10,5\n90;12,5\n",
-         {"kestu: horizon.txt line 1: \"0;10,5\": expected an azimuth and an altitude in decimal degrees, found 3 values"}},
-        {"UTF-16", std::string("\xFF\xFE" "0\0 \0" "1\0" "0\0\n\0", 12), {"kestu: horizon.txt: the file is in UTF-16"}},
-        {"a NUL byte", std::string("0 10\n90 1\0" "0\n", 11), {"kestu: horizon.txt line 2: "}},
+        {"decimal commas",
+         "0;10,5\n90;12,5\n",
+         {"kestu: horizon.txt line 1: \"0;10,5\": expected an azimuth and an altitude in decimal degrees, found 3 "
+          "values"}},
+        {"UTF-16",
+         std::string("\xFF\xFE"
+                     "0\0 \0"
+                     "1\0"
+                     "0\0\n\0",
+                     12),
+         {"kestu: horizon.txt: the file is in UTF-16"}},
+        {"a NUL byte",
+         std::string("0 10\n90 1\0"
+                     "0\n",
+                     11),
+         {"kestu: horizon.txt line 2: "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,9 +24,18 @@ HorizonProfile read_ok(const std::string& text) {
 TEST(HorizonProfile, AltitudesAtAndBetweenThePoints) {
     const HorizonProfile p = read_ok("0 10\n90 30\n180 20\n270 0\n360 10\n");
     const std::pair<double, double> cases[] = {
-        {0, 10},    {90, 30},  {180, 20},  {270, 0},    {360, 10},   // at the points
-        {45, 20},   {135, 25}, {225, 10},  {315, 5},    {22.5, 15},  // between them
-        {89.999, 29.9997778}, {90.001, 29.9998889},
+        {0, 10},
+        {90, 30},
+        {180, 20},
+        {270, 0},
+        {360, 10},  // at the points
+        {45, 20},
+        {135, 25},
+        {225, 10},
+        {315, 5},
+        {22.5, 15},  // between them
+        {89.999, 29.9997778},
+        {90.001, 29.9998889},
     };
     for (const auto& [az, alt] : cases) EXPECT_NEAR(profile_altitude(p, az), alt, 1e-6) << az;
 }
@@ -35,8 +44,8 @@ TEST(HorizonProfile, AltitudesAtAndBetweenThePoints) {
 TEST(HorizonProfile, AzimuthsWrapThroughNorth) {
     const HorizonProfile p = read_ok("0 10\n90 30\n180 20\n270 0\n360 10\n");
     const std::pair<double, double> cases[] = {
-        {360 + 45, 20}, {-45, 5},  {-90, 0},  {720, 10}, {-360, 10}, {3600 + 135, 25},
-        {-1e-12, 10},   {1e-12, 10}, {-0.0, 10},
+        {360 + 45, 20},   {-45, 5},     {-90, 0},    {720, 10},  {-360, 10},
+        {3600 + 135, 25}, {-1e-12, 10}, {1e-12, 10}, {-0.0, 10},
     };
     for (const auto& [az, alt] : cases) EXPECT_NEAR(profile_altitude(p, az), alt, 1e-6) << az;
     EXPECT_TRUE(std::isnan(profile_altitude(p, NAN)));
@@ -85,12 +94,19 @@ TEST(HorizonProfile, OrderAndSteps) {
 // The separators, comments, blank lines and line ends that the files of the planners use.
 TEST(HorizonProfile, SeparatorsCommentsAndLineEnds) {
     const char* forms[] = {
-        "0 10\n180 20\n",           "0\t10\n180\t20\n",         "0,10\n180,20\n",
-        "0;10\n180;20\n",           "0 , 10\r\n180 ; 20\r\n",   "  0   10  \n\t180 \t 20",
-        "# az alt\n0 10\n\n# south\n180 20 # the wall\n",       "0 10\r180 20\r",
+        "0 10\n180 20\n",
+        "0\t10\n180\t20\n",
+        "0,10\n180,20\n",
+        "0;10\n180;20\n",
+        "0 , 10\r\n180 ; 20\r\n",
+        "  0   10  \n\t180 \t 20",
+        "# az alt\n0 10\n\n# south\n180 20 # the wall\n",
+        "0 10\r180 20\r",
         // The split ends the \xBF escape; no comma is missing.
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-        "\xEF\xBB\xBF" "0 10\n180 20\n",                         "0.0 1e1\n+180 20.000\n",
+        "\xEF\xBB\xBF"
+        "0 10\n180 20\n",
+        "0.0 1e1\n+180 20.000\n",
     };
     for (const char* text : forms) {
         const HorizonProfile p = read_ok(text);
@@ -155,8 +171,8 @@ TEST(HorizonProfile, NinaFile) {
     const HorizonProfile p = read_ok(read_file(source_path("tests/fixtures/horizon_nina.txt")));
     ASSERT_EQ(p.points.size(), 10u);
     const std::pair<double, double> cases[] = {
-        {0, 18},      {5, 18},       {10, 18},  {27.5, 20.25}, {90, 30}, {112.5, 27.5}, {157.5, 18.5},
-        {225, 20},    {292.5, 11.75}, {315, 8.5}, {340, 8.5},   {359.999, 8.5}, {360, 18},
+        {0, 18},   {5, 18},        {10, 18},   {27.5, 20.25}, {90, 30},       {112.5, 27.5}, {157.5, 18.5},
+        {225, 20}, {292.5, 11.75}, {315, 8.5}, {340, 8.5},    {359.999, 8.5}, {360, 18},
     };
     for (const auto& [az, alt] : cases) EXPECT_NEAR(profile_altitude(p, az), alt, 1e-9) << az;
 }

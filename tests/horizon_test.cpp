@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <erfa.h>
 #include "common/constants.h"
 #include "common/state.h"
 #include "horizon/horizon.h"
@@ -14,7 +15,6 @@
 #include "observe/observe.h"
 #include "support/reduced_places.h"
 #include "support/test_support.h"
-#include <erfa.h>
 
 namespace {
 
@@ -228,8 +228,8 @@ TEST_F(Horizon, RefinementFindsTheEventsAndRestoresTheDate) {
     // Start dates near 0h, midday and 24h UT, with transits before 0h, on the day and
     // after 24h.
     const std::vector<IterCase> cases = {
-        {2451545.25, -1.0}, {2451545.0, 0.3}, {2451544.55, 1.0}, {2451545.45, -1.0},
-        {2451545.2, 2.9},   {2451545.3, -2.9},
+        {2451545.25, -1.0}, {2451545.0, 0.3}, {2451544.55, 1.0},
+        {2451545.45, -1.0}, {2451545.2, 2.9}, {2451545.3, -2.9},
     };
     const double H0 = std::acos(-0.009890037858741148 / std::cos(42.17 * DTR));
     for (const IterCase& c : cases) {

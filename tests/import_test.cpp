@@ -37,7 +37,10 @@ TEST(Import, CsvFieldsQuotesAndLineEnds) {
         {"a,b,c\n1,2,3\n", F{{"a", "b", "c"}, {"1", "2", "3"}}, {1, 2}},
         {"a,b\r\n1,2\r\n", F{{"a", "b"}, {"1", "2"}}, {1, 2}},
         {"a,b\r1,2", F{{"a", "b"}, {"1", "2"}}, {1, 2}},
-        {"\xEF\xBB\xBF" "a,b\n", F{{"a", "b"}}, {1}},
+        {"\xEF\xBB\xBF"
+         "a,b\n",
+         F{{"a", "b"}},
+         {1}},
         {"\"+22\xC2\xB0 01' 00\"\"\",x\n", F{{"+22\xC2\xB0 01' 00\"", "x"}}, {1}},
         {"\"NGC 224, UGC 454\",y\n", F{{"NGC 224, UGC 454", "y"}}, {1}},
         {"\"two\nlines\",z\nnext,row\n", F{{"two\nlines", "z"}, {"next", "row"}}, {1, 3}},
@@ -70,10 +73,16 @@ TEST(Import, CsvFieldsQuotesAndLineEnds) {
 
 TEST(Import, CsvSeparatorFromTheFirstLine) {
     const std::pair<const char*, char> cases[] = {
-        {"Type,Name,Ra,Dec\n", ','},          {"Type;Name;Ra;Dec\n", ';'},
-        {"Type\tName\tRa\tDec\n", '\t'},      {"\"a;b;c\",d\n", ','},
-        {"a;b,c;d\n1,2,3,4,5,6\n", ';'},      {"", ','},
-        {"\xEF\xBB\xBF" "a;b\n", ';'},        {"Name\n", ','},
+        {"Type,Name,Ra,Dec\n", ','},
+        {"Type;Name;Ra;Dec\n", ';'},
+        {"Type\tName\tRa\tDec\n", '\t'},
+        {"\"a;b;c\",d\n", ','},
+        {"a;b,c;d\n1,2,3,4,5,6\n", ';'},
+        {"", ','},
+        {"\xEF\xBB\xBF"
+         "a;b\n",
+         ';'},
+        {"Name\n", ','},
     };
     for (const auto& [text, sep] : cases) EXPECT_EQ(csv_separator(text), sep) << text;
 }
@@ -87,7 +96,9 @@ TEST(Import, SafeWords) {
         {"a  \t b", "a_b"},
         {"C/2023 A3", "C_2023_A3"},
         {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
-        {"IC\xC2\xA0" "434", "IC_434"},
+        {"IC\xC2\xA0"
+         "434",
+         "IC_434"},
         {"Bode\xE2\x80\x99s Galaxy", "Bode\xE2\x80\x99s_Galaxy"},
         {"-Dash", "_-Dash"},
         {"/-x", "_-x"},
@@ -101,14 +112,30 @@ TEST(Import, SafeWords) {
 
 TEST(Import, ClassesOfTheObjectTypes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Galaxy", "GX"},           {"Spiral Galaxy", "GX"},        {"Galaxy Cluster", "GX"},
-        {"Open Cluster", "OC"},     {"open cluster + nebula", "OC"}, {"Globular Cluster", "GC"},
-        {"Planetary Nebula", "PN"}, {"Emission Nebula", "EN"},      {"HII Region", "EN"},
-        {"H II region", "EN"},      {"Reflection Nebula", "RN"},    {"Dark Nebula", "DN"},
-        {"Supernova Remnant", "NR"}, {"SNR", "NR"},                 {"Nebula", "NB"},
-        {"Cluster", "CL"},          {"Star Cluster", "CL"},         {"Asterism", "CL"},
-        {"Double Star", "SD"},      {"Multiple Star", "SD"},        {"Star", "S"},
-        {"Variable Star", "S"},     {"  STAR ", "S"},               {"Quasar", "X"},
+        {"Galaxy", "GX"},
+        {"Spiral Galaxy", "GX"},
+        {"Galaxy Cluster", "GX"},
+        {"Open Cluster", "OC"},
+        {"open cluster + nebula", "OC"},
+        {"Globular Cluster", "GC"},
+        {"Planetary Nebula", "PN"},
+        {"Emission Nebula", "EN"},
+        {"HII Region", "EN"},
+        {"H II region", "EN"},
+        {"Reflection Nebula", "RN"},
+        {"Dark Nebula", "DN"},
+        {"Supernova Remnant", "NR"},
+        {"SNR", "NR"},
+        {"Nebula", "NB"},
+        {"Cluster", "CL"},
+        {"Star Cluster", "CL"},
+        {"Asterism", "CL"},
+        {"Double Star", "SD"},
+        {"Multiple Star", "SD"},
+        {"Star", "S"},
+        {"Variable Star", "S"},
+        {"  STAR ", "S"},
+        {"Quasar", "X"},
         {"", "X"},
     };
     for (const auto& [type, cls] : cases) EXPECT_EQ(catalogue_class(type), cls) << type;
@@ -142,7 +169,8 @@ TEST(Import, TelescopiusColumnsAndWhatIsFilledIn) {
 
 TEST(Import, TargetSchedulerColumnsInAnyCase) {
     TargetList list;
-    ASSERT_TRUE(read_target_list("TYPE;name;RA;dec;Rotation;ROI\r\nGalaxy;M 81;9h 55m 33s;+69\xC2\xB0 03' 55\";0;100\r\n", list));
+    ASSERT_TRUE(read_target_list(
+        "TYPE;name;RA;dec;Rotation;ROI\r\nGalaxy;M 81;9h 55m 33s;+69\xC2\xB0 03' 55\";0;100\r\n", list));
     EXPECT_EQ(list.form, TargetListForm::target_scheduler);
     EXPECT_EQ(list.lines, std::vector<std::string>{"M_81 - GX 09 55 33.00 +69 03 55.0 - 0"});
 }
@@ -151,15 +179,15 @@ TEST(Import, TargetSchedulerColumnsInAnyCase) {
 // theirs, and the list is not read in full.
 TEST(Import, RowsThatMakeNoLineAreReportedWithTheirLines) {
     const std::string csv =
-        "Type,Name,Ra,Dec,Rotation,ROI\n"                             // 1
-        "Galaxy,M 81,9h 55m 33s,+69 03 55,0,100\n"                    // 2
-        "Galaxy,\"M 82\nCigar\",25h 55m 52s,+69 40 47,0,100\n"        // 3-4
-        "Galaxy,M 101,14h 03m 12s,+54 20 56 N,0,100\n"                // 5
-        "\n"                                                          // 6
-        "Galaxy,,14h 03m 12s,+54 20 56,0,100\n"                       // 7
-        ",,,,,\n"                                                     // 8: no text, skipped
-        "Galaxy,M 51\n"                                               // 9: short row
-        "Galaxy,M 63,13h 15m 49s,+42 01 45,0,100\n";                  // 10
+        "Type,Name,Ra,Dec,Rotation,ROI\n"                       // 1
+        "Galaxy,M 81,9h 55m 33s,+69 03 55,0,100\n"              // 2
+        "Galaxy,\"M 82\nCigar\",25h 55m 52s,+69 40 47,0,100\n"  // 3-4
+        "Galaxy,M 101,14h 03m 12s,+54 20 56 N,0,100\n"          // 5
+        "\n"                                                    // 6
+        "Galaxy,,14h 03m 12s,+54 20 56,0,100\n"                 // 7
+        ",,,,,\n"                                               // 8: no text, skipped
+        "Galaxy,M 51\n"                                         // 9: short row
+        "Galaxy,M 63,13h 15m 49s,+42 01 45,0,100\n";            // 10
     TargetList list;
     EXPECT_FALSE(read_target_list(csv, list));
     EXPECT_EQ(list.lines, (std::vector<std::string>{"M_81 - GX 09 55 33.00 +69 03 55.0 - 0",
@@ -245,8 +273,9 @@ TEST(ImportProgram, ErrorsHelpAndStatus) {
     ShellResult r = run_shell(import_command("bad.csv"), "", dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "M_81 - GX 09 55 33.00 +69 03 55.0 - 0\n");
-    EXPECT_NE(r.err.find("kestu-import: bad.csv line 3: M_82: declination \"+95 00 00\": the degrees, 95, are above 90\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("kestu-import: bad.csv line 3: M_82: declination \"+95 00 00\": the degrees, 95, are above 90\n"),
+        std::string::npos)
         << r.err;
 
     r = run_shell(import_command("missing.csv"), "", dir);
@@ -296,7 +325,8 @@ TEST(ImportProgram, TheCatalogueReaderTakesTheLines) {
     };
     std::string catalogue;
     for (const char* f : {"telescopius_list.csv", "target_scheduler.csv"}) {
-        const ShellResult r = run_shell(import_command("'" + source_path(std::string("tests/fixtures/") + f) + "'"), "");
+        const ShellResult r =
+            run_shell(import_command("'" + source_path(std::string("tests/fixtures/") + f) + "'"), "");
         ASSERT_EQ(r.status, 0) << r.err;
         catalogue += r.out;
     }

@@ -89,15 +89,25 @@ TEST(KeplerElements, ConicsMatchAnIntegratedOrbit) {
         double ecc, axis, t;  // axis: semi-major axis below e = 1, perihelion distance from 1 on
     };
     const Case cases[] = {
-        {"ellipse", 0.3, 1.7, 0.0},        {"ellipse", 0.3, 1.7, 123.4},    {"ellipse", 0.3, 1.7, -250.0},
-        {"ellipse", 0.3, 1.7, 900.0},      {"near circle", 1e-9, 1.0, 100.0}, {"eccentric", 0.95, 3.0, -40.0},
-        {"parabola", 1.0, 0.9, 60.0},      {"parabola", 1.0, 0.9, -200.0},  {"hyperbola", 1.5, 1.2, 300.0},
-        {"hyperbola", 1.5, 1.2, -150.0},   {"hyperbola", 1.0001, 0.4, 75.0},
+        {"ellipse", 0.3, 1.7, 0.0},
+        {"ellipse", 0.3, 1.7, 123.4},
+        {"ellipse", 0.3, 1.7, -250.0},
+        {"ellipse", 0.3, 1.7, 900.0},
+        {"near circle", 1e-9, 1.0, 100.0},
+        {"eccentric", 0.95, 3.0, -40.0},
+        {"parabola", 1.0, 0.9, 60.0},
+        {"parabola", 1.0, 0.9, -200.0},
+        {"hyperbola", 1.5, 1.2, 300.0},
+        {"hyperbola", 1.5, 1.2, -150.0},
+        {"hyperbola", 1.0001, 0.4, 75.0},
         // Within a few millionths of a parabola, as comet files give them: Kepler's
         // equation and its hyperbolic form lose their digits there.
-        {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, 7.3},   {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, -150.0},
-        {"near-parabolic ellipse", 0.99999, 0.5 / 1e-5, 30.0},   {"near-parabolic hyperbola", 1.000001, 0.5, 7.3},
-        {"near-parabolic hyperbola", 1.000001, 0.5, 300.0},      {"near-parabolic hyperbola", 1.00001, 0.5, -30.0},
+        {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, 7.3},
+        {"near-parabolic ellipse", 0.999999, 0.5 / 1e-6, -150.0},
+        {"near-parabolic ellipse", 0.99999, 0.5 / 1e-5, 30.0},
+        {"near-parabolic hyperbola", 1.000001, 0.5, 7.3},
+        {"near-parabolic hyperbola", 1.000001, 0.5, 300.0},
+        {"near-parabolic hyperbola", 1.00001, 0.5, -30.0},
     };
     const double incl = 23.7, node = 211.3, peri = 75.25;
     const double epoch = 2456000.5;
@@ -235,7 +245,7 @@ TEST(KeplerElements, NoOrbitGivesNonFinitePosition) {
         double ecc, axis, dmotion, J;
     };
     const Case cases[] = {
-        {"axis 0, ellipse", 0.2, 0.0, 0.5, 2450100.5},  {"axis 0, mean motion derived", 0.2, 0.0, 0.0, 2450100.5},
+        {"axis 0, ellipse", 0.2, 0.0, 0.5, 2450100.5},    {"axis 0, mean motion derived", 0.2, 0.0, 0.0, 2450100.5},
         {"axis < 0, ellipse", 0.2, -1.0, 0.5, 2450100.5}, {"axis 0, parabola", 1.0, 0.0, 0.0, 2450100.5},
         {"axis 0, hyperbola", 1.3, 0.0, 0.0, 2450100.5},  {"axis < 0, hyperbola", 1.3, -2.0, 0.0, 2450100.5},
         {"NaN eccentricity", NAN, 1.0, 0.0, 2450100.5},   {"infinite axis", 0.2, INFINITY, 0.0, 2450100.5},
@@ -257,8 +267,8 @@ TEST(KeplerElements, FarFromPerihelionStaysFiniteAndStops) {
     struct Case {
         double ecc, axis, t;
     };
-    const Case cases[] = {{1.5, 1.0, 1e13}, {1.5, 1.0, -1e13}, {1.0000001, 0.01, 1e12}, {1.0, 1e-6, 1e15},
-                          {0.5, 1.0, 1e18}, {0.9999999, 1.0, -1e17}};
+    const Case cases[] = {{1.5, 1.0, 1e13},  {1.5, 1.0, -1e13}, {1.0000001, 0.01, 1e12},
+                          {1.0, 1e-6, 1e15}, {0.5, 1.0, 1e18},  {0.9999999, 1.0, -1e17}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "e=" << c.ecc << " t=" << c.t);
         orbelem e = elements(2450000.5, 10.0, 20.0, 30.0, c.axis, 0.0, c.ecc, 0.0, J2000);
@@ -317,8 +327,8 @@ TEST(Records, BuiltInRecordsCarryTheirSeries) {
         const orbelem* record;
         const sertab* series;
     };
-    const Pair pairs[] = {{&mercury, &mer404}, {&venus, &ven404},   {&earth, &ear404},   {&mars, &mar404},
-                          {&jupiter, &jup404}, {&saturn, &sat404},  {&uranus, &ura404},  {&neptune, &nep404},
+    const Pair pairs[] = {{&mercury, &mer404}, {&venus, &ven404},  {&earth, &ear404},  {&mars, &mar404},
+                          {&jupiter, &jup404}, {&saturn, &sat404}, {&uranus, &ura404}, {&neptune, &nep404},
                           {&pluto, &plu404},   {&test, nullptr}};
     for (const Pair& p : pairs) {
         EXPECT_EQ(p.record->series, p.series) << p.record->name;

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::string kBanner = "\n\tVarnel's Ephemeris Program v5.4g\n\nPlanetary and lunar positions approximate DE404.\n";
+const std::string kBanner =
+    "\n\tVarnel's Ephemeris Program v5.4g\n\nPlanetary and lunar positions approximate DE404.\n";
 // What follows start-up when standard input is empty: the first prompt, then the end.
 const std::string kFirstPrompt = "Enter starting date of tabulation\nCalendar date: Year (2002) ? \n";
 
@@ -57,8 +58,8 @@ TEST(Kinit, ReportsOfTheSiteFile) {
          true},
         // Missing lines leave their values and report nothing; the last line present is
         // not read again (a pressure of 3 must not become a time-scale code).
-        {"three lines", "5\n45\n0\n", "Terrestrial east longitude 5.0000 deg\ngeocentric latitude 44.8076 deg\nEarth radius 0.99833\n",
-         false},
+        {"three lines", "5\n45\n0\n",
+         "Terrestrial east longitude 5.0000 deg\ngeocentric latitude 44.8076 deg\nEarth radius 0.99833\n", false},
         {"five lines ending in 3", "5\n45\n0\n10\n3\n",
          "Terrestrial east longitude 5.0000 deg\ngeocentric latitude 44.8076 deg\nEarth radius 0.99833\n"
          "temperature 10.0 C\npressure 3 mb\n",
@@ -71,8 +72,7 @@ TEST(Kinit, ReportsOfTheSiteFile) {
          false},
         // An unreadable place of the site stops the program before anything is computed.
         {"unreadable longitude", "east\n45\n0\n10\n1000 mb\n2\n", "", true},
-        {"unreadable height", "-71.13\n45\n0,5\n10\n1000\n2\n",
-         "Terrestrial east longitude -71.1300 deg\n", true},
+        {"unreadable height", "-71.13\n45\n0,5\n10\n1000\n2\n", "Terrestrial east longitude -71.1300 deg\n", true},
     };
     for (const auto& c : cases) {
         const std::string dir = make_temp_dir("site");

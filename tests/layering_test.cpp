@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::map<std::string, int> kLayer = {{"common", 0},  {"time", 1},    {"orbits", 2}, {"apparent", 3},
-                                           {"horizon", 4}, {"observe", 5}, {"console", 6}, {"eph", 6},
-                                           {"import", 6}};
+const std::map<std::string, int> kLayer = {{"common", 0},   {"time", 1},    {"orbits", 2},
+                                           {"apparent", 3}, {"horizon", 4}, {"observe", 5},
+                                           {"console", 6},  {"eph", 6},     {"import", 6}};
 
 // Every include of src_root's files that reaches a module above or beside the file's own:
 // "file: the include line".

@@ -80,8 +80,8 @@ void venus_helio(double t, double out[3]) {
 two_body_support::PerihelionOrbit comet_orbit(const std::string& l) {
     double d1, d2;
     eraCal2jd(static_cast<int>(field(l, 15, 18)), static_cast<int>(field(l, 20, 21)), 1, &d1, &d2);
-    return {field(l, 31, 39), field(l, 42, 49), d1 + d2 + field(l, 23, 29) - 1.0, field(l, 72, 79),
-            field(l, 62, 69), field(l, 52, 59), 2451545.0};
+    return {field(l, 31, 39), field(l, 42, 49), d1 + d2 + field(l, 23, 29) - 1.0, field(l, 72, 79), field(l, 62, 69),
+            field(l, 52, 59), 2451545.0};
 }
 
 double separation(double ra1, double dec1, double ra2, double dec2) {
@@ -336,7 +336,8 @@ TEST(ListTargetSession, TheMoonIsFollowedThroughItsSlot) {
         EXPECT_NEAR(std::remainder(t - start_s, 10.0), 0.0, 0.001) << L[j];
         EXPECT_LE(t - start_s, slot * 86400.0 - 10.0 + 0.001);
         char wait[64];
-        std::snprintf(wait, sizeof wait, "waituntil:2024-10-21T%02d:%02d:%02dZ", h, m, static_cast<int>(std::lround(s)));
+        std::snprintf(wait, sizeof wait, "waituntil:2024-10-21T%02d:%02d:%02dZ", h, m,
+                      static_cast<int>(std::lround(s)));
         ASSERT_LT(j + 2, L.size());
         EXPECT_EQ(L[j + 1], wait);
         EXPECT_TRUE(starts_with(L[j + 2], "goto: ")) << L[j + 2];

@@ -58,7 +58,8 @@ TEST(LongLines, LineTooLongReadsAsAnUnreadableLine) {
     };
     const std::string orbit_replies = "2026\n12\n16\n18\n0\n0\n0.0208333\n1\n99\norbit.cat\n\n\n\n\n\n\n\n\n99\n\n";
     const Case cases[] = {
-        {"stars.cat", 2, kNight, "kestu: stars.cat line 2: the line is longer than 65536 bytes and cannot be read\n", ""},
+        {"stars.cat", 2, kNight, "kestu: stars.cat line 2: the line is longer than 65536 bytes and cannot be read\n",
+         ""},
         // The orbit reader echoes the record's lines: the long one as an empty line. The
         // record is refused, and the next one is read.
         {"orbit.cat", 1, orbit_replies,
@@ -155,7 +156,8 @@ TEST(LongLines, InputWithoutLineEndsEndsTheRun) {
     const Case cases[] = {
         {"replies", nullptr, "", "$KESTU", "kestu: cannot read standard input: a line runs on for more than"},
         {"queries", nullptr, "", "$KESTU_EPH", "kestu-eph: cannot read standard input: a line runs on"},
-        {"star catalogue", "stars.cat", kNight, "$KESTU", "kestu: stars.cat line 1 runs on for more than 16777216 bytes"},
+        {"star catalogue", "stars.cat", kNight, "$KESTU",
+         "kestu: stars.cat line 1 runs on for more than 16777216 bytes"},
         {"mosaic centre", "stars.cat", mosaic, "$KESTU", "kestu: stars.cat line 1 runs on"},
         {"orbit catalogue", "orbit.cat", "2026\n12\n16\n18\n0\n0\n0.02\n1\n99\norbit.cat\n", "$KESTU",
          "kestu: orbit.cat line 1 runs on"},

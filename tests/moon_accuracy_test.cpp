@@ -46,9 +46,9 @@ double wrap_arcsec(double d) { return d - 1296000.0 * std::floor(d / 1296000.0 +
 
 struct Span {
     const char* name;
-    double y0, y1;      // calendar years
-    double lon, lat;    // arcseconds
-    double dist;        // km
+    double y0, y1;    // calendar years
+    double lon, lat;  // arcseconds
+    double dist;      // km
 };
 
 // The accuracy aims: 0.4" / 0.3" / 0.4 km over 1600-2200 and 0.8" / 0.8 km over
@@ -102,8 +102,8 @@ bool has_term(const std::vector<Term>& terms, const Term& want) {
 }
 
 // The fitted tables keep the descriptor's harmonic limits, 631 and about 360 periodic
-// terms (400 for the latitude, which needs them over 1600-2200), and the rows that identify them (polynomial terms, the l and F terms, the
-// five-argument planetary term) unchanged by the fit.
+// terms (400 for the latitude, which needs them over 1600-2200), and the rows that identify them (polynomial terms, the
+// l and F terms, the five-argument planetary term) unchanged by the fit.
 TEST(MoonTables, ShapeAndIdentifyingRows) {
     ASSERT_TRUE(fitted(moonlr) && fitted(moonlat));
     struct Case {
@@ -113,12 +113,18 @@ TEST(MoonTables, ShapeAndIdentifyingRows) {
         std::vector<Term> rows;
     };
     const Case cases[] = {
-        {&moonlr, moonlr.radtab, 631,
+        {&moonlr,
+         moonlr.radtab,
+         631,
          {{{}, 3, {175667, 66453, 5249, -42}, {-5422, -2120, 1077, 772}},
-          {{1, 13}, 3, {14071, 5280, 5614, 3026, 488, 1576, -2, 226395859},
+          {{1, 13},
+           3,
+           {14071, 5280, 5614, 3026, 488, 1576, -2, 226395859},
            {-2411, 7074, -1529, 2828, -1335, 247, -112000844, -1}},
           {{-1, 10, 2, 13, -1, 11, 3, 3, -7, 4}, 0, {232, -289}, {1, 3}}}},
-        {&moonlat, nullptr, 400,
+        {&moonlat,
+         nullptr,
+         400,
          {{{}, 1, {-3, -4}, {}}, {{1, 11}, 3, {3140, 39, 1221, 120, 96, -30, -1, 184612405}, {}}}},
     };
     for (const Case& c : cases) {

@@ -23,10 +23,18 @@ TEST(MoonWrap, WindowOf645000Arcseconds) {
         double x, expect;
     };
     const Case cases[] = {
-        {-645001.0, -645001.0},   // up to 650999 by the first test, back by the second
-        {-650999.0, -650999.0},   {-651000.0, 645000.0},  {-651000.5, 644999.5}, {-645000.0, -645000.0},
-        {645000.0, 645000.0},     {645000.5, -650999.5},  {0.0, 0.0},            {1000000.0, -296000.0},
-        {-1000000.0, 296000.0},   {648000.0, -648000.0},  {-648000.0, -648000.0},
+        {-645001.0, -645001.0},  // up to 650999 by the first test, back by the second
+        {-650999.0, -650999.0},
+        {-651000.0, 645000.0},
+        {-651000.5, 644999.5},
+        {-645000.0, -645000.0},
+        {645000.0, 645000.0},
+        {645000.5, -650999.5},
+        {0.0, 0.0},
+        {1000000.0, -296000.0},
+        {-1000000.0, 296000.0},
+        {648000.0, -648000.0},
+        {-648000.0, -648000.0},
     };
     for (const Case& c : cases) EXPECT_EQ(orbits::moon_wrap(c.x), c.expect) << c.x;
 }
@@ -45,8 +53,8 @@ constexpr double kDist = 0.00257356868953;
 
 // A descriptor over the hand-made tables whose one periodic argument is slot `slot`, to
 // its first multiple.
-sertab int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r,
-                int slot, double distance) {
+sertab int_plan(const signed char* args, const std::int32_t* l, const std::int32_t* b, const std::int32_t* r, int slot,
+                double distance) {
     std::vector<int> harm(static_cast<std::size_t>(slot), 0);
     harm.back() = 1;
     return make_int_plan(args, l, b, r, harm, distance);

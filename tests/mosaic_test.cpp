@@ -75,7 +75,7 @@ TEST_F(Mosaic, GridRunsEastToWestAndSouthToNorthAroundTheCentre) {
         std::size_t k = 0;
         for (int col = 0; col <= 2 * c.ranum; ++col) {
             for (int row = 0; row <= 2 * c.decnum; ++row, ++k) {
-                const int east = c.ranum - col;   // steps east of the centre
+                const int east = c.ranum - col;    // steps east of the centre
                 const int north = row - c.decnum;  // steps north of the centre
                 EXPECT_EQ(t[k].i, 2 * c.ranum - col);
                 EXPECT_EQ(t[k].j, row);
@@ -97,11 +97,12 @@ TEST_F(Mosaic, ThreeByThreeOrderAndCentreTile) {
     std::vector<Tile> t = tiles_in(run(2.0, 0.5));
     std::vector<std::pair<int, int>> order;
     for (const Tile& x : t) order.emplace_back(x.i, x.j);
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{
+                         {2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}}));
     ASSERT_EQ(t.size(), 9u);
-    EXPECT_EQ(fmt_lf(t[0].ra), fmt_lf(2.01));  // (2, 0): one step east
+    EXPECT_EQ(fmt_lf(t[0].ra), fmt_lf(2.01));   // (2, 0): one step east
     EXPECT_EQ(fmt_lf(t[0].dec), fmt_lf(0.48));  // and one step south
-    EXPECT_EQ(fmt_lf(t[4].ra), fmt_lf(2.0));   // (1, 1): the centre itself
+    EXPECT_EQ(fmt_lf(t[4].ra), fmt_lf(2.0));    // (1, 1): the centre itself
     EXPECT_EQ(fmt_lf(t[4].dec), fmt_lf(0.5));
 }
 

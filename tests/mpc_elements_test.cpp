@@ -151,7 +151,8 @@ TEST(MpcElements, PositionsAgreeWithAnIndependentTwoBodyPropagation) {
         const std::string* line;
         bool comet;
     };
-    const Body bodies[] = {{&kEncke, true}, {&kTsuchinshan, true}, {&kHyakutake, true}, {&kCeres, false}, {&kVesta, false}};
+    const Body bodies[] = {
+        {&kEncke, true}, {&kTsuchinshan, true}, {&kHyakutake, true}, {&kCeres, false}, {&kVesta, false}};
     const double arcsec = M_PI / (180 * 3600);
     MaxDiff ecliptic("kepler - two-body on the ecliptic, relative");
     MaxDiff equator("kepler - two-body on the equator, arcseconds");
@@ -161,7 +162,8 @@ TEST(MpcElements, PositionsAgreeWithAnIndependentTwoBodyPropagation) {
         orbelem e{};
         std::string why;
         ASSERT_TRUE(b.comet ? parse_mpc_comet(*b.line, e, why) : parse_mpc_minor_planet(*b.line, e, why)) << why;
-        const two_body_support::PerihelionOrbit o = b.comet ? comet_orbit(*b.line) : minor_planet_orbit(*b.line, e.epoch);
+        const two_body_support::PerihelionOrbit o =
+            b.comet ? comet_orbit(*b.line) : minor_planet_orbit(*b.line, e.epoch);
         for (double dt = -400.0; dt <= 400.0; dt += 50.0) {
             const double t = e.epoch + dt;
             double rect[3], polar[3], ecl[3], eq[3];
@@ -176,7 +178,8 @@ TEST(MpcElements, PositionsAgreeWithAnIndependentTwoBodyPropagation) {
             // Half a unit of the last digit of a and of n, as a difference of mean motion,
             // over the time since the perihelion the propagation starts from.
             const double motion = b.comet ? 0.0 : 1.5 * 0.5e-7 / e.axis + 0.5e-8 / e.dmotion;
-            const double allowed = (e.ecc == 1.0 ? 2e-9 : 1e-9) + std::fabs(t - o.tp) * e.dmotion * M_PI / 180 * motion * (1 + e.ecc);
+            const double allowed =
+                (e.ecc == 1.0 ? 2e-9 : 1e-9) + std::fabs(t - o.tp) * e.dmotion * M_PI / 180 * motion * (1 + e.ecc);
             EXPECT_LT(d, allowed * r) << "at " << t;
             const double de = std::hypot(rect[0] - eq[0], rect[1] - eq[1], rect[2] - eq[2]);
             equator.add(de / r / arcsec, t);
@@ -185,9 +188,10 @@ TEST(MpcElements, PositionsAgreeWithAnIndependentTwoBodyPropagation) {
         }
     }
     EXPECT_EQ(checked, 5 * 17);
-    std::printf("largest difference from the two-body propagation: %.2e of the distance on the ecliptic, "
-                "%.4f\" on the equator\n",
-                ecliptic.max(), equator.max());
+    std::printf(
+        "largest difference from the two-body propagation: %.2e of the distance on the ecliptic, "
+        "%.4f\" on the equator\n",
+        ecliptic.max(), equator.max());
 }
 
 // Dates packed as the MPC packs them, in the three centuries, with and without a
@@ -199,18 +203,18 @@ TEST(MpcElements, PackedDates) {
         double day;
     };
     const Case good[] = {
-        {"J9611", 1996, 1, 1.0},       {"J961A", 1996, 1, 10.0},          {"J969U", 1996, 9, 30.0},
-        {"J96A1", 1996, 10, 1.0},      {"K01AM", 2001, 10, 22.0},         {"K01AM138303", 2001, 10, 22.138303},
-        {"J981I73", 1998, 1, 18.73},   {"I9912", 1899, 1, 2.0},           {"I0021", 1800, 2, 1.0},
-        {"K2555", 2025, 5, 5.0},       {"K242T", 2024, 2, 29.0},         {"K99CV", 2099, 12, 31.0},
+        {"J9611", 1996, 1, 1.0},     {"J961A", 1996, 1, 10.0},  {"J969U", 1996, 9, 30.0},
+        {"J96A1", 1996, 10, 1.0},    {"K01AM", 2001, 10, 22.0}, {"K01AM138303", 2001, 10, 22.138303},
+        {"J981I73", 1998, 1, 18.73}, {"I9912", 1899, 1, 2.0},   {"I0021", 1800, 2, 1.0},
+        {"K2555", 2025, 5, 5.0},     {"K242T", 2024, 2, 29.0},  {"K99CV", 2099, 12, 31.0},
     };
     for (const Case& c : good) {
         double jd = 0;
         ASSERT_TRUE(mpc_packed_date(c.packed, jd)) << c.packed;
         EXPECT_NEAR(jd, erfa_jd(c.y, c.m, c.day), 1e-9) << c.packed;
     }
-    const char* bad[] = {"", "K01A", "L0111", "H0111", "K01D1", "K0110", "K011W", "K232T", "K01AM1x", "K01AM.5",
-                         "k01AM", " K01AM", "KB1AM"};
+    const char* bad[] = {"",      "K01A",    "L0111",   "H0111", "K01D1",  "K0110", "K011W",
+                         "K232T", "K01AM1x", "K01AM.5", "k01AM", " K01AM", "KB1AM"};
     for (const char* p : bad) {
         double jd = -1;
         EXPECT_FALSE(mpc_packed_date(p, jd)) << p;
@@ -220,10 +224,9 @@ TEST(MpcElements, PackedDates) {
 
 TEST(MpcElements, PackedDesignationsMadeReadable) {
     const char* cases[][2] = {
-        {"00001", "(1)"},          {"00433", "(433)"},           {"A0345", "(100345)"},
-        {"a0017", "(360017)"},     {"~0000", "(620000)"},        {"~000z", "(620061)"},
-        {"J95X00A", "1995 XA"},    {"J95X01L", "1995 XL1"},      {"K07Tf8A", "2007 TA418"},
-        {"I98P00A", "1898 PA"},    {"PLS2040", "2040 P-L"},      {"T3S3141", "3141 T-3"},
+        {"00001", "(1)"},          {"00433", "(433)"},     {"A0345", "(100345)"},   {"a0017", "(360017)"},
+        {"~0000", "(620000)"},     {"~000z", "(620061)"},  {"J95X00A", "1995 XA"},  {"J95X01L", "1995 XL1"},
+        {"K07Tf8A", "2007 TA418"}, {"I98P00A", "1898 PA"}, {"PLS2040", "2040 P-L"}, {"T3S3141", "3141 T-3"},
         {"  00004", "(4)"},        {"xyz", "xyz"},
     };
     for (const auto& c : cases) EXPECT_EQ(mpc_unpacked_designation(c[0]), c[1]) << c[0];
@@ -286,19 +289,29 @@ TEST(MpcElements, RefusedLinesSayWhichFieldsAreWrong) {
     };
     const Case cases[] = {
         {with_columns(kEncke, 31, 39, ""), true, {"perihelion distance (columns 31-39) is missing"}},
-        {with_columns(with_columns(kEncke, 42, 49, ""), 72, 79, ""), true,
+        {with_columns(with_columns(kEncke, 42, 49, ""), 72, 79, ""),
+         true,
          {"eccentricity (columns 42-49) is missing", "inclination (columns 72-79) is missing"}},
-        {with_columns(kEncke, 31, 39, "0.33x886"), true, {"perihelion distance (columns 31-39) \"0.33x886\" is not a number"}},
-        {with_columns(kEncke, 31, 39, "0x1p-2"), true, {"perihelion distance (columns 31-39) \"0x1p-2\" is not a number"}},
+        {with_columns(kEncke, 31, 39, "0.33x886"),
+         true,
+         {"perihelion distance (columns 31-39) \"0.33x886\" is not a number"}},
+        {with_columns(kEncke, 31, 39, "0x1p-2"),
+         true,
+         {"perihelion distance (columns 31-39) \"0x1p-2\" is not a number"}},
         {with_columns(kEncke, 42, 49, "inf"), true, {"eccentricity (columns 42-49) \"inf\" is not a number"}},
-        {with_columns(kEncke, 31, 39, "0"), true, {"perihelion distance (columns 31-39) is outside 0.0001 to 100000 au"}},
-        {with_columns(kEncke, 31, 39, "3.3e-1"), true, {"perihelion distance (columns 31-39) \"3.3e-1\" is not a number"}},
+        {with_columns(kEncke, 31, 39, "0"),
+         true,
+         {"perihelion distance (columns 31-39) is outside 0.0001 to 100000 au"}},
+        {with_columns(kEncke, 31, 39, "3.3e-1"),
+         true,
+         {"perihelion distance (columns 31-39) \"3.3e-1\" is not a number"}},
         {with_columns(kEncke, 42, 49, "101"), true, {"eccentricity (columns 42-49) is outside 0 to 100"}},
         {with_columns(kEncke, 20, 21, "13"), true, {"perihelion month (columns 20-21) is not 1 to 12"}},
         {with_columns(kEncke, 72, 79, "181.0"), true, {"inclination (columns 72-79) 181 is outside 0 to 180"}},
         {with_columns(kEncke, 82, 89, "19901332"), true, {"epoch (columns 82-89) \"19901332\" is not a date"}},
         {with_columns(kEncke, 92, 95, "1.x"), true, {"magnitude H (columns 92-95) \"1.x\" is not a number"}},
-        {kEncke.substr(0, 60), true,
+        {kEncke.substr(0, 60),
+         true,
          {"ascending node (columns 62-69) is missing", "inclination (columns 72-79) is missing"}},
         {std::string(kEncke).replace(40, 1, "\t"), true, {"tab"}},
         {std::string(kEncke).replace(105, 1, std::string(1, '\0')), true, {"NUL"}},
@@ -306,10 +319,14 @@ TEST(MpcElements, RefusedLinesSayWhichFieldsAreWrong) {
         {with_columns(kCeres, 21, 25, "K25X5"), false, {"epoch (columns 21-25) \"K25X5\" is not a packed date"}},
         {with_columns(kCeres, 21, 25, "L2555"), false, {"epoch (columns 21-25) \"L2555\" is not a packed date"}},
         {with_columns(kCeres, 71, 79, "1.0500000"), false, {"eccentricity (columns 71-79) is outside 0 to 1"}},
-        {with_columns(with_columns(kCeres, 81, 91, ""), 93, 103, "-2.76"), false,
-         {"mean daily motion (columns 81-91) is missing", "semi-major axis (columns 93-103) is outside 0.0001 to 100000 au"}},
+        {with_columns(with_columns(kCeres, 81, 91, ""), 93, 103, "-2.76"),
+         false,
+         {"mean daily motion (columns 81-91) is missing",
+          "semi-major axis (columns 93-103) is outside 0.0001 to 100000 au"}},
         {with_columns(kCeres, 1, 7, ""), false, {"designation (columns 1-7) is missing"}},
-        {kCeres.substr(0, 80), false, {"mean daily motion (columns 81-91) is missing", "semi-major axis (columns 93-103) is missing"}},
+        {kCeres.substr(0, 80),
+         false,
+         {"mean daily motion (columns 81-91) is missing", "semi-major axis (columns 93-103) is missing"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

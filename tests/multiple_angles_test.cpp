@@ -22,8 +22,9 @@ struct Multiple {
 
 std::vector<Multiple> scalar_run(double arg, int n) {
     std::vector<Multiple> out;
-    orbits::multiples(std::sin(arg), std::cos(arg), n,
-                      [&out](int i, double sn, double cn) { out.push_back({i, sn, cn}); });
+    orbits::multiples(std::sin(arg), std::cos(arg), n, [&out](int i, double sn, double cn) {
+        out.push_back({i, sn, cn});
+    });
     return out;
 }
 

@@ -267,8 +267,8 @@ double iso_jd(const std::string& iso) {
 // each row's slot, places and verdict agree with the script and with ERFA.
 TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) {
     // A record the declination limit (-35) drops, among the examples' own.
-    const std::string catalogue = read_file(source_path("examples/stars.cat")) +
-                                  "Achernar HR472 SB3 01 37 42.85 -57 14 12.3 Eri 0.46\n";
+    const std::string catalogue =
+        read_file(source_path("examples/stars.cat")) + "Achernar HR472 SB3 01 37 42.85 -57 14 12.3 Eri 0.46\n";
     const std::vector<Star> stars = read_catalogue(catalogue);
     Oracle o(source_path("examples"));
     o.twilight = true;
@@ -287,9 +287,9 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows[0], plan_file_header);
         const std::vector<std::string> head = csv_fields(rows[0]);
-        for (const char* col : {"name", "slot_start_utc", "slot_end_utc", "start_alt_deg", "start_az_deg",
-                                "end_alt_deg", "end_az_deg", "min_margin_deg", "moon_distance_deg",
-                                "moon_illumination_pct", "verdict", "reason"})
+        for (const char* col :
+             {"name", "slot_start_utc", "slot_end_utc", "start_alt_deg", "start_az_deg", "end_alt_deg", "end_az_deg",
+              "min_margin_deg", "moon_distance_deg", "moon_illumination_pct", "verdict", "reason"})
             EXPECT_NE(std::find(head.begin(), head.end(), col), head.end()) << col;
         // Where the script put each observed target.
         std::map<std::string, double> slot_of;
@@ -319,7 +319,8 @@ TEST(PlanFile, OneRowPerRecordThatPassedTheFiltersAgreeingWithTheScriptAndErfa) 
             const double dt = o.site.delta_t / 86400.0;
             const double u0 = observed ? slot_of[f[0]] : ut0;
             const auto seen = [&](double u) {
-                return s->planet ? erfa_planet(s->planet, u + dt, u, o.site) : erfa_star(s->ra, s->dec, u + dt, u, o.site);
+                return s->planet ? erfa_planet(s->planet, u + dt, u, o.site)
+                                 : erfa_star(s->ra, s->dec, u + dt, u, o.site);
             };
             const ErfaPlace a = seen(u0);
             const ErfaPlace b = seen(u0 + kInterval);
@@ -361,11 +362,8 @@ TEST(PlannedNight, ACountBeyondTwoDaysOrTenThousandSlotsIsCut) {
         bool cut;
     };
     const Case cases[] = {
-        {27, 0.0208333, 27, false},
-        {96, 0.0208333, 96, false},
-        {2000000000, 0.0208333, 96, true},
-        {2000000000, 1e-9, 10000, true},
-        {27, 1e6, 0, true},
+        {27, 0.0208333, 27, false},      {96, 0.0208333, 96, false}, {2000000000, 0.0208333, 96, true},
+        {2000000000, 1e-9, 10000, true}, {27, 1e6, 0, true},
     };
     for (const Case& c : cases) {
         const PlannedNight n = planned_night(2461391.25, c.count, c.interval);

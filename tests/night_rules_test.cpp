@@ -22,10 +22,10 @@
 #include "observe/slot_check.h"
 #include "observe/slot_details.h"
 #include "observe/upper_transit.h"
-#include "time/time.h"
 #include "observe_fixture.h"
 #include "support/erfa_places.h"
 #include "support/test_support.h"
+#include "time/time.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ struct GoodLine {
 
 TEST(NightFile, ReadsEveryRuleWithItsCommentsAndCase) {
     const std::vector<GoodLine> cases = {
-        {"twilight -12      # nautical\n", [](const NightState& n) { return n.have_twilight && n.twilight_deg == -12; }},
+        {"twilight -12      # nautical\n",
+         [](const NightState& n) { return n.have_twilight && n.twilight_deg == -12; }},
         {"Twilight -18;astronomical", [](const NightState& n) { return n.have_twilight && n.twilight_deg == -18; }},
         {"moon 40 7\r\n",
          [](const NightState& n) { return n.have_moon && n.moon_distance_deg == 40 && n.moon_width_days == 7; }},
@@ -141,8 +142,8 @@ std::string star_line(const std::string& name, double ra, double dec) {
     const double ss = (h - hh - mm / 60.0) * 3600;
     const int dd = static_cast<int>(a), dm = static_cast<int>((a - dd) * 60);
     const double ds = (a - dd - dm / 60.0) * 3600;
-    std::snprintf(text, sizeof text, "%s X SA0 %02d %02d %05.2f %c%02d %02d %04.1f Ori 1.0\n", name.c_str(), hh, mm,
-                  ss, sign, dd, dm, ds);
+    std::snprintf(text, sizeof text, "%s X SA0 %02d %02d %05.2f %c%02d %02d %04.1f Ori 1.0\n", name.c_str(), hh, mm, ss,
+                  sign, dd, dm, ds);
     return text;
 }
 
@@ -228,7 +229,9 @@ const double ALTAIR_RA = (19 + 50 / 60.0 + 47.0 / 3600) * 15 * DEG, ALTAIR_DEC =
 TEST(NightRules, TwilightAtDawnAgainstErfa) {
     const ErfaSite site = example_site();
     const double limit = -12.0;
-    const auto sun_above = [&](double ut) { return erfa_sun(tt_of(ut, site), ut, site, SunDirection::geometric).airless_alt - limit; };
+    const auto sun_above = [&](double ut) {
+        return erfa_sun(tt_of(ut, site), ut, site, SunDirection::geometric).airless_alt - limit;
+    };
     const double dawn = crossing(jd_of(2026, 12, 17, 5.0), jd_of(2026, 12, 17, 7.0), sun_above);
     const std::string stars = star_line("Regulus", REGULUS_RA, REGULUS_DEC);
     const std::string night = "twilight -12\n";
@@ -256,7 +259,9 @@ TEST(NightRules, AirmassOfASettingStarAgainstErfa) {
     const ErfaSite site = example_site();
     const double limit = 2.5;
     const double alt_limit = std::asin(1 / limit) / DEG;
-    const auto above = [&](double ut) { return erfa_star(ALTAIR_RA, ALTAIR_DEC, tt_of(ut, site), ut, site).alt - alt_limit; };
+    const auto above = [&](double ut) {
+        return erfa_star(ALTAIR_RA, ALTAIR_DEC, tt_of(ut, site), ut, site).alt - alt_limit;
+    };
     const double low = crossing(jd_of(2026, 12, 16, 17.0), jd_of(2026, 12, 16, 22.0), above);
     const std::string stars = star_line("Altair", ALTAIR_RA, ALTAIR_DEC);
 
@@ -268,8 +273,10 @@ TEST(NightRules, AirmassOfASettingStarAgainstErfa) {
     const double start = entered(low - 10 * MINUTE);
     const ListRun over = observe_list(stars, "airmass 2.5\n", start, 30 * MINUTE);
     double shown_limit = NAN, x = NAN, alt = NAN;
-    ASSERT_EQ(std::sscanf(over.gate.c_str(), ";  REJECTED AIRMASS > %lf Airmass: %lf", &shown_limit, &x), 2) << over.gate;
-    ASSERT_EQ(std::sscanf(without_instant(over.gate).c_str(), ";  REJECTED AIRMASS > %*f Airmass: %*f Alt: %lf", &alt), 1);
+    ASSERT_EQ(std::sscanf(over.gate.c_str(), ";  REJECTED AIRMASS > %lf Airmass: %lf", &shown_limit, &x), 2)
+        << over.gate;
+    ASSERT_EQ(std::sscanf(without_instant(over.gate).c_str(), ";  REJECTED AIRMASS > %*f Airmass: %*f Alt: %lf", &alt),
+              1);
     EXPECT_EQ(shown_limit, limit);
     const double at = line_instant(over.gate, start);
     EXPECT_GE(at, low - 2.0 / 86400);
@@ -589,8 +596,8 @@ TEST(NightRules, SunDistanceLimitIsTheObserversOwn) {
         double limit, distance;
         bool near;
     };
-    const std::vector<Case> cases = {{20, 19.99, true}, {20, 20.0, false}, {35, 34.9, true}, {35, 35.1, false},
-                                     {0, 0.5, false},   {0, 0.0, false}};
+    const std::vector<Case> cases = {{20, 19.99, true}, {20, 20.0, false}, {35, 34.9, true},
+                                     {35, 35.1, false}, {0, 0.5, false},   {0, 0.0, false}};
     for (const Case& c : cases) {
         session.night.sun_distance_deg = c.limit;
         const GateVerdict v = judge_sun(-20.0, c.distance, 30.0, 100.0);
@@ -641,7 +648,8 @@ TEST(NightFile, FaultsStopTheRunAndNameTheLine) {
         {"twilight -12\nairmas 2\n", "night.ini line 2: \"airmas 2\": unknown rule airmas"},
         {"# rules\n\nmoon 40\n", "night.ini line 3: \"moon 40\": moon takes 2 values, the line gives 1; stopping"},
         {"meridian 10 15 20\n", "night.ini line 1: \"meridian 10 15 20\": meridian takes 2 values, the line gives 3"},
-        {"airmass 0.5\n", "night.ini line 1: \"airmass 0.5\": the largest airmass must be at least 1, not 0.5; stopping"},
+        {"airmass 0.5\n",
+         "night.ini line 1: \"airmass 0.5\": the largest airmass must be at least 1, not 0.5; stopping"},
         {"twilight -12\ntwilight -18\n", "night.ini line 2: \"twilight -18\": twilight is given twice"},
         {std::string("\xff\xfet\0w\0", 6), "night.ini: the file is written in UTF-16"},
         {"sun 20" + std::string(70000, ' ') + "\n", "night.ini line 1"},
@@ -672,8 +680,7 @@ TEST_F(MoonAtTheSite, SlotDetailsAgainstErfa) {
     catstar star{"Regulus", 2451545.0, REGULUS_RA, REGULUS_DEC, 0, 0, 0, 0, 1.35};
     const double ut0 = jd_of(2026, 12, 17, 3.5), length = 1.0 / 24;
     const SkyPosition a = star_position(star, ut0), b = star_position(star, ut0 + 0.01);
-    const double rate[2] = {std::remainder(b.place[0] - a.place[0], 2 * M_PI) / 0.01,
-                            (b.place[1] - a.place[1]) / 0.01};
+    const double rate[2] = {std::remainder(b.place[0] - a.place[0], 2 * M_PI) / 0.01, (b.place[1] - a.place[1]) / 0.01};
     JD = ut0;
     time_scales(JD, &TDT, &UT);
     const HorizonPosition start = horizon_position(a.place, local_sidereal_rad(a.ut_jd));

@@ -52,8 +52,8 @@ protected:
 std::string echoes(const char* label, int first, const std::vector<std::string>& entries) {
     std::string out;
     for (std::size_t k = 0; k < entries.size(); ++k)
-        out += std::string(label) + " cnt = " + std::to_string(first + static_cast<int>(k)) + " val = <" +
-               entries[k] + ">\n";
+        out += std::string(label) + " cnt = " + std::to_string(first + static_cast<int>(k)) + " val = <" + entries[k] +
+               ">\n";
     return out;
 }
 
@@ -100,8 +100,8 @@ TEST_F(ObservingConfig, EveryPassReplacesBothTemplatesAndCountsFromZero) {
         ASSERT_GE(again.size(), kBanners.size());
         const std::size_t at = again.find("Cameraini");
         ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(again.substr(at), echoes("Cameraini", 0, {"SETUP A\n", "SETUP B\n", ""}) +
-                                        echoes("expini", 0, {"EXPOSE 30"}));
+        EXPECT_EQ(again.substr(at),
+                  echoes("Cameraini", 0, {"SETUP A\n", "SETUP B\n", ""}) + echoes("expini", 0, {"EXPOSE 30"}));
         EXPECT_EQ(caminicnt, 3);
         EXPECT_EQ(expinicnt, 1);
         EXPECT_EQ(std::vector<std::string>(cameraini.begin(), cameraini.begin() + 3),
@@ -145,9 +145,10 @@ TEST_F(ObservingConfig, WithoutLimitsFileEverythingIsOpenAndStandardErrorSaysSo)
     EXPECT_EQ(expinicnt, 0);
     set_earlier_limits();
     const std::string err = stderr_of(dir, kinit1);
-    EXPECT_EQ(err,
-              "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
-              "altitudes from 0 to 90 degrees and no azimuth ranges\n");
+    EXPECT_EQ(
+        err,
+        "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
+        "altitudes from 0 to 90 degrees and no azimuth ranges\n");
     // The mosaic: its fixed filters, no ranges and no maximum short of the zenith; the
     // geometry stays.
     set_earlier_limits();
@@ -171,7 +172,8 @@ TEST_F(ObservingConfig, LimitsFileFillsEveryLimitAndEveryRangeSilently) {
     std::string text = "3\n14.5\n-20\n65\n11.5\n75\nGX\n";
     const int n = 150;  // more ranges than a small fixed table would hold
     text += std::to_string(n) + "\n";
-    for (int i = 0; i < n; ++i) text += std::to_string(10 + i % 7) + " " + std::to_string(i) + " " + std::to_string(i + 0.5) + "\n";
+    for (int i = 0; i < n; ++i)
+        text += std::to_string(10 + i % 7) + " " + std::to_string(i) + " " + std::to_string(i + 0.5) + "\n";
     write_file(dir + "/limits.ini", text);
     EXPECT_EQ(run_in(dir, kinit1), kBanners);
     EXPECT_EQ(eminra, 3.0);

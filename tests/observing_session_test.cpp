@@ -224,11 +224,11 @@ TEST(Tabulation, EveryStepMovesOnAndShowsTheBody) {
     // reject everything below 89 degrees: every Mars position prints its rejection, and
     // the clock still moves on an hour a step.
     const std::string list = "2024\n3\n15\n19\n0\n0\n0.01\n2\n88\nstars.cat\n";
-    Output after = run_session({{"kestu.ini", kSite},
-                                {"limits.ini", "0\n24\n-90\n90\n9\n90\n\n1\n89 0 360\n"},
-                                {"stars.cat", std::string(kDubhe) + "Faint HR1 SA0 10 00 00 +60 00 00 UMa 15.0\n" +
-                                                  kMerak + "-\n"}},
-                               list + mars);
+    Output after = run_session(
+        {{"kestu.ini", kSite},
+         {"limits.ini", "0\n24\n-90\n90\n9\n90\n\n1\n89 0 360\n"},
+         {"stars.cat", std::string(kDubhe) + "Faint HR1 SA0 10 00 00 +60 00 00 UMa 15.0\n" + kMerak + "-\n"}},
+        list + mars);
     EXPECT_EQ(after.status, 0);
     const std::size_t mars_from = last_object_prompt(after.lines);
     t = step_times(after.lines, mars_from);
@@ -270,9 +270,10 @@ TEST(Passes, EachSendsItsTemplatesOnceLosesNoRecordAndClosesThePort) {
     const std::vector<std::string> names = {"Polaris", "Dubhe", "Merak", "Kochab", "Caph", "Schedar"};
     const std::string catalogue = std::string(kPolaris) + kDubhe + kMerak + kKochab + kCaph + kSchedar + "-\n";
     // Three passes of 2, 3 and 5 tries; the third meets the catalogue's end.
-    const std::string replies = "2024\n3\n15\n21\n0\n0\n0.01\n2\n88\nstars.cat\n"
-                                "\n\n\n22\n\n\n\n3\n88\n"
-                                "\n\n\n23\n\n\n\n5\n88\n";
+    const std::string replies =
+        "2024\n3\n15\n21\n0\n0\n0.01\n2\n88\nstars.cat\n"
+        "\n\n\n22\n\n\n\n3\n88\n"
+        "\n\n\n23\n\n\n\n5\n88\n";
     Output o = run_session({{"kestu.ini", kSite},
                             {"limits.ini", kOpenLimits},
                             {"camera.ini", "opencommport:\nsetcooler:-20\n"},
@@ -346,8 +347,9 @@ TEST(ListClock, FirstTargetAtTheStartThenOneIntervalAfterEachAcceptedTarget) {
         {"a comment line", "# bright stars of the northern sky\n"},
         {"an unreadable record", "Broken HR1 SA0 xx 00 00 +10 00 00 Ori 1.0\n"},
         {"a record that fails the filters", "Faint HR2 SA0 10 00 00 +60 00 00 UMa 15.0\n"},
-        {"all three", "# northern sky\nBroken HR1 SA0 xx 00 00 +10 00 00 Ori 1.0\n"
-                      "Faint HR2 SA0 10 00 00 +60 00 00 UMa 15.0\n"},
+        {"all three",
+         "# northern sky\nBroken HR1 SA0 xx 00 00 +10 00 00 Ori 1.0\n"
+         "Faint HR2 SA0 10 00 00 +60 00 00 UMa 15.0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,9 +406,10 @@ TEST(NoLimitsFile, OpenFiltersTheHorizonStillAndOneLineOnStandardError) {
     EXPECT_EQ(o.out.find("setfilename:TooDim"), std::string::npos);
     EXPECT_NE(o.out.find(";  FILTERED TooDim: magnitude 20.5 fainter than 20\n"), std::string::npos);
     expect_nothing_below_the_horizon(o.lines);
-    EXPECT_EQ(o.err,
-              "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
-              "altitudes from 0 to 90 degrees and no azimuth ranges\n");
+    EXPECT_EQ(
+        o.err,
+        "kestu: limits.ini not found: using every right ascension and declination, magnitudes to 20, every class, "
+        "altitudes from 0 to 90 degrees and no azimuth ranges\n");
     // Nothing of it reaches the script.
     EXPECT_EQ(o.out.find("limits.ini"), std::string::npos);
 }

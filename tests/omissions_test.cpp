@@ -45,10 +45,10 @@ TEST(Omissions, FilteredAndTooHighTargetsLeaveAReason) {
     struct Reason {
         const char* line;
     };
-    for (const Reason& c : {Reason{";  FILTERED Canopus: declination -52.7 below -35"},
-                            Reason{";  FILTERED Faint: magnitude 9.8 fainter than 9"},
-                            Reason{";  FILTERED Galaxy: class GX without S"},
-                            Reason{";  REJECTED ALT > 40.000000 Alt: 43.9"}}) {
+    for (const Reason& c :
+         {Reason{";  FILTERED Canopus: declination -52.7 below -35"},
+          Reason{";  FILTERED Faint: magnitude 9.8 fainter than 9"}, Reason{";  FILTERED Galaxy: class GX without S"},
+          Reason{";  REJECTED ALT > 40.000000 Alt: 43.9"}}) {
         EXPECT_TRUE(has_line_starting(lines, c.line)) << c.line << "\n" << r.out;
     }
     for (const char* name : {"Canopus", "Faint", "Galaxy"})
@@ -61,11 +61,14 @@ TEST(Omissions, EveryPassEndsWithItsSummary) {
         const char* summary;
     };
     // Ten tries reach the catalogue's end; two use up the tries after Canopus.
-    for (const Case& c :
-         {Case{"10", ";  SUMMARY 6 records read: 1 observed, 1 rejected by the horizon, 0 by the Sun, 3 filtered, 1 unreadable; "
-                     "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"},
-          Case{"2", ";  SUMMARY 2 records read: 1 observed, 0 rejected by the horizon, 0 by the Sun, 1 filtered, 0 unreadable; "
-                    "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"}}) {
+    for (const Case& c : {Case{"10",
+                               ";  SUMMARY 6 records read: 1 observed, 1 rejected by the horizon, 0 by the Sun, 3 "
+                               "filtered, 1 unreadable; "
+                               "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"},
+                          Case{"2",
+                               ";  SUMMARY 2 records read: 1 observed, 0 rejected by the horizon, 0 by the Sun, 1 "
+                               "filtered, 0 unreadable; "
+                               "last target starts ;2024 March 15 Friday 21h 00m 00.000s  UT"}}) {
         SCOPED_TRACE(c.tries);
         const std::string dir = omissions_folder();
         RunResult r = run_kestu(std::string("2024\n3\n15\n21\n0\n0\n0.0104167\n") + c.tries + "\n88\nstars.cat\n", dir);

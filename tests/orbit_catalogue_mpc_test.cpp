@@ -100,7 +100,7 @@ TEST_F(OrbitCatalogueMpc, MpcFilesAsTheyComeBesideTwoLineRecords) {
         orbelem want{};
         std::string why;
         ASSERT_TRUE(mpc_line_kind(l) == MpcKind::comet ? parse_mpc_comet(l, want, why)
-                                                        : parse_mpc_minor_planet(l, want, why));
+                                                       : parse_mpc_minor_planet(l, want, why));
         // A blank H is NaN in both: compare it apart.
         EXPECT_EQ(std::isnan(forbit.mag), std::isnan(want.mag));
         orbelem got = forbit;
@@ -125,7 +125,9 @@ TEST_F(OrbitCatalogueMpc, PackedEpochsOfThreeCenturies) {
         int y, m;
         double day;
     };
-    const Case cases[] = {{"(1) Ceres", 2025, 5, 5.0}, {"(4) Vesta", 2025, 5, 5.0}, {"2007 TA418", 1996, 1, 1.0},
+    const Case cases[] = {{"(1) Ceres", 2025, 5, 5.0},
+                          {"(4) Vesta", 2025, 5, 5.0},
+                          {"2007 TA418", 1996, 1, 1.0},
                           {"1898 PA", 1899, 1, 2.0}};
     for (const Case& c : cases) {
         int r = -9;
@@ -157,12 +159,16 @@ TEST_F(OrbitCatalogueMpc, TwoCometsAndTwoAsteroidsMoveAsTwoBodies) {
         const bool comet = mpc_line_kind(l) == MpcKind::comet;
         two_body_support::PerihelionOrbit o{};
         if (comet) {
-            o = {field(l, 31, 39), field(l, 42, 49),
+            o = {field(l, 31, 39),
+                 field(l, 42, 49),
                  erfa_jd(static_cast<int>(field(l, 15, 18)), static_cast<int>(field(l, 20, 21)), field(l, 23, 29)),
-                 field(l, 72, 79), field(l, 62, 69), field(l, 52, 59), 2451545.0};
+                 field(l, 72, 79),
+                 field(l, 62, 69),
+                 field(l, 52, 59),
+                 2451545.0};
         } else {
             const double a = field(l, 93, 103), e = field(l, 71, 79), n = 0.9856076686 / (a * std::sqrt(a));
-            o = {a * (1 - e), e, forbit.epoch - field(l, 27, 35) / n, field(l, 60, 68), field(l, 49, 57),
+            o = {a * (1 - e),      e,        forbit.epoch - field(l, 27, 35) / n, field(l, 60, 68), field(l, 49, 57),
                  field(l, 38, 46), 2451545.0};
         }
         if (comet) {

@@ -108,61 +108,81 @@ TEST(OutputFiles, NoOutputTakesThePlaceOfAnInputOrOfAnotherOutput) {
     const std::string two_passes = night_replies() + "\n\n\n\n\n\n\n4\n88\n";
     struct Case {
         const char* what;
-        const char* setup;      // shell commands run in the folder first ("" for none)
-        const char* command;    // the run, in the folder; replies on standard input
+        const char* setup;    // shell commands run in the folder first ("" for none)
+        const char* command;  // the run, in the folder; replies on standard input
         const std::string& replies;
         int status;
-        const char* message;    // on standard error ("" for none)
+        const char* message;               // on standard error ("" for none)
         std::vector<std::string> changed;  // what the run may change in the folder
     };
     const std::vector<std::string> none;
     const Case cases[] = {
         {"the script file is the catalogue named in the replies", "", "timeout 20 \"$KESTU\" --script stars.cat",
          night_replies(), 2, "kestu: --script stars.cat would overwrite stars.cat, which this run reads", none},
-        {"the chart file is the site file, in a run without an observing pass", "", "timeout 20 \"$KESTU\" --chart kestu.ini",
-         kJupiter, 2, "kestu: --chart kestu.ini would overwrite kestu.ini, which this run reads", none},
+        {"the chart file is the site file, in a run without an observing pass", "",
+         "timeout 20 \"$KESTU\" --chart kestu.ini", kJupiter, 2,
+         "kestu: --chart kestu.ini would overwrite kestu.ini, which this run reads", none},
         {"the script file is the default orbit catalogue by another spelling", "mkdir sub",
-         "timeout 20 \"$KESTU\" -o sub/../orbit.cat", kJupiter, 2, "would overwrite orbit.cat, which this run reads", none},
-        {"the script file is an input that does not exist yet", "mkdir sub", "timeout 20 \"$KESTU\" --script sub/../horizon.txt",
-         kJupiter, 2, "would overwrite horizon.txt, which this run reads", none},
+         "timeout 20 \"$KESTU\" -o sub/../orbit.cat", kJupiter, 2, "would overwrite orbit.cat, which this run reads",
+         none},
+        {"the script file is an input that does not exist yet", "mkdir sub",
+         "timeout 20 \"$KESTU\" --script sub/../horizon.txt", kJupiter, 2,
+         "would overwrite horizon.txt, which this run reads", none},
         {"the script file is the horizon profile that night.ini names",
          "printf '0 5\\n360 5\\n' > dome.txt && printf 'horizon dome.txt\\n' > night.ini",
          "timeout 20 \"$KESTU\" --script dome.txt", night_replies(), 2,
          "kestu: --script dome.txt would overwrite dome.txt, which this run reads", none},
         {"the chart file is a symbolic link to the site file", "ln -s kestu.ini site.svg",
-         "timeout 20 \"$KESTU\" --chart site.svg", night_replies(), 2, "kestu: --chart site.svg would overwrite kestu.ini", none},
+         "timeout 20 \"$KESTU\" --chart site.svg", night_replies(), 2,
+         "kestu: --chart site.svg would overwrite kestu.ini", none},
         {"the chart file is a symbolic link to the catalogue", "ln -s stars.cat chart.svg",
          "timeout 20 \"$KESTU\" --chart chart.svg", night_replies(), 2,
          "kestu: cannot open the chart file chart.svg: it is a symbolic link", none},
-        {"the chart file is a hard link to the catalogue", "ln stars.cat chart.svg", "timeout 20 \"$KESTU\" --chart chart.svg",
-         night_replies(), 2, "kestu: --chart chart.svg would overwrite stars.cat, which this run reads", none},
-        {"the same file for the script and the chart", "", "timeout 20 \"$KESTU\" --script night.svg --chart ./night.svg",
-         night_replies(), 2, "kestu: --script night.svg and --chart ./night.svg name the same file", none},
-        {"a later chart named like the catalogue", "cp stars.cat cat-2.txt",
+        {"the chart file is a hard link to the catalogue", "ln stars.cat chart.svg",
+         "timeout 20 \"$KESTU\" --chart chart.svg", night_replies(), 2,
+         "kestu: --chart chart.svg would overwrite stars.cat, which this run reads", none},
+        {"the same file for the script and the chart", "",
+         "timeout 20 \"$KESTU\" --script night.svg --chart ./night.svg", night_replies(), 2,
+         "kestu: --script night.svg and --chart ./night.svg name the same file", none},
+        {"a later chart named like the catalogue",
+         "cp stars.cat cat-2.txt",
          "timeout 20 \"$KESTU\" --script night.script --chart cat.txt",
-         "2026\n12\n16\n18\n0\n0\n0.0208333\n27\n88\ncat-2.txt\n\n\n\n\n\n\n\n4\n88\n", 1,
+         "2026\n12\n16\n18\n0\n0\n0.0208333\n27\n88\ncat-2.txt\n\n\n\n\n\n\n\n4\n88\n",
+         1,
          "kestu: the chart file cat-2.txt would overwrite cat-2.txt, which this run reads",
          {"added cat.txt", "rewrote night.script"}},
-        {"a chart run whose catalogue name is mistyped", "", "timeout 20 \"$KESTU\" --script night.script --chart night.svg",
+        {"a chart run whose catalogue name is mistyped", "",
+         "timeout 20 \"$KESTU\" --script night.script --chart night.svg",
          "2026\n12\n16\n18\n0\n0\n0.0208333\n27\n88\nstar.cat\n", 0, "kestu: cannot open catalogue star.cat", none},
         {"a chart named like a FIFO in the folder, in a run without a pass", "mkfifo null",
-         "timeout 20 cat null > /dev/null & timeout 20 \"$KESTU\" --chart null; s=$?; wait; exit $s", kJupiter, 0, "", none},
+         "timeout 20 cat null > /dev/null & timeout 20 \"$KESTU\" --chart null; s=$?; wait; exit $s", kJupiter, 0, "",
+         none},
         {"a chart named like a FIFO in the folder, in a list", "mkfifo null",
          "timeout 20 cat null > got.svg & timeout 20 \"$KESTU\" --chart null; s=$?; wait\n"
          "grep -q '</svg>' got.svg || s=9; rm got.svg; exit $s",
          night_replies(), 0, "", none},
         {"a chart that is a symbolic link to a device, in a run without a pass", "ln -s /dev/null null",
          "timeout 20 \"$KESTU\" --chart null", kJupiter, 0, "", none},
-        {"a chart that is a symbolic link to a device, in two passes", "ln -s /dev/null null",
-         "timeout 20 \"$KESTU\" --chart null", two_passes, 0, "", {"added null-2"}},
+        {"a chart that is a symbolic link to a device, in two passes",
+         "ln -s /dev/null null",
+         "timeout 20 \"$KESTU\" --chart null",
+         two_passes,
+         0,
+         "",
+         {"added null-2"}},
         {"the plan file is the catalogue named in the replies", "", "timeout 20 \"$KESTU\" --plan stars.cat",
          night_replies(), 2, "kestu: --plan stars.cat would overwrite stars.cat, which this run reads", none},
         {"the same file for the script and the plan", "", "timeout 20 \"$KESTU\" --script night.csv --plan ./night.csv",
          night_replies(), 2, "kestu: --script night.csv and --plan ./night.csv name the same file", none},
         {"the plan file is a symbolic link to the site file", "ln -s kestu.ini plan.csv",
-         "timeout 20 \"$KESTU\" --plan plan.csv", night_replies(), 2, "kestu: --plan plan.csv would overwrite kestu.ini",
-         none},
-        {"a list with a plan file", "", "timeout 20 \"$KESTU\" --plan night.csv", night_replies(), 0, "",
+         "timeout 20 \"$KESTU\" --plan plan.csv", night_replies(), 2,
+         "kestu: --plan plan.csv would overwrite kestu.ini", none},
+        {"a list with a plan file",
+         "",
+         "timeout 20 \"$KESTU\" --plan night.csv",
+         night_replies(),
+         0,
+         "",
          {"added night.csv"}},
     };
     for (const Case& c : cases) {
@@ -193,12 +213,11 @@ TEST(OutputFiles, AChartNamedLikeADeviceNodeLeavesIt) {
         const ArgsRun r = run_kestu_args({"--chart", "null"}, replies, dir);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(joined(changes(before, snapshot(dir))), "");
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::lstat((dir + "/null").c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
 }
-
 
 // ---- whole or not at all ------------------------------------------------------------
 
@@ -295,20 +314,20 @@ private:
 TEST(OutputFiles, ASignalOrAFailureAfterAPassLeavesTheOldFiles) {
     struct Case {
         const char* what;
-        int signal;             // sent once the first pass is done (0: none)
-        const char* then;       // a shell command run in the folder next ("" for none)
-        const char* replies;    // fed next
-        int exit_signal;        // the signal that ends the run, or 0
-        int status;             // else its exit status
-        const char* message;    // on standard error ("" for none)
+        int signal;           // sent once the first pass is done (0: none)
+        const char* then;     // a shell command run in the folder next ("" for none)
+        const char* replies;  // fed next
+        int exit_signal;      // the signal that ends the run, or 0
+        int status;           // else its exit status
+        const char* message;  // on standard error ("" for none)
     };
     const Case cases[] = {
         {"SIGTERM", SIGTERM, "", "", SIGTERM, 0, ""},
         {"SIGINT", SIGINT, "", "", SIGINT, 0, ""},
         {"SIGHUP", SIGHUP, "", "", SIGHUP, 0, ""},
         {"SIGPIPE, then a reply", SIGPIPE, "", "\n", 0, 2, "kestu: cannot write standard output: Broken pipe\n"},
-        {"the second pass's limits.ini unreadable", 0, "rm limits.ini && mkdir limits.ini", "\n\n\n\n\n\n\n4\n88\n",
-         0, 1, "kestu: cannot read limits.ini"},
+        {"the second pass's limits.ini unreadable", 0, "rm limits.ini && mkdir limits.ini", "\n\n\n\n\n\n\n4\n88\n", 0,
+         1, "kestu: cannot read limits.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,19 +391,24 @@ TEST(OutputFiles, AWriteThatFailsLeavesTheOldFiles) {
         {"a file size limit (a full disk)",
          "( ulimit -f 8; timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status ) | cat > "
          "/dev/null; exit $(cat ../status)",
-         night_replies(), 1,
+         night_replies(),
+         1,
          {"kestu: the chart file night.svg was not written completely: File too large",
           "kestu: the script file night.script was not written completely: File too large"}},
         {"standard output's reader gone",
          "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 1 > "
          "/dev/null; exit $(cat ../status)",
-         night_replies() + refused, 2, {"kestu: cannot write standard output: Broken pipe"}},
+         night_replies() + refused,
+         2,
+         {"kestu: cannot write standard output: Broken pipe"}},
         // The reader goes after the list's 9 KB, in half a million steps of Jupiter with no
         // prompt among them: the run must not compute them all before it notices.
         {"standard output's reader gone during a long tabulation",
          "{ timeout 20 \"$KESTU\" --script night.script --chart night.svg; echo $? > ../status; } | head -c 12000 > "
          "/dev/null; exit $(cat ../status)",
-         night_replies() + "\n\n\n\n\n\n\n500000\n5\n", 2, {"kestu: cannot write standard output: Broken pipe"}},
+         night_replies() + "\n\n\n\n\n\n\n500000\n5\n",
+         2,
+         {"kestu: cannot write standard output: Broken pipe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,7 +432,8 @@ TEST(OutputFiles, AScriptPipeWhoseReaderGoesIsTheScriptsFailure) {
     const ShellResult r = run_shell(
         // The replies come a second late, so that the reader has surely gone before the
         // first line of the script is written, however loaded the machine.
-        "mkfifo s.fifo; true < s.fifo & { sleep 1; cat; } | timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm s.fifo; "
+        "mkfifo s.fifo; true < s.fifo & { sleep 1; cat; } | timeout 20 \"$KESTU\" --script s.fifo; s=$?; wait; rm "
+        "s.fifo; "
         "exit $s",
         night_replies(), dir);
     EXPECT_EQ(r.status, 1) << r.err;
@@ -428,7 +453,7 @@ TEST(OutputFiles, ANormalEndPutsTheNewFilesInPlace) {
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
     EXPECT_NE(chart.find("</svg>"), std::string::npos);
     for (const char* name : {"night.script", "night.svg"}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat((dir + "/" + name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
     }
@@ -448,7 +473,9 @@ TEST(OutputFiles, AScriptThatLandsEndsWithClosecommport) {
     const std::string script = read_file(dir + "/night.script");
     const std::string first = read_file(source_path("examples/night.script"));
     ASSERT_EQ(script.compare(0, first.size(), first), 0) << script;
-    EXPECT_EQ(script.substr(first.size()), "opencommport:\nsetcooler:-20\nsetbinning:1\n; site: east longitude 5.7133 deg, latitude 43.9317 deg, height 650 m\nclosecommport:\n\n");
+    EXPECT_EQ(script.substr(first.size()),
+              "opencommport:\nsetcooler:-20\nsetbinning:1\n; site: east longitude 5.7133 deg, latitude 43.9317 deg, "
+              "height 650 m\nclosecommport:\n\n");
     EXPECT_EQ(joined(leftovers(dir)), "");
 }
 
@@ -476,8 +503,8 @@ TEST(OutputFiles, AClosedStandardStreamIsNeverTheScriptFile) {
         const ShellResult ref = run_shell("timeout 20 \"$KESTU\" --script ref.script", night_replies(), dir);
         ASSERT_EQ(ref.status, 0);
         ASSERT_NE(ref.err.find("no kestu.ini here"), std::string::npos) << ref.err;
-        const ShellResult r =
-            run_shell(std::string("timeout 20 \"$KESTU\" --script night.script ") + c.redirection, night_replies(), dir);
+        const ShellResult r = run_shell(std::string("timeout 20 \"$KESTU\" --script night.script ") + c.redirection,
+                                        night_replies(), dir);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (*c.message) {
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -21,11 +21,11 @@ TEST(OutputGuard, SameFileByIdentityOrPlace) {
     write_file(d + "/x", "x\n");
     write_file(d + "/y", "x\n");  // the same bytes, another file
     fs::create_hard_link(d + "/x", d + "/hard");
-    fs::create_symlink("x", d + "/soft");            // relative to its folder
-    fs::create_symlink("../x", d + "/sub/up");       // relative, in another folder
-    fs::create_symlink("soft", d + "/chain");        // a link to a link
-    fs::create_symlink("absent", d + "/dangling");   // to a name that does not exist
-    fs::create_symlink("sub", d + "/subdir");        // a link to a folder
+    fs::create_symlink("x", d + "/soft");           // relative to its folder
+    fs::create_symlink("../x", d + "/sub/up");      // relative, in another folder
+    fs::create_symlink("soft", d + "/chain");       // a link to a link
+    fs::create_symlink("absent", d + "/dangling");  // to a name that does not exist
+    fs::create_symlink("sub", d + "/subdir");       // a link to a folder
     struct Case {
         std::string a, b;
         bool same;

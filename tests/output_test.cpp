@@ -44,8 +44,8 @@ TEST(Output, WriteFailureIsReportedAndFails) {
 // The lines of a script that hold a command word after their start: every such line is a
 // fault, except comments and the echoes of the template files, which quote commands.
 std::vector<std::string> commands_inside_lines(const std::string& out) {
-    const char* commands[] = {"closecommport:", "setfilename:", "goto:", "opencommport:", "setcooler:",
-                              "setbinning:",    "setfilter:",   "expose:"};
+    const char* commands[] = {"closecommport:", "setfilename:", "goto:",      "opencommport:",
+                              "setcooler:",     "setbinning:",  "setfilter:", "expose:"};
     std::vector<std::string> bad;
     for (const std::string& line : lines_of(out)) {
         if (line.rfind(";", 0) == 0 || line.rfind("Cameraini cnt = ", 0) == 0 || line.rfind("expini cnt = ", 0) == 0)

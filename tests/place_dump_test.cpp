@@ -43,9 +43,7 @@ public:
     std::vector<std::string> lines;
 };
 
-void put3(Dump& d, const char* tag, int i, const double v[3]) {
-    d.line("%s %d %a %a %a", tag, i, v[0], v[1], v[2]);
-}
+void put3(Dump& d, const char* tag, int i, const double v[3]) { d.line("%s %d %a %a %a", tag, i, v[0], v[1], v[2]); }
 
 // A fixed sequence of dates, 1900 January 1 to 2100 December 31, not on round fractions
 // of a day.

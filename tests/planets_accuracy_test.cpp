@@ -98,8 +98,7 @@ TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
     ASSERT_GE(count[1], 400);
     EXPECT_LE(worst[0], c.max_near) << c.name << " 1600..2200, worst at JD " << worst[0].at();
     EXPECT_LE(worst[1], c.max_far) << c.name << " -3000..+3000, worst at JD " << worst[1].at();
-    std::printf("%-8s max error %.3f\" (1600..2200)  %.3f\" (-3000..+3000)\n", c.name, worst[0].max(),
-                worst[1].max());
+    std::printf("%-8s max error %.3f\" (1600..2200)  %.3f\" (-3000..+3000)\n", c.name, worst[0].max(), worst[1].max());
 }
 
 // Limits: 0.25" over 1600..2200 for every planet; over -3000..+3000 what the tables fitted
@@ -107,17 +106,18 @@ TEST_P(PlanetAccuracy, MaximumErrorWithinLimitOverBothSpans) {
 // 0.285", Jupiter 0.210", Saturn 0.645", Uranus 0.167", Neptune 0.233"; the barycentre,
 // heliocentric, 0.060", and 0.1" over 1600..2200), so that following DE405 costs no
 // accuracy anywhere in the span.
-INSTANTIATE_TEST_SUITE_P(
-    Tables, PlanetAccuracy,
-    ::testing::Values(AccuracyCase{"mercury", &mercury, kMercury, 0.25, 1.498},
-                      AccuracyCase{"venus", &venus, kVenus, 0.25, 0.0712},
-                      AccuracyCase{"emb", nullptr, kEmb, 0.1, 0.060},
-                      AccuracyCase{"mars", &mars, kMars, 0.25, 0.285},
-                      AccuracyCase{"jupiter", &jupiter, kJupiter, 0.25, 0.210},
-                      AccuracyCase{"saturn", &saturn, kSaturn, 0.25, 0.645},
-                      AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.167},
-                      AccuracyCase{"neptune", &neptune, kNeptune, 0.25, 0.233}),
-    [](const ::testing::TestParamInfo<AccuracyCase>& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, PlanetAccuracy,
+                         ::testing::Values(AccuracyCase{"mercury", &mercury, kMercury, 0.25, 1.498},
+                                           AccuracyCase{"venus", &venus, kVenus, 0.25, 0.0712},
+                                           AccuracyCase{"emb", nullptr, kEmb, 0.1, 0.060},
+                                           AccuracyCase{"mars", &mars, kMars, 0.25, 0.285},
+                                           AccuracyCase{"jupiter", &jupiter, kJupiter, 0.25, 0.210},
+                                           AccuracyCase{"saturn", &saturn, kSaturn, 0.25, 0.645},
+                                           AccuracyCase{"uranus", &uranus, kUranus, 0.25, 0.167},
+                                           AccuracyCase{"neptune", &neptune, kNeptune, 0.25, 0.233}),
+                         [](const ::testing::TestParamInfo<AccuracyCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 // Heliocentric over 1600..2200 (|dr| / r against the fixture): Mercury, Venus, the Earth
 // (kepler's, from the barycentre's table and the Moon's) and the barycentre within 0.2", Mars
@@ -201,9 +201,8 @@ TEST(SeriesTables, EveryTableKeepsTheEvaluatorInvariants) {
         // periodic terms of the tables fitted to VSOP87; the tables fitted to DE405 keep
         // within 10 % more, so that evaluating them costs no more time
         int given_terms;
-    } cases[] = {{&mer404, "mer404", 190}, {&ven404, "ven404", 160}, {&ear404, "ear404", 300},
-                 {&mar404, "mar404", 300}, {&jup404, "jup404", 211}, {&sat404, "sat404", 240},
-                 {&ura404, "ura404", 264}, {&nep404, "nep404", 87}};
+    } cases[] = {{&mer404, "mer404", 190}, {&ven404, "ven404", 160}, {&ear404, "ear404", 300}, {&mar404, "mar404", 300},
+                 {&jup404, "jup404", 211}, {&sat404, "sat404", 240}, {&ura404, "ura404", 264}, {&nep404, "nep404", 87}};
     for (const auto& c : cases) {
         int n = check_structure(*c.t, c.name);
         EXPECT_GT(n, c.given_terms / 2) << c.name;
@@ -252,8 +251,19 @@ TEST(SeriesTables, FixedRowsOfMercuryAndTheBarycentreAreKept) {
 // series) they were off by Mercury 0.058", Venus 0.140", Mars 0.370", Jupiter 0.399",
 // Saturn 0.549", Uranus 1.815", Neptune 3.299", Pluto 0.158": the distance of those
 // theories from DE405.
-enum De405Column { kDeMercury, kDeVenus, kDeEarth, kDeEmb, kDeMars, kDeJupiter, kDeSaturn, kDeUranus,
-                   kDeNeptune, kDePluto, kDeColumns };
+enum De405Column {
+    kDeMercury,
+    kDeVenus,
+    kDeEarth,
+    kDeEmb,
+    kDeMars,
+    kDeJupiter,
+    kDeSaturn,
+    kDeUranus,
+    kDeNeptune,
+    kDePluto,
+    kDeColumns
+};
 
 struct De405Case {
     const char* name;

@@ -76,8 +76,8 @@ TEST(PlutoSeries, MatchesReferencesSeenFromTheEarth) {
         }
         EXPECT_LE(worst, c.max_arcsec) << "worst at JD " << worst.at();
         EXPECT_LE(worst_dr, c.max_dr);
-        std::printf("%s: max %.3f arcsec at JD %.1f, max radius error %.2e au\n", c.fixture, worst.max(),
-                    worst.at(), worst_dr.max());
+        std::printf("%s: max %.3f arcsec at JD %.1f, max radius error %.2e au\n", c.fixture, worst.max(), worst.at(),
+                    worst_dr.max());
     }
 }
 

@@ -88,7 +88,7 @@ TEST(Precession, RoundTripAndObliquityOfTheTargetFrame) {
         double J;
     } cases[] = {
         {{1, 0, 0}, 2469807.5},
-        {{0.1, -2.5, 0.7}, 2305447.5},   // 1600
+        {{0.1, -2.5, 0.7}, 2305447.5},      // 1600
         {{-3e-4, 2e-4, -5e-4}, 2597641.5},  // 2400
         {{0, 0, 0}, 2451000.25},
     };
@@ -126,8 +126,7 @@ TEST(Precession, CloseToIau2006From1600To2400) {
         eraPmat06(J, 0.0, rbp);
         eraBp06(J, 0.0, rb, rp_model, rbp_model);
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                rp[i][j] = rbp[i][0] * rb[j][0] + rbp[i][1] * rb[j][1] + rbp[i][2] * rb[j][2];
+            for (int j = 0; j < 3; ++j) rp[i][j] = rbp[i][0] * rb[j][0] + rbp[i][1] * rb[j][1] + rbp[i][2] * rb[j][2];
         EXPECT_LT(residual_arcsec(rp, rp_model), 1e-9);
 
         // Columns of the program's matrix: the precessed basis vectors.
@@ -147,9 +146,10 @@ TEST(Precession, CloseToIau2006From1600To2400) {
         worst_to_date.add(d1, year);
         worst_to_j2000.add(d2, year);
     }
-    std::printf("precess vs eraPmat06 without bias, 1600-2400: max %.5f arcsec (J2000 to date, at %.1f),"
-                " %.5f arcsec (date to J2000)\n",
-                worst_to_date.max(), worst_to_date.at(), worst_to_j2000.max());
+    std::printf(
+        "precess vs eraPmat06 without bias, 1600-2400: max %.5f arcsec (J2000 to date, at %.1f),"
+        " %.5f arcsec (date to J2000)\n",
+        worst_to_date.max(), worst_to_date.at(), worst_to_j2000.max());
     EXPECT_LT(worst_to_date, 0.1);
     EXPECT_LT(worst_to_j2000, 0.1);
 }

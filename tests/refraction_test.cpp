@@ -28,9 +28,9 @@ TEST(Refraction, TableAt20CAnd1013mb) {
     struct Case {
         double alt, refraction, tolerance;  // degrees
     } cases[] = {
-        {-2.5, 0.0, 0.0},        {90.0, 0.0, 0.0},        {120.0, 0.0, 0.0},        {-2.0, 0.8189, 5e-5},
-        {0.0, 0.46203, 5e-6},    {5.0, 0.15520, 5e-6},    {10.0, 0.08636, 5e-6},    {15.0, 0.058565, 5e-7},
-        {20.0, 0.042935, 5e-7},  {45.0, 0.015627, 5e-7},  {89.9, 0.0000273, 5e-8},
+        {-2.5, 0.0, 0.0},       {90.0, 0.0, 0.0},       {120.0, 0.0, 0.0},       {-2.0, 0.8189, 5e-5},
+        {0.0, 0.46203, 5e-6},   {5.0, 0.15520, 5e-6},   {10.0, 0.08636, 5e-6},   {15.0, 0.058565, 5e-7},
+        {20.0, 0.042935, 5e-7}, {45.0, 0.015627, 5e-7}, {89.9, 0.0000273, 5e-8},
     };
     for (const Case& c : cases) EXPECT_NEAR(refrac(c.alt), c.refraction, c.tolerance) << c.alt;
     // The two formulas do not meet at 15 degrees.
@@ -91,7 +91,8 @@ TEST(Refraction, NoneAtZeroPressure) {
 TEST(Refraction, FiniteAndNeverNegativeForEveryWeatherOfASite) {
     double largest = 0.0;
     for (double temp = -100.0; temp <= 70.0; temp += 2.5) {
-        for (double press : {0.0, 0.5, 10.0, 50.0, 79.0, 80.0, 81.0, 99.0, 100.0, 101.0, 300.0, 760.0, 1013.0, 1100.0}) {
+        for (double press :
+             {0.0, 0.5, 10.0, 50.0, 79.0, 80.0, 81.0, 99.0, 100.0, 101.0, 300.0, 760.0, 1013.0, 1100.0}) {
             set_weather({temp, press});
             for (double alt = -2.0; alt <= 20.0; alt += 0.01) {
                 const double R = refrac(alt);

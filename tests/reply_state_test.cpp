@@ -17,7 +17,10 @@ TEST(ReplyState, EverySessionStripsTheByteOrderMarkOfItsReplies) {
         SCOPED_TRACE(session);
         reset_module_state();
         cyear = 0;
-        with_stdin("\xEF\xBB\xBF" "2024\n1999\n", [] { capture_stdout([] { getnum("Year", &cyear, lngfmt); }); });
+        with_stdin(
+            "\xEF\xBB\xBF"
+            "2024\n1999\n",
+            [] { capture_stdout([] { getnum("Year", &cyear, lngfmt); }); });
         EXPECT_EQ(cyear, 2024);
     }
 }

@@ -132,9 +132,8 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
                 EXPECT_LT(o.rise, o.transit);
                 EXPECT_GT(o.set, o.transit);
                 char line[160];
-                for (auto [kind, t] : {std::pair<const char*, double>{"transit", o.transit},
-                                       {"rise", o.rise},
-                                       {"set", o.set}}) {
+                for (auto [kind, t] :
+                     {std::pair<const char*, double>{"transit", o.transit}, {"rise", o.rise}, {"set", o.set}}) {
                     std::snprintf(line, sizeof line, "%s %s %.8f\n", head, kind, t);
                     q << line;
                     events.push_back({label + " " + kind, t, bi});
@@ -160,7 +159,7 @@ TEST(RiseSet, AgreesWithAstronomyEngine) {
     for (int b = 0; b < 4; ++b)
         if (bodies[b].present)
             std::printf("%-8s largest difference from astronomy-engine: transit %.1f s, rise %.1f s, set %.1f s\n",
-                    bodies[b].name, worst[3 * b].max(), worst[3 * b + 1].max(), worst[3 * b + 2].max());
+                        bodies[b].name, worst[3 * b].max(), worst[3 * b + 1].max(), worst[3 * b + 2].max());
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST(ScriptFile, AFileThatCannotBeWrittenIsReportedAndFails) {
         std::vector<std::string> args;
         const char* why;
     };
-    for (const Case& c : {Case{{"--script", "/dev/full"}, "full device"},
-                          Case{{"--script", "no/such/folder/night.txt"}, "cannot be opened"},
-                          Case{{"-o", "."}, "a folder"}}) {
+    for (const Case& c :
+         {Case{{"--script", "/dev/full"}, "full device"},
+          Case{{"--script", "no/such/folder/night.txt"}, "cannot be opened"}, Case{{"-o", "."}, "a folder"}}) {
         SCOPED_TRACE(c.why);
         ArgsRun r = run_kestu_args(c.args, replies, dir);
         EXPECT_NE(r.status, 0);

@@ -35,23 +35,23 @@ TEST(SeriesCache, DecodedTablesAgreeWithTheByteStream) {
         for (double J : kDates) {
             double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
             switch (c.evaluator) {
-                case 0:
-                    gplan(J, c.plan, a);
-                    gplan(J + 0.5, &copy, b);  // leave the rows of another date behind
-                    gplan(J, &copy, b);
-                    break;
-                case 3:
-                    g3plan(J, c.plan, a, 3);
-                    g3plan(J, &copy, b, 3);
-                    break;
-                case 2:
-                    g2plan(J, c.plan, a);
-                    g2plan(J, &copy, b);
-                    break;
-                default:
-                    a[0] = g1plan(J, c.plan);
-                    b[0] = g1plan(J, &copy);
-                    break;
+            case 0:
+                gplan(J, c.plan, a);
+                gplan(J + 0.5, &copy, b);  // leave the rows of another date behind
+                gplan(J, &copy, b);
+                break;
+            case 3:
+                g3plan(J, c.plan, a, 3);
+                g3plan(J, &copy, b, 3);
+                break;
+            case 2:
+                g2plan(J, c.plan, a);
+                g2plan(J, &copy, b);
+                break;
+            default:
+                a[0] = g1plan(J, c.plan);
+                b[0] = g1plan(J, &copy);
+                break;
             }
             for (int k = 0; k < 3; ++k)
                 EXPECT_TRUE(same_bits(a[k], b[k]))

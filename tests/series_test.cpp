@@ -28,16 +28,16 @@ double reduce_turn(double v) { return v - kTurn * std::floor(v / kTurn); }
 // pairs are all zero multiples (it contributes nothing but its coefficients are consumed),
 // a term with a skipped zero pair between used ones, then the terminator.
 const signed char kArgs[] = {
-    0, 1,                               // polynomial, degree 1
-    2, 1, 1, -2, 3, 1,                  // a(1) - 2 a(3), degree 1
-    1, 0, 4, 0,                         // no used pair, degree 0
-    3, 31, 4, 0, 1, -3, 3, 2,           // 31 a(4) - 3 a(3), degree 2
+    0,  1,                       // polynomial, degree 1
+    2,  1,  1, -2, 3, 1,         // a(1) - 2 a(3), degree 1
+    1,  0,  4, 0,                // no used pair, degree 0
+    3,  31, 4, 0,  1, -3, 3, 2,  // 31 a(4) - 3 a(3), degree 2
     -1,
 };
-const double kLon[] = {2.5, 1000.25,            // polynomial
-                       3.0, -4.0, 0.5, 0.75,    // A1 B1 A0 B0
-                       99.0, 99.0,              // consumed, unused
-                       0.1, 0.2, 0.3, 0.4, 0.05, -0.06};
+const double kLon[] = {2.5,  1000.25,             // polynomial
+                       3.0,  -4.0,    0.5, 0.75,  // A1 B1 A0 B0
+                       99.0, 99.0,                // consumed, unused
+                       0.1,  0.2,     0.3, 0.4,  0.05, -0.06};
 const double kLat[] = {-1.5, 20.0, 1.0, 2.0, -0.25, 0.125, -99.0, -99.0, 0.01, 0.02, 0.03, 0.04, 0.5, 0.6};
 const double kRad[] = {4.0, -30.0, -2.0, 1.0, 0.2, -0.4, 55.0, 55.0, 0.0, 0.0, 0.0, 0.0, 7.0, -8.0};
 
@@ -49,9 +49,7 @@ Sums hand_sums(double T) {
     const double a1 = mean_lon(1, T), a3 = mean_lon(3, T), a4 = mean_lon(4, T);
     const double th1 = a1 - 2.0 * a3;
     const double th2 = 31.0 * a4 - 3.0 * a3;
-    auto term1 = [&](const double* c) {
-        return (c[0] * T + c[2]) * std::cos(th1) + (c[1] * T + c[3]) * std::sin(th1);
-    };
+    auto term1 = [&](const double* c) { return (c[0] * T + c[2]) * std::cos(th1) + (c[1] * T + c[3]) * std::sin(th1); };
     auto term2 = [&](const double* c) {
         const double A = (c[0] * T + c[2]) * T + c[4];
         const double B = (c[1] * T + c[3]) * T + c[5];
@@ -66,8 +64,7 @@ Sums hand_sums(double T) {
 
 TEST(Gplan, HandTableMatchesTermDefinitions) {
     const sertab plan = make_double_plan(kArgs, kLon, kLat, kRad, {1, 0, 3, 31}, 2.5);
-    for (double J : {2451545.0, 2451545.0 + 1234.5, 2451545.0 - 800000.25, 2451545.0 + 1095000.0,
-                     625000.0}) {
+    for (double J : {2451545.0, 2451545.0 + 1234.5, 2451545.0 - 800000.25, 2451545.0 + 1095000.0, 625000.0}) {
         SCOPED_TRACE(J);
         const double T = (J - 2451545.0) / kDays;
         const Sums s = hand_sums(T);
@@ -100,9 +97,9 @@ TEST(Gplan, PolynomialLongitudeReducedToOneTurn) {
     const double T1 = -0.25;  // 2500 Julian years before J2000
     const double J1 = 2451545.0 + T1 * kDays;
     const Case cases[] = {
-        {0.0, kTurn, 2451545.0, 0.0},                                  // one turn exactly
-        {0.0, 2.0 * kTurn + 10.0, 2451545.0, 10.0},                    // two turns and more
-        {0.0, -10.0, 2451545.0, kTurn - 10.0},                         // negative
+        {0.0, kTurn, 2451545.0, 0.0},                                 // one turn exactly
+        {0.0, 2.0 * kTurn + 10.0, 2451545.0, 10.0},                   // two turns and more
+        {0.0, -10.0, 2451545.0, kTurn - 10.0},                        // negative
         {4000000.0, 100.0, J1, reduce_turn(4000000.0 * T1 + 100.0)},  // negative at T < 0
     };
     for (const Case& c : cases) {
@@ -126,7 +123,7 @@ TEST(Gplan, PolynomialLongitudeReducedToOneTurn) {
 
 TEST(Gplan, ArgumentsAtJ2000AreThePhases) {
     // sin of each slot's argument at T = 0 through a unit B coefficient.
-    const double phases[] = {908103.259872, 655127.28306, 361679.244588, 1279558.798488, 123665.467464,
+    const double phases[] = {908103.259872, 655127.28306,   361679.244588,  1279558.798488, 123665.467464,
                              180278.79948,  1130598.018396, 1095655.195728, 860492.1546};
     for (int slot = 1; slot <= 9; ++slot) {
         SCOPED_TRACE(slot);
@@ -228,7 +225,11 @@ TEST(G1plan, SumsTheFirstTableAndFillsAllEighteenRows) {
     std::vector<int> harm(14, 0);
     harm[13] = 1;
     const sertab plan = make_int_plan(args, lat, none, none, harm, 0.0, 14);
-    const sertab narrow = [&] { sertab s = plan; s.nargs = 2; return s; }();
+    const sertab narrow = [&] {
+        sertab s = plan;
+        s.nargs = 2;
+        return s;
+    }();
     const double J = 2451545.0 - 36525.0 * 3.3;
     const double T = (J - 2451545.0) / kDays;
     for (const sertab* p : {&plan, &narrow}) {
@@ -303,8 +304,8 @@ TEST(SeriesShape, EveryCarriedDescriptorKeepsItsInvariant) {
         const char* name;
         const sertab* plan;
     };
-    const Named all[] = {{"mer404", &mer404}, {"ven404", &ven404}, {"ear404", &ear404}, {"mar404", &mar404},
-                         {"jup404", &jup404}, {"sat404", &sat404}, {"ura404", &ura404}, {"nep404", &nep404},
+    const Named all[] = {{"mer404", &mer404}, {"ven404", &ven404}, {"ear404", &ear404},  {"mar404", &mar404},
+                         {"jup404", &jup404}, {"sat404", &sat404}, {"ura404", &ura404},  {"nep404", &nep404},
                          {"plu404", &plu404}, {"moonlr", &moonlr}, {"moonlat", &moonlat}};
     for (const Named& n : all) EXPECT_EQ(orbits::check_series(*n.plan), "") << n.name;
 }

@@ -22,11 +22,11 @@ TEST(Sexagesimal, RightAscensionForms) {
         {"00 47 33.1", hms(0, 47, 33.1)},
         {"00:47:33.1", hms(0, 47, 33.1)},
         {"0.7925h", 0.7925},
-        {"03h 46' 24\"", hms(3, 46, 24)},                     // Telescopius
+        {"03h 46' 24\"", hms(3, 46, 24)},                       // Telescopius
         {"03h 46\xE2\x80\x99 24\xE2\x80\x9D", hms(3, 46, 24)},  // typographic quotes
         {"03h 46\xE2\x80\xB2 24\xE2\x80\xB3", hms(3, 46, 24)},  // primes
         {"03h 46' 24''", hms(3, 46, 24)},
-        {"5h 34m 30s", hms(5, 34, 30)},                       // Target Scheduler
+        {"5h 34m 30s", hms(5, 34, 30)},  // Target Scheduler
         {"5h 34.5m", hms(5, 34.5, 0)},
         {"5h34.5", hms(5, 34.5, 0)},
         {"12:30", 12.5},
@@ -34,7 +34,9 @@ TEST(Sexagesimal, RightAscensionForms) {
         {"  00h47m33.1s  ", hms(0, 47, 33.1)},
         {"00H47M33.1S", hms(0, 47, 33.1)},
         {"0\t47\t33.1", hms(0, 47, 33.1)},
-        {"00h\xC2\xA0" "47m", hms(0, 47, 0)},
+        {"00h\xC2\xA0"
+         "47m",
+         hms(0, 47, 0)},
         {"0h", 0.0},
         {"18h", 18.0},
         {"23.999h", 23.999},
@@ -58,12 +60,14 @@ TEST(Sexagesimal, DeclinationForms) {
         {"-25:17:18", -hms(25, 17, 18)},
         {"-25 17 18", -hms(25, 17, 18)},
         {"-25.288d", -25.288},
-        {"+22\xC2\xB0 01' 00\"", hms(22, 1, 0)},                      // Target Scheduler, after CSV unquoting
-        {"24\xC2\xBA 06' 50\"", hms(24, 6, 50)},                      // Telescopius, with the ordinal sign
+        {"+22\xC2\xB0 01' 00\"", hms(22, 1, 0)},                       // Target Scheduler, after CSV unquoting
+        {"24\xC2\xBA 06' 50\"", hms(24, 6, 50)},                       // Telescopius, with the ordinal sign
         {"24\xC2\xBA 06\xE2\x80\x99 50\xE2\x80\x9D", hms(24, 6, 50)},  // typographic quotes
         {"24\xC2\xB0 06\xE2\x80\xB2 50\xE2\x80\xB3", hms(24, 6, 50)},  // primes
         {"+22\xC2\xB0 01' 00''", hms(22, 1, 0)},
-        {"\xE2\x88\x92" "25 17 18", -hms(25, 17, 18)},                // the minus sign
+        {"\xE2\x88\x92"
+         "25 17 18",
+         -hms(25, 17, 18)},  // the minus sign
         {"-00 17 56.7", mintaka},
         {"-0:17:56.7", mintaka},
         {"-0d17m56.7s", mintaka},
@@ -73,7 +77,9 @@ TEST(Sexagesimal, DeclinationForms) {
         {"90 00 00", 90.0},
         {"-90d", -90.0},
         {"+22\xC2\xB0 01'", hms(22, 1, 0)},
-        {"+22\xC2\xB0" "01'00", hms(22, 1, 0)},
+        {"+22\xC2\xB0"
+         "01'00",
+         hms(22, 1, 0)},
         {"+5D30M", 5.5},
         {"-12:30.5", -hms(12, 30.5, 0)},
     };
@@ -202,15 +208,25 @@ TEST(Sexagesimal, WordsThatMakeNoPlace) {
 
 TEST(Sexagesimal, TheCataloguesThreeWords) {
     const std::pair<double, const char*> ra[] = {
-        {0.7925, "00 47 33.00"},        {hms(5, 32, 0.4), "05 32 00.40"}, {12.5, "12 30 00.00"},
-        {23.9999999, "00 00 00.00"},    {-1.0, "23 00 00.00"},            {25.0, "01 00 00.00"},
-        {hms(0, 0, 59.996), "00 01 00.00"}, {hms(23, 59, 59.994), "23 59 59.99"},
+        {0.7925, "00 47 33.00"},
+        {hms(5, 32, 0.4), "05 32 00.40"},
+        {12.5, "12 30 00.00"},
+        {23.9999999, "00 00 00.00"},
+        {-1.0, "23 00 00.00"},
+        {25.0, "01 00 00.00"},
+        {hms(0, 0, 59.996), "00 01 00.00"},
+        {hms(23, 59, 59.994), "23 59 59.99"},
     };
     for (const auto& [hours, words] : ra) EXPECT_EQ(right_ascension_words(hours), words) << hours;
     const std::pair<double, const char*> dec[] = {
-        {-hms(0, 17, 56.7), "-00 17 56.7"}, {41.269, "+41 16 08.4"},  {90.0, "+90 00 00.0"},
-        {95.0, "+90 00 00.0"},              {-90.0, "-90 00 00.0"},   {-0.00001, "+00 00 00.0"},
-        {hms(22, 59, 59.96), "+23 00 00.0"}, {0.0, "+00 00 00.0"},
+        {-hms(0, 17, 56.7), "-00 17 56.7"},
+        {41.269, "+41 16 08.4"},
+        {90.0, "+90 00 00.0"},
+        {95.0, "+90 00 00.0"},
+        {-90.0, "-90 00 00.0"},
+        {-0.00001, "+00 00 00.0"},
+        {hms(22, 59, 59.96), "+23 00 00.0"},
+        {0.0, "+00 00 00.0"},
     };
     for (const auto& [degrees, words] : dec) EXPECT_EQ(declination_words(degrees), words) << degrees;
 }

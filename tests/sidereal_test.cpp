@@ -59,7 +59,8 @@ TEST(Sidereal, ContinuousAcrossMidnightAndTheLongitudeTerm) {
 
     struct Case {
         double J, longitude;
-    } cases[] = {{2451545.5, -71.13}, {2451545.0, -71.13}, {2460000.8, 180.0}, {2460000.8, -180.0}, {2440000.1, 123.456}};
+    } cases[] = {
+        {2451545.5, -71.13}, {2451545.0, -71.13}, {2460000.8, 180.0}, {2460000.8, -180.0}, {2440000.1, 123.456}};
     for (const Case& c : cases) {
         const double s0 = sidrlt(c.J, 0.0);
         const double s1 = sidrlt(c.J, c.longitude);

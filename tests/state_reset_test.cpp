@@ -35,16 +35,19 @@
 namespace {
 
 // Every module variable, by name.
-#define KESTU_SCALARS(X)                                                                                      \
-    X(JD) X(TDT) X(UT) X(tlong) X(glat) X(height) X(tlat) X(trho) X(attemp) X(atpress) X(jdflag) X(dtgiven)   \
-    X(Clightaud) X(djd) X(ntab) X(objnum) X(elobject) X(cyear) X(month) X(day) X(hours) X(minutes) X(seconds) \
-    X(jdeps) X(eps) X(coseps) X(sineps) X(jdnut) X(nutl) X(nuto) X(EO) X(SE) X(SO) X(pq) X(ep) X(qe)          \
-    X(jvearth) X(dradt) X(ddecdt) X(r_trnsit) X(r_rise) X(r_set) X(f_trnsit) X(t_trnsit) X(t_rise) X(t_set)   \
-    X(eminra) X(emaxra) X(emindec) X(emaxdec) X(eminmag) X(emaxalt) X(eclass) X(erangecnt) X(eminalt)         \
-    X(eazstart) X(eazend) X(cameraini) X(caminicnt) X(exposure) X(expinicnt) X(mosaic_ra) X(mosaic_dec)       \
-    X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip) X(rejectalt)
+#define KESTU_SCALARS(X)                                                                                             \
+    X(JD)                                                                                                            \
+    X(TDT) X(UT) X(tlong) X(glat) X(height) X(tlat) X(trho) X(attemp) X(atpress) X(jdflag) X(dtgiven) X(Clightaud)   \
+        X(djd) X(ntab) X(objnum) X(elobject) X(cyear) X(month) X(day) X(hours) X(minutes) X(seconds) X(jdeps) X(eps) \
+            X(coseps) X(sineps) X(jdnut) X(nutl) X(nuto) X(EO) X(SE) X(SO) X(pq) X(ep) X(qe) X(jvearth) X(dradt)     \
+                X(ddecdt) X(r_trnsit) X(r_rise) X(r_set) X(f_trnsit) X(t_trnsit) X(t_rise) X(t_set) X(eminra)        \
+                    X(emaxra) X(emindec) X(emaxdec) X(eminmag) X(emaxalt) X(eclass) X(erangecnt) X(eminalt)          \
+                        X(eazstart) X(eazend) X(cameraini) X(caminicnt) X(exposure) X(expinicnt) X(mosaic_ra)        \
+                            X(mosaic_dec) X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip)  \
+                                X(rejectalt)
 #define KESTU_VECTORS(X) X(rearth) X(eapolar) X(robject) X(obpolar) X(vearth)
-#define KESTU_RECORDS(X) X(mercury) X(venus) X(earth) X(mars) X(jupiter) X(saturn) X(uranus) X(neptune) X(pluto) X(test) X(forbit)
+#define KESTU_RECORDS(X) \
+    X(mercury) X(venus) X(earth) X(mars) X(jupiter) X(saturn) X(uranus) X(neptune) X(pluto) X(test) X(forbit)
 
 std::string describe(const orbelem& e) {
     char buf[512];

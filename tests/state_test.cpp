@@ -26,19 +26,33 @@ struct Scalars {
 };
 
 std::vector<double*> doubles() {
-    return {&JD, &TDT, &UT, &tlong, &glat, &height, &tlat, &trho, &attemp, &atpress, &dtgiven,
-            &Clightaud, &djd, &rearth[0], &rearth[2], &eapolar[1], &robject[0], &obpolar[2], &day,
-            &seconds, &jdeps, &eps, &coseps, &sineps, &jdnut, &nutl, &nuto, &EO, &SE, &SO, &pq, &ep,
-            &qe, &jvearth, &vearth[0], &vearth[1], &vearth[2], &dradt, &ddecdt, &r_trnsit, &r_rise,
-            &r_set, &t_trnsit, &t_rise, &t_set, &eminra, &emaxra, &emindec, &emaxdec, &eminmag,
-            &emaxalt, &mosaic_ra, &mosaic_dec};
+    return {&JD,        &TDT,     &UT,        &tlong,    &glat,      &height,    &tlat,       &trho,       &attemp,
+            &atpress,   &dtgiven, &Clightaud, &djd,      &rearth[0], &rearth[2], &eapolar[1], &robject[0], &obpolar[2],
+            &day,       &seconds, &jdeps,     &eps,      &coseps,    &sineps,    &jdnut,      &nutl,       &nuto,
+            &EO,        &SE,      &SO,        &pq,       &ep,        &qe,        &jvearth,    &vearth[0],  &vearth[1],
+            &vearth[2], &dradt,   &ddecdt,    &r_trnsit, &r_rise,    &r_set,     &t_trnsit,   &t_rise,     &t_set,
+            &eminra,    &emaxra,  &emindec,   &emaxdec,  &eminmag,   &emaxalt,   &mosaic_ra,  &mosaic_dec};
 }
 
 Scalars snapshot() {
     Scalars s;
     for (double* p : doubles()) s.d.push_back(*p);
-    s.i = {jdflag, ntab, objnum, cyear, month, hours, minutes, f_trnsit, erangecnt, caminicnt,
-           expinicnt, mosaic_ranum, mosaic_decnum, linenum, eskip, rejectalt,
+    s.i = {jdflag,
+           ntab,
+           objnum,
+           cyear,
+           month,
+           hours,
+           minutes,
+           f_trnsit,
+           erangecnt,
+           caminicnt,
+           expinicnt,
+           mosaic_ranum,
+           mosaic_decnum,
+           linenum,
+           eskip,
+           rejectalt,
            elobject == nullptr ? 0L : 1L};
     s.s = {eclass, starnam, orbnam};
     s.v = {eminalt, eazstart, eazend};
@@ -71,15 +85,14 @@ void scribble() {
 }
 
 bool same(const orbelem& a, const orbelem& b) {
-    return a.name == b.name && a.epoch == b.epoch && a.incl == b.incl && a.node == b.node &&
-           a.peri == b.peri && a.axis == b.axis && a.dmotion == b.dmotion && a.ecc == b.ecc &&
-           a.anomaly == b.anomaly && a.equinox == b.equinox && a.mag == b.mag &&
-           a.semidiam == b.semidiam && a.series == b.series && a.hlon == b.hlon && a.hrad == b.hrad &&
-           a.spare == b.spare;
+    return a.name == b.name && a.epoch == b.epoch && a.incl == b.incl && a.node == b.node && a.peri == b.peri &&
+           a.axis == b.axis && a.dmotion == b.dmotion && a.ecc == b.ecc && a.anomaly == b.anomaly &&
+           a.equinox == b.equinox && a.mag == b.mag && a.semidiam == b.semidiam && a.series == b.series &&
+           a.hlon == b.hlon && a.hrad == b.hrad && a.spare == b.spare;
 }
 
 TEST(ModuleState, ResetRestoresEveryStartValue) {
-    const Scalars start = snapshot();  // nothing has run in this binary yet
+    const Scalars start = snapshot();               // nothing has run in this binary yet
     EXPECT_EQ(start.d[11], Clight * 86400.0 / au);  // Clightaud is set from the start
     for (int round = 0; round < 2; ++round) {
         scribble();

@@ -39,8 +39,7 @@ TEST(MaxDiff, StdFoldsSwallowNaN) {
 // Every order of a NaN or infinity among finite differences fails, and no limit passes.
 TEST(MaxDiff, NonFiniteDifferenceFailsTheTest) {
     const std::vector<std::vector<double>> runs = {
-        {kNaN}, {0.1, kNaN, 0.2}, {0.3, 0.2, kNaN}, {kNaN, 0.0},
-        {0.1, kInf}, {-kInf, 0.1}, {0.1, -kNaN, 0.2},
+        {kNaN}, {0.1, kNaN, 0.2}, {0.3, 0.2, kNaN}, {kNaN, 0.0}, {0.1, kInf}, {-kInf, 0.1}, {0.1, -kNaN, 0.2},
     };
     for (const auto& run : runs) {
         MaxDiff worst("nutation in longitude");
@@ -142,9 +141,10 @@ TEST(ScriptText, DateLinesReadBackAsPrinted) {
     EXPECT_EQ(d.hours, 21);
     EXPECT_EQ(d.minutes, 7);
     EXPECT_EQ(d.seconds, 30.125);
-    for (const char* line : {";2024 March 15 Friday 21h 00m 00.000s  ", ";2024 Marsh 15 Friday 21h 00m 00.000s  UT",
-                             ";  REJECTED ALT < 20.000000 at 21h 15m 00.003s UT", "2024 March 15 Friday 21h 00m 00.000s  UT",
-                             ";2024 March 15 Friday 21h 00m 00.000s  TDT and more"})
+    for (const char* line :
+         {";2024 March 15 Friday 21h 00m 00.000s  ", ";2024 Marsh 15 Friday 21h 00m 00.000s  UT",
+          ";  REJECTED ALT < 20.000000 at 21h 15m 00.003s UT", "2024 March 15 Friday 21h 00m 00.000s  UT",
+          ";2024 March 15 Friday 21h 00m 00.000s  TDT and more"})
         EXPECT_FALSE(read_date_line(line).has_value()) << line;
 }
 

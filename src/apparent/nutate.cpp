@@ -254,7 +254,7 @@ int nutate(double J, double p[3]) {
     // The cosines and sines of the rotation, kept for the obliquity and nutation they were
     // made from (compared bit for bit).
     NutationRotation& r = apparent_session.rotation;
-    std::uint64_t (&key)[3] = r.key;
+    std::uint64_t(&key)[3] = r.key;
     double &ce = r.ce, &se = r.se, &sino = r.sino, &cl = r.cl, &sl = r.sl;
     const std::uint64_t now[3] = {std::bit_cast<std::uint64_t>(eps), std::bit_cast<std::uint64_t>(nutl),
                                   std::bit_cast<std::uint64_t>(nuto)};

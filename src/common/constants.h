@@ -8,18 +8,18 @@
 #endif
 
 inline constexpr double PI = 3.141592653589793;
-inline constexpr double DTR = 0.017453292519943295;   // radians per degree
-inline constexpr double RTD = 57.29577951308232;      // degrees per radian
-inline constexpr double RTS = 206264.80624709636;     // arcseconds per radian
-inline constexpr double STR = 4.84813681109536e-06;   // radians per arcsecond
-inline constexpr double J2000 = 2451545.0;            // 2000 January 1, 12h TDT (Julian date)
-inline constexpr double JULIAN_CENTURY = 36525.0;     // days per Julian century
-inline constexpr double TURNAS = 1296000.0;           // arcseconds in a full turn
-inline constexpr double aearth = 6378137.0;           // Earth equatorial radius, metres
-inline constexpr double au = 149597870.691;           // astronomical unit, kilometres
-inline constexpr double Clight = 299792.458;          // speed of light, km/s
-inline constexpr double emrat = 81.300585;            // Earth mass / Moon mass
-inline constexpr double flat = 298.257222;            // reciprocal of the Earth's flattening
+inline constexpr double DTR = 0.017453292519943295;  // radians per degree
+inline constexpr double RTD = 57.29577951308232;     // degrees per radian
+inline constexpr double RTS = 206264.80624709636;    // arcseconds per radian
+inline constexpr double STR = 4.84813681109536e-06;  // radians per arcsecond
+inline constexpr double J2000 = 2451545.0;           // 2000 January 1, 12h TDT (Julian date)
+inline constexpr double JULIAN_CENTURY = 36525.0;    // days per Julian century
+inline constexpr double TURNAS = 1296000.0;          // arcseconds in a full turn
+inline constexpr double aearth = 6378137.0;          // Earth equatorial radius, metres
+inline constexpr double au = 149597870.691;          // astronomical unit, kilometres
+inline constexpr double Clight = 299792.458;         // speed of light, km/s
+inline constexpr double emrat = 81.300585;           // Earth mass / Moon mass
+inline constexpr double flat = 298.257222;           // reciprocal of the Earth's flattening
 
 // Values the reductions were written with, kept bit for bit, beside the exact ones above.
 // Speed of light in au per day to ten digits, as the light-time formulas divide by it;

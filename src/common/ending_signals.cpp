@@ -29,7 +29,8 @@ extern "C" void end_by_signal(int sig) {
 extern "C" void note_broken_pipe(int) { broken_pipe = 1; }
 
 void handle(int sig, void (*handler)(int), bool keep_ignored) {
-    struct sigaction action {}, old {};
+    struct sigaction action {
+    }, old{};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -14,7 +14,7 @@ enum ObjectNumber : int {
     object_neptune = 8,
     object_pluto = 9,
     object_test = 10,
-    object_star_list = 88,   // the star catalogue: an observing list
-    object_orbit = 99,       // the orbit catalogue
-    object_mosaic = 111,     // a mosaic around a catalogue star
+    object_star_list = 88,  // the star catalogue: an observing list
+    object_orbit = 99,      // the orbit catalogue
+    object_mosaic = 111,    // a mosaic around a catalogue star
 };

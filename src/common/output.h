@@ -1,8 +1,7 @@
 // Messages on standard error and the way out of the programs. Standard output carries
 // the dialogue and the script; anything that goes wrong is said on standard error. Every
-// end of a session goes through finish, which main catches, so that a script that could not be written in full never ends
-// with a success status, and so that the run's output files are put in place (or given
-// up) at one point.
+// end of a session goes through finish, which main catches, so that a script that could not be written in full never
+// ends with a success status, and so that the run's output files are put in place (or given up) at one point.
 #pragma once
 
 #include <vector>

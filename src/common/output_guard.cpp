@@ -7,8 +7,8 @@
 
 #include "common/output.h"
 
-const char* const start_inputs[] = {"kestu.ini", "limits.ini", "camera.ini", "exposure.ini", "mosaic.ini",
-                                    "wait.ini",  "night.ini",  "horizon.txt", "orbit.cat", nullptr};
+const char* const start_inputs[] = {"kestu.ini", "limits.ini", "camera.ini",  "exposure.ini", "mosaic.ini",
+                                    "wait.ini",  "night.ini",  "horizon.txt", "orbit.cat",    nullptr};
 
 OutputGuardState output_guard_state;
 
@@ -39,7 +39,7 @@ Identity identify(const std::string& path) {
         p = target.is_absolute() ? target : p.parent_path() / target;
     }
     Identity id;
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) == 0) {
         id.exists = true;
         id.dev = st.st_dev;

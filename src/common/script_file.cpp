@@ -155,8 +155,7 @@ int script_file_finish(int status) {
     int error = 0;
     if (!f->close(error) && st().write_error == 0) st().write_error = error;
     if (st().write_error != 0) {
-        warn("the script file %s was not written completely: %s", f->name().c_str(),
-             std::strerror(st().write_error));
+        warn("the script file %s was not written completely: %s", f->name().c_str(), std::strerror(st().write_error));
         f->discard();
         return status == 0 ? exit_input : status;
     }

@@ -23,15 +23,15 @@ struct InstantState {
 
 // Site, weather and time-scale choice (console/kinit.cpp).
 struct SiteState {
-    double tlong = -71.13;   // east longitude, degrees
-    double glat = 42.17;     // geodetic latitude, degrees
-    double height = 0.0;     // metres above the ellipsoid
-    double tlat = 42.38;     // geocentric latitude, degrees
-    double trho = 0.9985;    // geocentric distance of the site, Earth equatorial radii
-    double attemp = 20.0;    // air temperature, Celsius
-    double atpress = 1013.0; // air pressure, millibars
-    int jdflag = 0;          // 0: TDT = UT, 1: input is TDT, 2: input is UT
-    double dtgiven = 0.0;    // fixed Delta T, seconds; 0 = computed
+    double tlong = -71.13;                     // east longitude, degrees
+    double glat = 42.17;                       // geodetic latitude, degrees
+    double height = 0.0;                       // metres above the ellipsoid
+    double tlat = 42.38;                       // geocentric latitude, degrees
+    double trho = 0.9985;                      // geocentric distance of the site, Earth equatorial radii
+    double attemp = 20.0;                      // air temperature, Celsius
+    double atpress = 1013.0;                   // air pressure, millibars
+    int jdflag = 0;                            // 0: TDT = UT, 1: input is TDT, 2: input is UT
+    double dtgiven = 0.0;                      // fixed Delta T, seconds; 0 = computed
     double Clightaud = Clight * 86400.0 / au;  // speed of light, au per day
     bool operator==(const SiteState&) const = default;
 };
@@ -39,9 +39,9 @@ struct SiteState {
 // Main loop (console/kestu1.cpp) and the prompt fields (console/prompts.cpp; cyear is
 // also set by jtocal).
 struct DialogueState {
-    double djd = 0.0013889;  // interval between tabulation steps, days
-    int ntab = 1;            // number of tabulation steps
-    int objnum = 88;         // object number last entered
+    double djd = 0.0013889;    // interval between tabulation steps, days
+    int ntab = 1;              // number of tabulation steps
+    int objnum = 88;           // object number last entered
     void* elobject = nullptr;  // current object's record: orbelem* or catstar* (&fstar)
     long cyear = 2002;
     int month = 1;
@@ -151,19 +151,19 @@ struct GateState {
 struct NightState {
     enum class Order { list, priority, most };
     bool have_twilight = false;
-    double twilight_deg = 0.0;         // the Sun's centre below this, degrees (topocentric, airless)
+    double twilight_deg = 0.0;  // the Sun's centre below this, degrees (topocentric, airless)
     bool have_moon = false;
-    double moon_distance_deg = 0.0;    // distance from a full Moon, degrees
-    double moon_width_days = 0.0;      // days from full at which half of it is asked
+    double moon_distance_deg = 0.0;  // distance from a full Moon, degrees
+    double moon_width_days = 0.0;    // days from full at which half of it is asked
     bool have_airmass = false;
-    double airmass_max = 0.0;          // sec z of the refracted zenith distance
+    double airmass_max = 0.0;  // sec z of the refracted zenith distance
     bool have_meridian = false;
     double meridian_before_min = 0.0;  // no slot from this many minutes before upper transit
     double meridian_after_min = 0.0;   // to this many after
     double sun_distance_deg = 20.0;    // closest approach to the Sun's centre; 0 turns it off
     Order order = Order::list;
-    std::string horizon_file;          // a measured horizon profile (empty: horizon.txt if present)
-    std::string plan_file;             // --plan FILE.csv (empty: no plan written)
+    std::string horizon_file;  // a measured horizon profile (empty: horizon.txt if present)
+    std::string plan_file;     // --plan FILE.csv (empty: no plan written)
     bool operator==(const NightState&) const = default;
 };
 

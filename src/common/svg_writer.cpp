@@ -29,7 +29,8 @@ int utf8_length(const unsigned char* s, std::size_t n) {
         return -1;
     }
     for (int k = 1; k < length; ++k) {
-        const bool in_range = static_cast<std::size_t>(k) < n && s[k] >= (k == 1 ? lo : 0x80) && s[k] <= (k == 1 ? hi : 0xBF);
+        const bool in_range =
+            static_cast<std::size_t>(k) < n && s[k] >= (k == 1 ? lo : 0x80) && s[k] <= (k == 1 ? hi : 0xBF);
         if (!in_range) return -k;
     }
     return length;

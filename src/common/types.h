@@ -21,35 +21,35 @@ struct sertab {
 
 // One body's orbit: angles in degrees, dates as Julian dates (TDT).
 struct orbelem {
-    std::string name;           // at most 15 significant characters
-    double epoch;               // epoch of the elements (perihelion date for e >= 1)
-    double incl;                // inclination
-    double node;                // longitude of the ascending node
-    double peri;                // argument of perihelion
-    double axis;                // semi-major axis (e < 1) or perihelion distance (e >= 1), au
-    double dmotion;             // mean daily motion, degrees/day; 0 = derived from axis
-    double ecc;                 // eccentricity
-    double anomaly;             // mean anomaly at epoch (ellipse)
-    double equinox;             // equinox of incl, node, peri
-    double mag;                 // magnitude (carried only)
-    double semidiam;            // semidiameter at 1 au, arcseconds (carried only)
-    const sertab* series;       // perturbation series, or nullptr for two-body elements
-    double hlon;                // last series longitude, radians
-    double hrad;                // last series radius, au
+    std::string name;      // at most 15 significant characters
+    double epoch;          // epoch of the elements (perihelion date for e >= 1)
+    double incl;           // inclination
+    double node;           // longitude of the ascending node
+    double peri;           // argument of perihelion
+    double axis;           // semi-major axis (e < 1) or perihelion distance (e >= 1), au
+    double dmotion;        // mean daily motion, degrees/day; 0 = derived from axis
+    double ecc;            // eccentricity
+    double anomaly;        // mean anomaly at epoch (ellipse)
+    double equinox;        // equinox of incl, node, peri
+    double mag;            // magnitude (carried only)
+    double semidiam;       // semidiameter at 1 au, arcseconds (carried only)
+    const sertab* series;  // perturbation series, or nullptr for two-body elements
+    double hlon;           // last series longitude, radians
+    double hrad;           // last series radius, au
     double spare;
     bool operator==(const orbelem&) const = default;
 };
 
 // One catalogue star.
 struct catstar {
-    std::string objname;        // star name, kept whole
-    double epoch_jd;            // Julian date of the catalogue epoch and equinox
-    double ra_rad;              // right ascension, radians
-    double dec_rad;             // declination, radians
-    double parallax;            // radians
-    double pm_ra;               // radians of RA per Julian century (not times cos dec)
-    double pm_dec;              // radians per Julian century
-    double rad_vel;             // km/s, positive receding
-    double vmag;                // visual magnitude
+    std::string objname;  // star name, kept whole
+    double epoch_jd;      // Julian date of the catalogue epoch and equinox
+    double ra_rad;        // right ascension, radians
+    double dec_rad;       // declination, radians
+    double parallax;      // radians
+    double pm_ra;         // radians of RA per Julian century (not times cos dec)
+    double pm_dec;        // radians per Julian century
+    double rad_vel;       // km/s, positive receding
+    double vmag;          // visual magnitude
     bool operator==(const catstar&) const = default;
 };

@@ -128,7 +128,8 @@ int create_temporary(const std::string& name, std::string& temporary, Temporary*
 
 WholeFile* WholeFile::create(const std::string& name, std::string& error, bool& refused) {
     refused = false;
-    struct stat link{}, target{};
+    struct stat link {
+    }, target{};
     const bool named = ::lstat(name.c_str(), &link) == 0;
     const bool exists = ::stat(name.c_str(), &target) == 0;
     const bool special = exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);

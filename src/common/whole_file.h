@@ -51,8 +51,8 @@ private:
     std::string name_;
     std::string temporary_;  // empty when written in place
     std::FILE* stream_ = nullptr;
-    int write_error_ = 0;    // errno of a failed close, 0 when none
-    void* listed_ = nullptr; // its entry in the list the signal handler reads
+    int write_error_ = 0;     // errno of a failed close, 0 when none
+    void* listed_ = nullptr;  // its entry in the list the signal handler reads
 };
 
 // The files of the session in the order of their creation, and the count of temporary

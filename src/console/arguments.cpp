@@ -22,21 +22,21 @@ namespace {
 enum class Action { none, help, version };
 
 struct Option {
-    const char* name;      // long form
-    const char* alias;     // short form, or nullptr
-    const char* value;     // name of the value in the usage, or nullptr for none
-    const char* help;      // its line in the usage
-    std::string* target;   // where the value is stored
+    const char* name;     // long form
+    const char* alias;    // short form, or nullptr
+    const char* value;    // name of the value in the usage, or nullptr for none
+    const char* help;     // its line in the usage
+    std::string* target;  // where the value is stored
     Action action;
 };
 
 const Option options[] = {
     {"--script", "-o", "FILE", "write the telescope script alone to FILE as well", &command_line.script_path,
      Action::none},
-    {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...",
-     &command_line.chart_path, Action::none},
-    {"--plan", nullptr, "FILE.csv", "write each list's plan, one row per record, to FILE.csv",
-     &command_line.plan_path, Action::none},
+    {"--chart", nullptr, "FILE.svg", "draw each observing pass in FILE.svg, FILE-2.svg, ...", &command_line.chart_path,
+     Action::none},
+    {"--plan", nullptr, "FILE.csv", "write each list's plan, one row per record, to FILE.csv", &command_line.plan_path,
+     Action::none},
     {"--help", nullptr, nullptr, "print this help and exit", nullptr, Action::help},
     {"--version", nullptr, nullptr, "print the version and exit", nullptr, Action::version},
 };
@@ -70,28 +70,29 @@ std::string usage_text() {
             names += std::string(", ") + o.alias;
             if (o.value != nullptr) names += std::string(" ") + o.value;
         }
-        if (names.size() < 22) names.resize(22, ' ');
-        else names += "  ";
+        if (names.size() < 22)
+            names.resize(22, ' ');
+        else
+            names += "  ";
         s += names + o.help + "\n";
     }
-    s +=
-        "\n"
-        "Files read from the current folder:\n"
-        "  kestu.ini           the site: longitude, latitude, height, temperature,\n"
-        "                      pressure, time scale of the entered times, Delta T\n"
-        "  limits.ini          observing limits (objects 88 and 111)\n"
-        "  camera.ini          camera command lines (objects 88 and 111)\n"
-        "  exposure.ini        exposure command lines (objects 88 and 111)\n"
-        "  mosaic.ini          mosaic geometry (object 111)\n"
-        "  the star catalogue  named at its prompt (objects 88 and 111)\n"
-        "  orbit.cat           the orbit catalogue, or the file named at its prompt (99)\n"
-        "\n"
-        "Object numbers:\n"
-        "  0 Sun, 1 Mercury, 2 Venus, 3 Moon, 4 Mars, 5 Jupiter, 6 Saturn, 7 Uranus,\n"
-        "  8 Neptune, 9 Pluto, 10 test orbit, 88 star catalogue (observing script),\n"
-        "  99 orbit catalogue, 111 mosaic, -1 quit\n"
-        "\n"
-        "Full description: README.md at the top of the kestu source folder.\n";
+    s += "\n"
+         "Files read from the current folder:\n"
+         "  kestu.ini           the site: longitude, latitude, height, temperature,\n"
+         "                      pressure, time scale of the entered times, Delta T\n"
+         "  limits.ini          observing limits (objects 88 and 111)\n"
+         "  camera.ini          camera command lines (objects 88 and 111)\n"
+         "  exposure.ini        exposure command lines (objects 88 and 111)\n"
+         "  mosaic.ini          mosaic geometry (object 111)\n"
+         "  the star catalogue  named at its prompt (objects 88 and 111)\n"
+         "  orbit.cat           the orbit catalogue, or the file named at its prompt (99)\n"
+         "\n"
+         "Object numbers:\n"
+         "  0 Sun, 1 Mercury, 2 Venus, 3 Moon, 4 Mars, 5 Jupiter, 6 Saturn, 7 Uranus,\n"
+         "  8 Neptune, 9 Pluto, 10 test orbit, 88 star catalogue (observing script),\n"
+         "  99 orbit catalogue, 111 mosaic, -1 quit\n"
+         "\n"
+         "Full description: README.md at the top of the kestu source folder.\n";
     return s;
 }
 
@@ -113,8 +114,7 @@ int handle_arguments(int argc, const char* const* argv) {
     case Action::version:
         std::printf("kestu %s\n", kestu_version);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    case Action::none:
-        break;
+    case Action::none: break;
     }
     return -1;
 }

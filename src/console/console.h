@@ -1,7 +1,6 @@
 // The console: the prompts, the site file, the dialogue and the reset of a session.
 #pragma once
 
-
 // console/kinit.cpp
 int kinit();
 

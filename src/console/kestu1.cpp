@@ -15,13 +15,13 @@
 #include "console/console.h"
 #include "horizon/horizon.h"
 #include "observe/chart_file.h"
+#include "observe/gate_verdict.h"
 #include "observe/list_target.h"
+#include "observe/night_plan.h"
 #include "observe/observe.h"
+#include "observe/observe_session.h"
 #include "observe/pass_record.h"
 #include "observe/pass_summary.h"
-#include "observe/gate_verdict.h"
-#include "observe/night_plan.h"
-#include "observe/observe_session.h"
 #include "observe/plan_file.h"
 #include "time/time.h"
 
@@ -31,7 +31,8 @@ namespace {
 enum class Choice { tabulate, ask_object, new_enquiry };
 
 // Maps a reader's result to the dialogue: 1 asks for the object again, 0 goes on to the
-// tabulation, 2 (no record left) starts a new enquiry, anything else (a catalogue that cannot be opened) is an operator error.
+// tabulation, 2 (no record left) starts a new enquiry, anything else (a catalogue that cannot be opened) is an operator
+// error.
 Choice reader_result(int r) {
     if (r == 1) return Choice::ask_object;
     if (r == 0) return Choice::tabulate;
@@ -51,8 +52,7 @@ Choice star_start(bool mosaic) {
     std::printf("\n\n=============================\n\n");
     ScriptScope in_script;
     pass_record_begin(mosaic);
-    for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k)
-        print_template_line(cameraini[k]);
+    for (int k = 0; k < caminicnt && k < static_cast<int>(cameraini.size()); ++k) print_template_line(cameraini[k]);
     // The script names the site it was computed for.
     emit("; site: east longitude %.4f deg, latitude %.4f deg, height %.0f m\n", tlong, glat, height);
     // A planned night reads the whole catalogue before it writes a target.
@@ -101,8 +101,7 @@ Choice choose_object() {
     // Only scripts (observing lists and mosaics) keep every pointing above the horizon.
     session.gate.ehorizon = (objnum == object_star_list || objnum == object_mosaic) ? 1 : 0;
     switch (objnum) {
-    case object_quit:
-        finish(0);
+    case object_quit: finish(0);
     case object_sun:
         elobject = nullptr;
         std::printf("\n                   The Sun\n");
@@ -111,13 +110,9 @@ Choice choose_object() {
         elobject = nullptr;
         std::printf("\n                   The Moon\n");
         return Choice::tabulate;
-    case object_star_list:
-        return star_start(false);
-    case object_mosaic:
-        return star_start(true);
-    case object_orbit:
-        elobject = &forbit;
-        return reader_result(getorbit(&forbit));
+    case object_star_list: return star_start(false);
+    case object_mosaic: return star_start(true);
+    case object_orbit: elobject = &forbit; return reader_result(getorbit(&forbit));
     default:
         if (orbelem* e = planet_record(objnum)) {
             elobject = e;
@@ -216,7 +211,8 @@ void observing_pass(int count, const std::function<int()>& read_next, const std:
         if (c == Choice::new_enquiry) continue;
 
         if (objnum == object_star_list)
-            observing_pass(ntab, [] { return getstar(&fstar); }, [] { dostar(); });
+            observing_pass(
+                ntab, [] { return getstar(&fstar); }, [] { dostar(); });
         else
             tabulate(ntab, object_work);
     }

@@ -30,9 +30,7 @@ struct SiteEcho : SiteFileEcho {
         case 0: std::printf("TDT and UT assumed equal.\n"); break;
         case 1: std::printf("Input time is TDT.\n"); break;
         case 2: std::printf("Input time is UT.\n"); break;
-        default:
-            std::printf("Illegal jdflag\n");
-            finish(exit_input);
+        default: std::printf("Illegal jdflag\n"); finish(exit_input);
         }
     }
     void delta_t() override {

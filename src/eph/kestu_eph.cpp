@@ -74,8 +74,7 @@ bool skipped(const std::string& line) {
 }  // namespace
 
 // A name registered twice would answer with whichever file's registrar ran last: refuse it.
-QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn, const char* answer,
-                               AnswerForm form) {
+QueryRegistrar::QueryRegistrar(const char* name, const char* usage, QueryFn fn, const char* answer, AnswerForm form) {
     if (!registry().emplace(name, Entry{usage, answer, std::move(fn), form}).second) {
         std::fprintf(stderr, "kestu-eph: query '%s' registered twice\n", name);
         std::abort();
@@ -100,17 +99,18 @@ double number_arg(const QueryArgs& args, std::size_t i) {
 namespace {
 
 void print_help() {
-    std::printf("Usage: kestu-eph [OPTION...] QUERY [ARGUMENT...]    answers one query\n"
-                "       kestu-eph [OPTION...] < QUERIES             answers one query per line\n"
-                "Options:\n"
-                "  --site FILE   the site file, as kestu's kestu.ini (default: kestu.ini in the current\n"
-                "                folder, or the built-in site without one); its time-scale code says\n"
-                "                whether the dates JD of apparent, star, altaz, riseset, twilight and\n"
-                "                moon are TDT or UT, and its Delta T is used\n"
-                "  --degrees     angles in degrees and right ascensions in hours instead of radians\n"
-                "  --help, -h    this list\n"
-                "Each answer is one line of numbers; an event that does not happen is none.\n"
-                "Queries:\n");
+    std::printf(
+        "Usage: kestu-eph [OPTION...] QUERY [ARGUMENT...]    answers one query\n"
+        "       kestu-eph [OPTION...] < QUERIES             answers one query per line\n"
+        "Options:\n"
+        "  --site FILE   the site file, as kestu's kestu.ini (default: kestu.ini in the current\n"
+        "                folder, or the built-in site without one); its time-scale code says\n"
+        "                whether the dates JD of apparent, star, altaz, riseset, twilight and\n"
+        "                moon are TDT or UT, and its Delta T is used\n"
+        "  --degrees     angles in degrees and right ascensions in hours instead of radians\n"
+        "  --help, -h    this list\n"
+        "Each answer is one line of numbers; an event that does not happen is none.\n"
+        "Queries:\n");
     for (const auto& [name, entry] : registry())
         std::printf("  %s\n      %s\n", entry.usage.c_str(), entry.answer.c_str());
 }

@@ -71,35 +71,47 @@ int direction_arg(const QueryArgs& args, std::size_t i) {
 }
 
 const char* const obliquity_usage = "obliquity JD";
-QueryRegistrar r_obliquity("obliquity", obliquity_usage, [](const QueryArgs& a) {
-    expect_args(a, 1, obliquity_usage);
-    epsiln(number_arg(a, 0));
-    return std::vector<double>{angle_to_query(eps)};
-}, "EPS: mean obliquity of the ecliptic, radians (degrees with --degrees)");
+QueryRegistrar r_obliquity(
+    "obliquity", obliquity_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 1, obliquity_usage);
+        epsiln(number_arg(a, 0));
+        return std::vector<double>{angle_to_query(eps)};
+    },
+    "EPS: mean obliquity of the ecliptic, radians (degrees with --degrees)");
 
 const char* const nutation_usage = "nutation JD";
-QueryRegistrar r_nutation("nutation", nutation_usage, [](const QueryArgs& a) {
-    expect_args(a, 1, nutation_usage);
-    nutlo(number_arg(a, 0));
-    return std::vector<double>{angle_to_query(nutl), angle_to_query(nuto)};
-}, "DPSI DEPS: nutation in longitude and in obliquity, radians (degrees with --degrees)");
+QueryRegistrar r_nutation(
+    "nutation", nutation_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 1, nutation_usage);
+        nutlo(number_arg(a, 0));
+        return std::vector<double>{angle_to_query(nutl), angle_to_query(nuto)};
+    },
+    "DPSI DEPS: nutation in longitude and in obliquity, radians (degrees with --degrees)");
 
 const char* const precess_usage = "precess X Y Z JD DIRECTION";
-QueryRegistrar r_precess("precess", precess_usage, [](const QueryArgs& a) {
-    expect_args(a, 5, precess_usage);
-    std::vector<double> v = vector_arg(a);
-    const double J = number_arg(a, 3);
-    const int direction = direction_arg(a, 4);
-    precess(v.data(), J, direction);
-    return v;
-}, "X Y Z: the vector precessed from the mean equator of JD to J2000 (DIRECTION 1) or back (-1)");
+QueryRegistrar r_precess(
+    "precess", precess_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 5, precess_usage);
+        std::vector<double> v = vector_arg(a);
+        const double J = number_arg(a, 3);
+        const int direction = direction_arg(a, 4);
+        precess(v.data(), J, direction);
+        return v;
+    },
+    "X Y Z: the vector precessed from the mean equator of JD to J2000 (DIRECTION 1) or back (-1)");
 
 const char* const nutate_usage = "nutate X Y Z JD";
-QueryRegistrar r_nutate("nutate", nutate_usage, [](const QueryArgs& a) {
-    expect_args(a, 4, nutate_usage);
-    std::vector<double> v = vector_arg(a);
-    nutate(number_arg(a, 3), v.data());
-    return v;
-}, "X Y Z: the vector from the mean to the true equator and equinox of JD");
+QueryRegistrar r_nutate(
+    "nutate", nutate_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 4, nutate_usage);
+        std::vector<double> v = vector_arg(a);
+        nutate(number_arg(a, 3), v.data());
+        return v;
+    },
+    "X Y Z: the vector from the mean to the true equator and equinox of JD");
 
 }  // namespace

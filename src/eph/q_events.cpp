@@ -77,16 +77,19 @@ double first_crossing(const std::vector<Sample>& s, Crossing kind, const EphBody
         switch (kind) {
         case Crossing::rising:
             if (a.above_deg < 0.0 && b.above_deg >= 0.0)
-                return bisect(a, b, [](const Sample& x) { return x.above_deg; }, body, h);
+                return bisect(
+                    a, b, [](const Sample& x) { return x.above_deg; }, body, h);
             break;
         case Crossing::setting:
             if (a.above_deg >= 0.0 && b.above_deg < 0.0)
-                return bisect(a, b, [](const Sample& x) { return x.above_deg; }, body, h);
+                return bisect(
+                    a, b, [](const Sample& x) { return x.above_deg; }, body, h);
             break;
         case Crossing::transit:
             // The hour angle passes 0 going west; its jump from pi to -pi is no transit.
             if (a.hour_angle < 0.0 && b.hour_angle >= 0.0 && b.hour_angle - a.hour_angle < PI)
-                return bisect(a, b, [](const Sample& x) { return x.hour_angle; }, body, h);
+                return bisect(
+                    a, b, [](const Sample& x) { return x.hour_angle; }, body, h);
             break;
         }
     }

@@ -15,24 +15,27 @@ void check(const SiteBound& bound, double v) {
 }
 
 const char* const refraction_usage = "refraction ALT_DEG [TEMP_C PRESSURE_MB]";
-QueryRegistrar r_refraction("refraction", refraction_usage, [](const QueryArgs& a) {
-    if (a.size() != 1 && a.size() != 3) throw QueryError(std::string("usage: ") + refraction_usage);
-    const double alt = number_arg(a, 0);
-    if (a.size() == 1) return std::vector<double>{refrac(alt)};
-    // Weather given with the query holds for this query only; the site's weather (the
-    // built-in one, or what a site query set) stays for the queries after it. It has the
-    // bounds of the site's weather.
-    const double temp = number_arg(a, 1), press = number_arg(a, 2);
-    check(site_bounds::temperature, temp);
-    check(site_bounds::pressure, press);
-    const double saved_temp = attemp, saved_press = atpress;
-    attemp = temp;
-    atpress = press;
-    const double r = refrac(alt);
-    attemp = saved_temp;
-    atpress = saved_press;
-    return std::vector<double>{r};
-}, "R_DEG: refraction in degrees at an airless altitude in degrees, with the site's weather or the one given");
+QueryRegistrar r_refraction(
+    "refraction", refraction_usage,
+    [](const QueryArgs& a) {
+        if (a.size() != 1 && a.size() != 3) throw QueryError(std::string("usage: ") + refraction_usage);
+        const double alt = number_arg(a, 0);
+        if (a.size() == 1) return std::vector<double>{refrac(alt)};
+        // Weather given with the query holds for this query only; the site's weather (the
+        // built-in one, or what a site query set) stays for the queries after it. It has the
+        // bounds of the site's weather.
+        const double temp = number_arg(a, 1), press = number_arg(a, 2);
+        check(site_bounds::temperature, temp);
+        check(site_bounds::pressure, press);
+        const double saved_temp = attemp, saved_press = atpress;
+        attemp = temp;
+        atpress = press;
+        const double r = refrac(alt);
+        attemp = saved_temp;
+        atpress = saved_press;
+        return std::vector<double>{r};
+    },
+    "R_DEG: refraction in degrees at an airless altitude in degrees, with the site's weather or the one given");
 
 // Geodetic latitude and height to geocentric latitude and distance (Earth radii), on the
 // reference ellipsoid of the Earth's equatorial radius and flattening.

@@ -23,12 +23,15 @@ QueryRegistrar r_deltat("deltat", "deltat YEAR", q_deltat,
                         "DT_S: Delta T (TDT - UT) in seconds for a decimal year, from the built-in model");
 
 const char* const sidereal_usage = "sidereal JD_UT LONGITUDE_DEG JD_TDT";
-QueryRegistrar r_sidereal("sidereal", sidereal_usage, [](const QueryArgs& a) {
-    expect_args(a, 3, sidereal_usage);
-    const double jd_ut = number_arg(a, 0);
-    const double longitude = number_arg(a, 1);
-    TDT = number_arg(a, 2);
-    return std::vector<double>{sidrlt(jd_ut, longitude)};
-}, "SECONDS: local apparent sidereal time, seconds of time in [0, 86400)");
+QueryRegistrar r_sidereal(
+    "sidereal", sidereal_usage,
+    [](const QueryArgs& a) {
+        expect_args(a, 3, sidereal_usage);
+        const double jd_ut = number_arg(a, 0);
+        const double longitude = number_arg(a, 1);
+        TDT = number_arg(a, 2);
+        return std::vector<double>{sidrlt(jd_ut, longitude)};
+    },
+    "SECONDS: local apparent sidereal time, seconds of time in [0, 86400)");
 
 }  // namespace

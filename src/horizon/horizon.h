@@ -2,7 +2,6 @@
 // search.
 #pragma once
 
-
 // horizon/diurab.cpp, horizon/diurpx.cpp
 int diurab(double last, double* ra, double* dec);
 int diurpx(double last, double* ra, double* dec, double dist);

@@ -84,15 +84,12 @@ bool parse_horizon_profile(std::string_view text, HorizonProfile& out, std::vect
         HorizonPoint p{};
         std::string why;
         switch (read_point(line, p, why)) {
-            case LineRead::point:
-                points.push_back(p);
-                break;
-            case LineRead::empty:
-                break;
-            case LineRead::problem:
-                problems.push_back({number, why});
-                all_read = false;
-                break;
+        case LineRead::point: points.push_back(p); break;
+        case LineRead::empty: break;
+        case LineRead::problem:
+            problems.push_back({number, why});
+            all_read = false;
+            break;
         }
     }
     const std::size_t given = points.size();
@@ -107,8 +104,8 @@ bool parse_horizon_profile(std::string_view text, HorizonProfile& out, std::vect
     }
     out.points = std::move(points);
     if (given < 2) {
-        problems.push_back({0, "a horizon profile needs at least two points, azimuth and altitude; found " +
-                                   std::to_string(given)});
+        problems.push_back(
+            {0, "a horizon profile needs at least two points, azimuth and altitude; found " + std::to_string(given)});
         return false;
     }
     return all_read;
@@ -121,8 +118,8 @@ double profile_altitude(const HorizonProfile& profile, double az_deg) {
     if (az < 0.0) az += 360.0;
     if (az >= 360.0) az = 0.0;  // -1e-20 + 360 rounds to 360
     // The first point beyond az, and the one before it.
-    const auto upper = std::upper_bound(p.begin(), p.end(), az,
-                                        [](double a, const HorizonPoint& q) { return a < q.az_deg; });
+    const auto upper =
+        std::upper_bound(p.begin(), p.end(), az, [](double a, const HorizonPoint& q) { return a < q.az_deg; });
     if (upper == p.begin()) return p.front().alt_deg;
     if (upper == p.end()) return p.back().alt_deg;
     const HorizonPoint& lo = *(upper - 1);

@@ -21,7 +21,7 @@ double body_horizon_sine(int object);
 struct RiseTransitSet {
     bool transit_ok = false, rise_ok = false, set_ok = false;
     double transit = 0.0, rise = 0.0, set = 0.0;  // universal time, Julian dates
-    double last_trial_tdt = 0.0;                   // the dynamical time of the last trial
+    double last_trial_tdt = 0.0;                  // the dynamical time of the last trial
 };
 
 // Keeps an estimate as the step's own (r_trnsit, r_rise, r_set, f_trnsit), where the

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "apparent/apparent.h"
-#include "common/object_numbers.h"
 #include "common/constants.h"
+#include "common/object_numbers.h"
 #include "common/script_file.h"
 #include "common/state.h"
 #include "horizon/horizon.h"
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double TPI = 2.0 * PI;
-constexpr double SIN_34ARCMIN = 0.009890037858741148;   // refraction at the horizon
+constexpr double SIN_34ARCMIN = 0.009890037858741148;    // refraction at the horizon
 constexpr double SIN_M50ARCMIN = -0.014543897651582658;  // Sun: refraction + semidiameter
 constexpr double RAD_34ARCMIN = 0.009890199094634533;
 constexpr double TOLERANCE = 0.0001;  // days (8.64 s)
@@ -63,8 +63,7 @@ RiseSetEstimate rise_set_estimate(double J, double H, double dec, double sh0, do
     if (!(cH0 > -1.0 && cH0 < 1.0)) return e;
     e.crosses = true;
 
-    const double s = -dec_rate * (sphi - SIN_34ARCMIN * sdec) / (TPI * cphi * cdec * cdec) /
-                     std::sqrt(1.0 - cH0 * cH0);
+    const double s = -dec_rate * (sphi - SIN_34ARCMIN * sdec) / (TPI * cphi * cdec * cdec) / std::sqrt(1.0 - cH0 * cH0);
     const double H0 = std::acos(cH0);
     e.rise = x - (H + H0) * (1.0 + s) / rho;
     e.set = x - (H - H0) * (1.0 - s) / rho;

@@ -113,8 +113,8 @@ std::string safe_word(std::string_view text) {
     bool pending = false;  // a run of unsafe characters waits to be written as '_'
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        bool unsafe = c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == ':' || c == '*' ||
-                      c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+        bool unsafe = c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                      c == '"' || c == '<' || c == '>' || c == '|';
         if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
             unsafe = true;  // a no-break space
             ++i;
@@ -226,16 +226,15 @@ bool read_target_list(std::string_view csv, TargetList& out) {
         double mag = 0.0;
         const std::string_view mag_text = row.get({"magnitude"});
         switch (magnitude_of(mag_text, mag)) {
-            case Magnitude::given:
-                break;
-            case Magnitude::none:
-                mag = 0.0;
-                ++without_magnitude;
-                break;
-            case Magnitude::unreadable:
-                out.problems.push_back(
-                    {line, name + ": the magnitude \"" + std::string(mag_text) + "\" is not a decimal number"});
-                continue;
+        case Magnitude::given: break;
+        case Magnitude::none:
+            mag = 0.0;
+            ++without_magnitude;
+            break;
+        case Magnitude::unreadable:
+            out.problems.push_back(
+                {line, name + ": the magnitude \"" + std::string(mag_text) + "\" is not a decimal number"});
+            continue;
         }
         std::string constellation = safe_word(row.get({"constellation"}));
         if (constellation.empty()) constellation = "-";

@@ -15,15 +15,15 @@
 enum class TargetListForm { telescopius, target_scheduler };
 
 struct TargetListProblem {
-    int line;         // the line of the file; 1 is the line of column names
+    int line;  // the line of the file; 1 is the line of column names
     std::string why;
 };
 
 struct TargetList {
     TargetListForm form = TargetListForm::telescopius;
-    std::vector<std::string> lines;  // catalogue lines, without line ends, in the file's order
+    std::vector<std::string> lines;           // catalogue lines, without line ends, in the file's order
     std::vector<TargetListProblem> problems;  // rows that made no line, and faults of the file
-    std::vector<std::string> notes;  // what was filled in for columns the file does not have
+    std::vector<std::string> notes;           // what was filled in for columns the file does not have
 };
 
 // Reads the CSV text of a target list. The columns are found by their names, in any case

@@ -7,11 +7,11 @@
 #include "common/types.h"
 
 struct SkyPosition {
-    double ut_jd = 0.0;   // universal time of the instant (Julian date)
-    double alt_deg = 0.0; // refracted altitude, degrees
-    double airless_alt_deg = 0.0;  // topocentric altitude without refraction, degrees
-    double ha_rad = 0.0;  // topocentric hour angle, radians in (-pi, pi], west positive
-    double az_deg = 0.0;  // azimuth from north through east, degrees
+    double ut_jd = 0.0;                 // universal time of the instant (Julian date)
+    double alt_deg = 0.0;               // refracted altitude, degrees
+    double airless_alt_deg = 0.0;       // topocentric altitude without refraction, degrees
+    double ha_rad = 0.0;                // topocentric hour angle, radians in (-pi, pi], west positive
+    double az_deg = 0.0;                // azimuth from north through east, degrees
     double place[3] = {0.0, 0.0, 0.0};  // apparent geocentric place of date: radians, au
 };
 

@@ -187,8 +187,7 @@ struct StarLine {
 // The longest reason a SKIPPED line gives, bytes.
 constexpr std::size_t SKIP_REASON_BYTES = 300;
 
-const char* const STAR_LAYOUT =
-    "name, designation, class, right ascension, declination, constellation and magnitude";
+const char* const STAR_LAYOUT = "name, designation, class, right ascension, declination, constellation and magnitude";
 
 // At most `bytes` of text, cut between characters, with "..." when cut.
 std::string cut_at(const std::string& text, std::size_t bytes) {
@@ -337,8 +336,7 @@ std::string unreadable_reason(const std::vector<std::string>& w) {
         return at_word(d0) + why;
     }
     const std::size_t m = d0 + ndec + 1;
-    if (m >= w.size())
-        return "the line ends after the declination: expected the constellation and the magnitude";
+    if (m >= w.size()) return "the line ends after the declination: expected the constellation and the magnitude";
     return "word " + std::to_string(m + 1) + " " + quoted_word(w[m]) + ": expected the magnitude, a decimal number";
 }
 
@@ -347,9 +345,10 @@ std::string unreadable_reason(const std::vector<std::string>& w) {
 bool parse_star(const std::string& line, StarLine& s, std::string& why) {
     if (line.find('\0') != std::string::npos) {
         // What follows the byte cannot be told apart; a line too long to read comes as one.
-        why = line[0] == '\0' && line.size() <= 2
-                  ? "the line is longer than " + std::to_string(observe_io::max_line_bytes) + " bytes or holds a NUL byte"
-                  : "the line holds a NUL byte";
+        why =
+            line[0] == '\0' && line.size() <= 2
+                ? "the line is longer than " + std::to_string(observe_io::max_line_bytes) + " bytes or holds a NUL byte"
+                : "the line holds a NUL byte";
         return false;
     }
     std::vector<std::string> w;
@@ -372,8 +371,7 @@ std::string failed_filter(const StarLine& s, bool south) {
     const double dec_deg = south ? -dec_abs : dec_abs;
     char words[200];
     if (eminra > emaxra && s.rah < eminra && s.rah > emaxra)
-        std::snprintf(words, sizeof words, "right ascension %.2fh outside %gh through 0h to %gh", ra_h, eminra,
-                      emaxra);
+        std::snprintf(words, sizeof words, "right ascension %.2fh outside %gh through 0h to %gh", ra_h, eminra, emaxra);
     else if (eminra <= emaxra && s.rah < eminra)
         std::snprintf(words, sizeof words, "right ascension %.2fh below %gh", ra_h, eminra);
     else if (eminra <= emaxra && s.rah > emaxra)
@@ -539,8 +537,8 @@ int getorbit(orbelem* record) {
     std::string why;
     if (!orbit_from_record(line1, line2, e, why)) {
         // refused: the main loop reports it and starts a new enquiry
-        if (line2.empty()) warn("orbit catalogue %s record %d: %s", orbnam.c_str(), session.catalogues.orblinenum,
-                                why.c_str());
+        if (line2.empty())
+            warn("orbit catalogue %s record %d: %s", orbnam.c_str(), session.catalogues.orblinenum, why.c_str());
         return -1;
     }
     *record = e;

@@ -59,8 +59,12 @@ std::string count_text(long n, const char* one, const char* many) {
 // A line of text in the altitude panel that says what is not drawn.
 void panel_note(SvgWriter& w, double y, const std::string& s) {
     text(w, kPlotLeft + 10, y, s,
-         {{"class", "chart-note"}, {"font-size", "12"}, {"fill", "#000000"}, {"stroke", "#ffffff"},
-          {"stroke-width", "3"}, {"paint-order", "stroke"}});
+         {{"class", "chart-note"},
+          {"font-size", "12"},
+          {"fill", "#000000"},
+          {"stroke", "#ffffff"},
+          {"stroke-width", "3"},
+          {"paint-order", "stroke"}});
 }
 
 }  // namespace
@@ -89,10 +93,14 @@ void draw_twilight(SvgWriter& w, const Drawing& d) {
                       {"data-alt", svg_num(c.level, 1)},
                       {"data-jd", svg_num(c.jd, 8)},
                       {"data-ut", svg_num(c.ut, 8)}});
-        w.element("title", {}, std::string(crossing_name(c)) + " " + time_text(c.ut) + " UT: the Sun at " +
-                                   deg_text(c.level, 0));
-        w.element("line", {{"x1", svg_num(x, 2)}, {"y1", svg_num(kPlotTop, 1)}, {"x2", svg_num(x, 2)},
-                           {"y2", svg_num(kPlotBottom, 1)}, {"stroke", "#ffffff"}, {"stroke-width", "0.8"},
+        w.element("title", {},
+                  std::string(crossing_name(c)) + " " + time_text(c.ut) + " UT: the Sun at " + deg_text(c.level, 0));
+        w.element("line", {{"x1", svg_num(x, 2)},
+                           {"y1", svg_num(kPlotTop, 1)},
+                           {"x2", svg_num(x, 2)},
+                           {"y2", svg_num(kPlotBottom, 1)},
+                           {"stroke", "#ffffff"},
+                           {"stroke-width", "0.8"},
                            {"stroke-opacity", "0.7"}});
         w.end();
     }
@@ -103,14 +111,17 @@ void draw_axes(SvgWriter& w, const Drawing& d) {
     w.begin("g", {{"class", "axes"}, {"font-size", "11"}, {"fill", "#222222"}});
     for (int alt = 0; alt <= 90; alt += 10) {
         const double y = y_of_alt(alt);
-        w.element("line", {{"x1", svg_num(kPlotLeft, 1)}, {"y1", svg_num(y, 2)}, {"x2", svg_num(kPlotRight, 1)},
-                           {"y2", svg_num(y, 2)}, {"stroke", "#ffffff"}, {"stroke-width", "0.6"},
+        w.element("line", {{"x1", svg_num(kPlotLeft, 1)},
+                           {"y1", svg_num(y, 2)},
+                           {"x2", svg_num(kPlotRight, 1)},
+                           {"y2", svg_num(y, 2)},
+                           {"stroke", "#ffffff"},
+                           {"stroke-width", "0.6"},
                            {"stroke-opacity", "0.6"}});
         text(w, kPlotLeft - 6, y + 4, std::to_string(alt) + "\u00b0", {{"text-anchor", "end"}});
     }
     text(w, 16, (kPlotTop + kPlotBottom) / 2, "altitude",
-         {{"text-anchor", "middle"},
-          {"transform", "rotate(-90 16 " + svg_num((kPlotTop + kPlotBottom) / 2, 1) + ")"}});
+         {{"text-anchor", "middle"}, {"transform", "rotate(-90 16 " + svg_num((kPlotTop + kPlotBottom) / 2, 1) + ")"}});
     // Hour ticks of universal time, every second or more when the span is long; over a
     // span of more than two days, the days at 0h UT with their dates. 17 ticks at most.
     if (d.axis.drawable) {
@@ -129,16 +140,24 @@ void draw_axes(SvgWriter& w, const Drawing& d) {
             if (!(h / 24.0 <= d.axis.ut1 + 1e-12)) break;
             const double ut = h / 24.0;
             const double x = d.axis.x(ut);
-            w.element("line", {{"x1", svg_num(x, 2)}, {"y1", svg_num(kPlotTop, 1)}, {"x2", svg_num(x, 2)},
-                               {"y2", svg_num(kPlotBottom + 5, 1)}, {"stroke", "#ffffff"}, {"stroke-width", "0.6"},
+            w.element("line", {{"x1", svg_num(x, 2)},
+                               {"y1", svg_num(kPlotTop, 1)},
+                               {"x2", svg_num(x, 2)},
+                               {"y2", svg_num(kPlotBottom + 5, 1)},
+                               {"stroke", "#ffffff"},
+                               {"stroke-width", "0.6"},
                                {"stroke-opacity", "0.6"}});
             text(w, x, kPlotBottom + 17, days ? short_date_text(ut) : time_text(ut), {{"text-anchor", "middle"}});
         }
     }
     text(w, (kPlotLeft + kPlotRight) / 2, kPlotBottom + 34, "universal time", {{"text-anchor", "middle"}});
-    w.element("rect", {{"x", svg_num(kPlotLeft, 1)}, {"y", svg_num(kPlotTop, 1)},
-                       {"width", svg_num(kPlotRight - kPlotLeft, 1)}, {"height", svg_num(kPlotBottom - kPlotTop, 1)},
-                       {"fill", "none"}, {"stroke", "#222222"}, {"stroke-width", "1"}});
+    w.element("rect", {{"x", svg_num(kPlotLeft, 1)},
+                       {"y", svg_num(kPlotTop, 1)},
+                       {"width", svg_num(kPlotRight - kPlotLeft, 1)},
+                       {"height", svg_num(kPlotBottom - kPlotTop, 1)},
+                       {"fill", "none"},
+                       {"stroke", "#222222"},
+                       {"stroke-width", "1"}});
     w.end();
 }
 
@@ -178,7 +197,7 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
         std::string text;
         double x, y;
         bool faint;
-        int order;                     // observed: its number
+        int order;  // observed: its number
         const char* colour;
         double slot_x0, slot_x1, slot_y;  // observed: where its slot is drawn
     };
@@ -208,12 +227,14 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
                                curve_data(c, top)),
                           place_data(t.star)));
         w.element("title", {}, t.star.objname + ": " + t.reason);
-        w.element("polyline", with(stroke_attrs(filtered ? kFiltered : kRejected),
-                                   {{"points", points_of(d.axis, c.pos)}}));
+        w.element("polyline",
+                  with(stroke_attrs(filtered ? kFiltered : kRejected), {{"points", points_of(d.axis, c.pos)}}));
         if (!filtered) {  // where it was tried
             const double x = d.axis.x(ut_jd), y = y_of_alt(std::clamp(t.alt_deg, 0.0, 90.0));
             w.element("path", {{"d", "M" + svg_num(x - 4, 2) + "," + svg_num(y - 4, 2) + " l8,8 m0,-8 l-8,8"},
-                               {"stroke", "#444444"}, {"stroke-width", "1.4"}, {"fill", "none"}});
+                               {"stroke", "#444444"},
+                               {"stroke-width", "1.4"},
+                               {"fill", "none"}});
         }
         w.end();
         label_at(c, top, t.star.objname, true);
@@ -253,9 +274,10 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
                                 {"data-gate-az", svg_num(t.az_deg, 4)}},
                                curve_data(c, top)),
                           place_data(t.star)));
-        w.element("title", {}, std::to_string(order) + ". " + t.star.objname + ": slot " + time_text(bold.front().ut_jd) +
-                                   " to " + time_text(bold.back().ut_jd) + " UT, altitude " +
-                                   deg_text(t.alt_deg) + " at its start, highest " + deg_text(top.alt));
+        w.element("title", {},
+                  std::to_string(order) + ". " + t.star.objname + ": slot " + time_text(bold.front().ut_jd) + " to " +
+                      time_text(bold.back().ut_jd) + " UT, altitude " + deg_text(t.alt_deg) +
+                      " at its start, highest " + deg_text(top.alt));
         const char* colour = target_colour(order);
         w.element("polyline", with(stroke_attrs(kObserved), {{"class", "curve"},
                                                              {"stroke", colour},
@@ -275,9 +297,10 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
                               {"data-ut-start", svg_num(m.start_ut, 8)},
                               {"data-ut-end", svg_num(m.end_ut, 8)},
                               {"data-alt", svg_num(m.alt_deg, 4)}});
-                w.element("title", {}, std::to_string(order) + ". " + t.star.objname + ": upper transit at " +
-                                           time_text(m.transit_ut) + " UT, no slot from " + time_text(m.start_ut) +
-                                           " to " + time_text(m.end_ut) + " UT (meridian rule)");
+                w.element("title", {},
+                          std::to_string(order) + ". " + t.star.objname + ": upper transit at " +
+                              time_text(m.transit_ut) + " UT, no slot from " + time_text(m.start_ut) + " to " +
+                              time_text(m.end_ut) + " UT (meridian rule)");
                 w.element("rect", with(stroke_attrs(kMeridian), {{"x", svg_num(x0, 2)},
                                                                  {"y", svg_num(y - 6.0, 2)},
                                                                  {"width", svg_num(std::max(0.0, x1 - x0), 2)},
@@ -286,8 +309,12 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
                                                                  {"fill-opacity", "0.22"},
                                                                  {"stroke", colour}}));
                 const double xt = d.axis.x(m.transit_ut);
-                w.element("line", {{"x1", svg_num(xt, 2)}, {"y1", svg_num(y - 6.0, 2)}, {"x2", svg_num(xt, 2)},
-                                   {"y2", svg_num(y + 6.0, 2)}, {"stroke", colour}, {"stroke-width", "1.2"}});
+                w.element("line", {{"x1", svg_num(xt, 2)},
+                                   {"y1", svg_num(y - 6.0, 2)},
+                                   {"x2", svg_num(xt, 2)},
+                                   {"y2", svg_num(y + 6.0, 2)},
+                                   {"stroke", colour},
+                                   {"stroke-width", "1.2"}});
                 w.end();
             }
         }
@@ -314,14 +341,16 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
                                 {"data-slot-alt", svg_num(bold.front().alt_deg, 4)}},
                                curve_data(c, top)),
                           place_data(centre)));
-        w.element("title", {}, centre.objname + ": the mosaic's centre; every tile at the entered time, one interval "
-                                                "per tile observed");
+        w.element("title", {},
+                  centre.objname +
+                      ": the mosaic's centre; every tile at the entered time, one interval "
+                      "per tile observed");
         w.element("polyline", with(stroke_attrs(observed ? kObserved : kRejected),
                                    {{"class", "curve"}, {"points", points_of(d.axis, c.pos)}}));
         if (observed)
-            w.element("polyline", with(stroke_attrs(kSlot), {{"class", "slot"},
-                                                             {"stroke-linecap", "round"},
-                                                             {"points", points_of(d.axis, bold)}}));
+            w.element("polyline",
+                      with(stroke_attrs(kSlot),
+                           {{"class", "slot"}, {"stroke-linecap", "round"}, {"points", points_of(d.axis, bold)}}));
         w.end();
         label_at(c, top, centre.objname, !observed);
     }
@@ -364,15 +393,24 @@ void draw_targets(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) {
             // A leader from a label moved away from its slot.
             const double sx = std::clamp(x, l.slot_x0, l.slot_x1);
             if (std::hypot(sx - x, l.slot_y - y) > 16.0 || sx != x)
-                w.element("line", {{"class", "leader"}, {"x1", svg_num(x, 1)},
-                                   {"y1", svg_num(y + (y < l.slot_y ? 3.0 : -11.0), 1)}, {"x2", svg_num(sx, 1)},
-                                   {"y2", svg_num(l.slot_y, 1)}, {"stroke", l.colour}, {"stroke-width", "0.7"},
+                w.element("line", {{"class", "leader"},
+                                   {"x1", svg_num(x, 1)},
+                                   {"y1", svg_num(y + (y < l.slot_y ? 3.0 : -11.0), 1)},
+                                   {"x2", svg_num(sx, 1)},
+                                   {"y2", svg_num(l.slot_y, 1)},
+                                   {"stroke", l.colour},
+                                   {"stroke-width", "0.7"},
                                    {"stroke-opacity", "0.8"}});
         }
         // A pale halo keeps the text readable over the curves and the shading.
-        w.element("text", with({{"x", svg_num(x, 1)}, {"y", svg_num(y, 1)}, {"stroke", "#ffffff"},
-                                {"stroke-width", "3"}, {"stroke-opacity", "0.8"}, {"fill", "#ffffff"}},
-                               {}),
+        w.element("text",
+                  with({{"x", svg_num(x, 1)},
+                        {"y", svg_num(y, 1)},
+                        {"stroke", "#ffffff"},
+                        {"stroke-width", "3"},
+                        {"stroke-opacity", "0.8"},
+                        {"fill", "#ffffff"}},
+                       {}),
                   l.text);
         w.element("text", with({{"x", svg_num(x, 1)}, {"y", svg_num(y, 1)}}, a), l.text);
     }

@@ -28,7 +28,8 @@ ChartPass chart_pass(int number) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(erangecnt < 0 ? 0 : erangecnt),
                                                 std::min({eminalt.size(), eazstart.size(), eazend.size()}));
     for (std::size_t i = 0; i < n; ++i) p.limits.ranges.push_back({eminalt[i], eazstart[i], eazend[i]});
-    for (const HorizonPoint& q : observe_session.horizon_profile.points) p.limits.profile.push_back({q.az_deg, q.alt_deg});
+    for (const HorizonPoint& q : observe_session.horizon_profile.points)
+        p.limits.profile.push_back({q.az_deg, q.alt_deg});
     const NightState& night = session.night;
     p.night.have_twilight = night.have_twilight;
     if (night.have_twilight) p.night.twilight_deg = night.twilight_deg;

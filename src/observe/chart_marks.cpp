@@ -29,7 +29,8 @@ public:
         const long cols = static_cast<long>(kWidth / cell_) + 1;
         const std::size_t k =
             static_cast<std::size_t>(static_cast<long>(y / cell_) * cols + static_cast<long>(x / cell_));
-        if (used_.empty()) used_.assign(static_cast<std::size_t>(cols * (static_cast<long>(kHeight / cell_) + 1)), false);
+        if (used_.empty())
+            used_.assign(static_cast<std::size_t>(cols * (static_cast<long>(kHeight / cell_) + 1)), false);
         if (used_[k]) return;
         used_[k] = true;
         ++drawn_;
@@ -72,15 +73,16 @@ void draw_marks(SvgWriter& w, const Drawing& d, const char* group, const std::st
             ++n_rejected;
         }
     }
-    w.begin("g", {{"class", group}, {"data-observed", std::to_string(n_observed)},
+    w.begin("g", {{"class", group},
+                  {"data-observed", std::to_string(n_observed)},
                   {"data-rejected", std::to_string(n_rejected)}});
     w.element("title", {}, title);
     w.element("path", with(mark_attrs(MarkPath::cross), {{"class", "marks rejected"},
-                                                          {"data-marks", std::to_string(rejected.drawn())},
-                                                          {"d", rejected.take()}}));
+                                                         {"data-marks", std::to_string(rejected.drawn())},
+                                                         {"d", rejected.take()}}));
     w.element("path", with(mark_attrs(MarkPath::dot), {{"class", "marks observed"},
-                                                        {"data-marks", std::to_string(observed.drawn())},
-                                                        {"d", observed.take()}}));
+                                                       {"data-marks", std::to_string(observed.drawn())},
+                                                       {"d", observed.take()}}));
     w.end();
 }
 

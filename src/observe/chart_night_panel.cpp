@@ -32,8 +32,9 @@ void draw_dark_window(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) 
                       {"data-jd-end", svg_num(s.end_jd, 8)},
                       {"data-dusk", s.dusk ? "1" : "0"},
                       {"data-dawn", s.dawn ? "1" : "0"}});
-        w.element("title", {}, "Dark from " + std::string(s.dusk ? "dusk at " : "") + time_text(s.start_ut) + " to " +
-                                   (s.dawn ? "dawn at " : "") + time_text(s.end_ut) + " UT: " + level_text(d));
+        w.element("title", {},
+                  "Dark from " + std::string(s.dusk ? "dusk at " : "") + time_text(s.start_ut) + " to " +
+                      (s.dawn ? "dawn at " : "") + time_text(s.end_ut) + " UT: " + level_text(d));
         w.element("rect", {{"class", "dark-bar"},
                            {"x", svg_num(x0, 2)},
                            {"y", svg_num(kPlotTop, 1)},
@@ -61,8 +62,12 @@ void draw_dark_window(SvgWriter& w, const Drawing& d, std::vector<Box>& labels) 
             const double tx = x + (dusk ? 3.0 : -3.0), ty = kPlotTop + kBar + 11.0;
             labels.push_back(text_box(t, tx, ty, 10.0 * 1.15, anchor));
             text(w, tx, ty, t,
-                 {{"font-size", "10"}, {"text-anchor", anchor}, {"fill", kDark.stroke}, {"stroke", "#ffffff"},
-                  {"stroke-width", "2.5"}, {"paint-order", "stroke"}});
+                 {{"font-size", "10"},
+                  {"text-anchor", anchor},
+                  {"fill", kDark.stroke},
+                  {"stroke", "#ffffff"},
+                  {"stroke-width", "2.5"},
+                  {"paint-order", "stroke"}});
         }
         w.end();
     }
@@ -78,8 +83,8 @@ void draw_waits(SvgWriter& w, const Drawing& d) {
         w.begin("g", {{"class", "wait"},
                       {"data-ut-start", svg_num(p.start_ut_jd, 8)},
                       {"data-ut-end", svg_num(p.end_ut_jd, 8)}});
-        w.element("title", {}, "WAIT nothing observable from " + time_text(p.start_ut_jd) + " to " +
-                                   time_text(p.end_ut_jd) + " UT");
+        w.element("title", {},
+                  "WAIT nothing observable from " + time_text(p.start_ut_jd) + " to " + time_text(p.end_ut_jd) + " UT");
         w.element("rect", {{"class", "wait-span"},
                            {"x", svg_num(x0, 2)},
                            {"y", svg_num(kPlotTop, 1)},

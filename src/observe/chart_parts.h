@@ -53,9 +53,7 @@ struct TimeAxis {
     // Whether the span can be drawn: finite, within the calendar and no longer than
     // kMaxSpanDays (with the hour before and after it).
     bool drawable = false;
-    double x(double ut) const {
-        return kPlotLeft + (ut - ut0) / (ut1 - ut0) * (kPlotRight - kPlotLeft);
-    }
+    double x(double ut) const { return kPlotLeft + (ut - ut0) / (ut1 - ut0) * (kPlotRight - kPlotLeft); }
 };
 
 // The altitude panel's vertical axis: pixels of an altitude in degrees.

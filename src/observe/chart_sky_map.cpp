@@ -22,11 +22,15 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
         const RecordedDetail& t = d.record.details[i];
         if (d.record.targets[i].accepted || !(t.alt_deg >= 0.0)) continue;
         const double x = map_x(t.alt_deg, t.az_deg), y = map_y(t.alt_deg, t.az_deg);
-        w.begin("g", {{"class", "map-target rejected"}, {"data-name", t.star.objname},
-                      {"data-alt", svg_num(t.alt_deg, 4)}, {"data-az", svg_num(t.az_deg, 4)}});
+        w.begin("g", {{"class", "map-target rejected"},
+                      {"data-name", t.star.objname},
+                      {"data-alt", svg_num(t.alt_deg, 4)},
+                      {"data-az", svg_num(t.az_deg, 4)}});
         w.element("title", {}, t.star.objname + ": " + t.reason);
         w.element("path", {{"d", "M" + svg_num(x - 3.5, 2) + "," + svg_num(y - 3.5, 2) + " l7,7 m0,-7 l-7,7"},
-                           {"stroke", "#555555"}, {"stroke-width", "1.3"}, {"fill", "none"}});
+                           {"stroke", "#555555"},
+                           {"stroke-width", "1.3"},
+                           {"fill", "none"}});
         w.end();
         placed.push_back({x - 4, y - 4, x + 4, y + 4});
     }
@@ -43,8 +47,12 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
     if (seen.size() > 1) {
         std::string pts;
         for (const auto& [t, ut] : seen) pts += (pts.empty() ? "" : " ") + map_point(t->alt_deg, t->az_deg);
-        w.element("polyline", {{"class", "map-path"}, {"points", pts}, {"fill", "none"}, {"stroke", "#000000"},
-                               {"stroke-width", "1.2"}, {"stroke-dasharray", "6 3"}});
+        w.element("polyline", {{"class", "map-path"},
+                               {"points", pts},
+                               {"fill", "none"},
+                               {"stroke", "#000000"},
+                               {"stroke-width", "1.2"},
+                               {"stroke-dasharray", "6 3"}});
     }
     const bool numbered = seen.size() <= 99;
     w.begin("g", {{"class", "map-observed"}, {"font-size", "11"}});
@@ -57,14 +65,22 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
                       {"data-name", t->star.objname},
                       {"data-alt", svg_num(t->alt_deg, 4)},
                       {"data-az", svg_num(t->az_deg, 4)}});
-        w.element("title", {}, std::to_string(order) + ". " + t->star.objname + " at " + time_text(ut) +
-                                   " UT: altitude " + deg_text(t->alt_deg) + ", azimuth " + deg_text(t->az_deg));
+        w.element("title", {},
+                  std::to_string(order) + ". " + t->star.objname + " at " + time_text(ut) + " UT: altitude " +
+                      deg_text(t->alt_deg) + ", azimuth " + deg_text(t->az_deg));
         if (d.record.mosaic)
-            w.element("rect", {{"x", svg_num(x - 3, 2)}, {"y", svg_num(y - 3, 2)}, {"width", "6"}, {"height", "6"},
+            w.element("rect", {{"x", svg_num(x - 3, 2)},
+                               {"y", svg_num(y - 3, 2)},
+                               {"width", "6"},
+                               {"height", "6"},
                                {"fill", "#000000"}});
         else
-            w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", "4"},
-                                 {"fill", target_colour(order)}, {"stroke", "#ffffff"}, {"stroke-width", "1"}});
+            w.element("circle", {{"cx", svg_num(x, 2)},
+                                 {"cy", svg_num(y, 2)},
+                                 {"r", "4"},
+                                 {"fill", target_colour(order)},
+                                 {"stroke", "#ffffff"},
+                                 {"stroke-width", "1"}});
         placed.push_back({x - 4, y - 4, x + 4, y + 4});
         w.end();
     }
@@ -81,7 +97,9 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
             auto box_of = [&](int k) {
                 Box b = bold_text_box(n, x + dx[k], y + dy[k], 11);
                 const double half = (b.x1 - b.x0) / 2;
-                const double shift = std::string(anchor[k]) == "start" ? half : std::string(anchor[k]) == "end" ? -half : 0;
+                const double shift = std::string(anchor[k]) == "start" ? half
+                                     : std::string(anchor[k]) == "end" ? -half
+                                                                       : 0;
                 return Box{b.x0 + shift, b.y0, b.x1 + shift, b.y1};
             };
             int pick = -1;
@@ -100,8 +118,11 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
                 la = anchor[pick];
             } else if (place_label_near(placed, n, lx, ly, 11, kMapCx - kMapR - kMapRing, kMapCx + kMapR + kMapRing,
                                         kMapCy - kMapR - kMapRing, kMapCy + kMapR + kMapRing)) {
-                w.element("line", {{"class", "map-leader"}, {"x1", svg_num(x, 1)}, {"y1", svg_num(y, 1)},
-                                   {"x2", svg_num(lx, 1)}, {"y2", svg_num(ly - 4, 1)},
+                w.element("line", {{"class", "map-leader"},
+                                   {"x1", svg_num(x, 1)},
+                                   {"y1", svg_num(y, 1)},
+                                   {"x2", svg_num(lx, 1)},
+                                   {"y2", svg_num(ly - 4, 1)},
                                    {"stroke", d.record.mosaic ? "#000000" : target_colour(order)},
                                    {"stroke-width", "0.7"}});
             } else {
@@ -110,11 +131,17 @@ void draw_map_targets(SvgWriter& w, const Drawing& d) {
                 ly = y + dy[0];
                 la = anchor[0];
             }
-            w.element("text", {{"class", "map-number"}, {"data-order", std::to_string(order)},
-                               {"x", svg_num(lx, 1)}, {"y", svg_num(ly, 1)},
-                               {"text-anchor", la}, {"font-weight", "bold"}, {"stroke", "#ffffff"},
-                               {"stroke-width", "3"}, {"paint-order", "stroke"},
-                               {"fill", d.record.mosaic ? "#000000" : target_colour(order)}},
+            w.element("text",
+                      {{"class", "map-number"},
+                       {"data-order", std::to_string(order)},
+                       {"x", svg_num(lx, 1)},
+                       {"y", svg_num(ly, 1)},
+                       {"text-anchor", la},
+                       {"font-weight", "bold"},
+                       {"stroke", "#ffffff"},
+                       {"stroke-width", "3"},
+                       {"paint-order", "stroke"},
+                       {"fill", d.record.mosaic ? "#000000" : target_colour(order)}},
                       n);
         }
     }
@@ -129,17 +156,27 @@ void draw_map(SvgWriter& w, const Drawing& d) {
     text(w, kMapCx - kMapR, kMapTitleY + 18,
          "Azimuth around, altitude inwards (zenith at the centre); north up, east left, as seen from below",
          {{"font-size", "11"}, {"class", "caption"}});
-    w.begin("g", {{"class", "sky-map"}, {"data-cx", svg_num(kMapCx, 2)}, {"data-cy", svg_num(kMapCy, 2)},
+    w.begin("g", {{"class", "sky-map"},
+                  {"data-cx", svg_num(kMapCx, 2)},
+                  {"data-cy", svg_num(kMapCy, 2)},
                   {"data-r", svg_num(kMapR, 2)}});
-    w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR, 1)},
-                         {"fill", "#fbfbfd"}, {"stroke", "#222222"}, {"stroke-width", "1.2"}});
+    w.element("circle", {{"cx", svg_num(kMapCx, 1)},
+                         {"cy", svg_num(kMapCy, 1)},
+                         {"r", svg_num(kMapR, 1)},
+                         {"fill", "#fbfbfd"},
+                         {"stroke", "#222222"},
+                         {"stroke-width", "1.2"}});
 
     // The forbidden region: the ranges of limits.ini below their minimum altitudes, the
     // part below the horizon profile, and everything above the maximum altitude.
-    w.begin("g", {{"class", "forbidden"}, {"fill", "#5e5e5e"}, {"fill-opacity", "0.42"}, {"stroke", "#303030"},
+    w.begin("g", {{"class", "forbidden"},
+                  {"fill", "#5e5e5e"},
+                  {"fill-opacity", "0.42"},
+                  {"stroke", "#303030"},
                   {"stroke-width", "0.8"}});
-    w.element("title", {}, d.pass.limits.profile.empty() ? "Forbidden by limits.ini"
-                                                         : "Forbidden by limits.ini and the horizon profile");
+    w.element(
+        "title", {},
+        d.pass.limits.profile.empty() ? "Forbidden by limits.ini" : "Forbidden by limits.ini and the horizon profile");
     int index = 0;
     for (const ChartRange& r : d.pass.limits.ranges) {
         w.element("path", {{"class", "forbidden-range"},
@@ -166,12 +203,18 @@ void draw_map(SvgWriter& w, const Drawing& d) {
     w.end();
 
     // Altitude circles every 30 degrees, azimuth spokes every 30 degrees.
-    w.begin("g", {{"class", "grid"}, {"fill", "none"}, {"stroke", "#8a8a8a"}, {"stroke-width", "0.6"},
-                  {"stroke-dasharray", "3 3"}, {"font-size", "10"}});
+    w.begin("g", {{"class", "grid"},
+                  {"fill", "none"},
+                  {"stroke", "#8a8a8a"},
+                  {"stroke-width", "0.6"},
+                  {"stroke-dasharray", "3 3"},
+                  {"font-size", "10"}});
     for (int alt = 30; alt < 90; alt += 30)
         w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(map_r(alt), 2)}});
     for (int az = 0; az < 360; az += 30)
-        w.element("line", {{"x1", svg_num(kMapCx, 1)}, {"y1", svg_num(kMapCy, 1)}, {"x2", svg_num(map_x(0, az), 2)},
+        w.element("line", {{"x1", svg_num(kMapCx, 1)},
+                           {"y1", svg_num(kMapCy, 1)},
+                           {"x2", svg_num(map_x(0, az), 2)},
                            {"y2", svg_num(map_y(0, az), 2)}});
     w.end();
     w.begin("g", {{"class", "grid-labels"}, {"font-size", "10"}, {"fill", "#333333"}});
@@ -205,31 +248,48 @@ void draw_map(SvgWriter& w, const Drawing& d) {
         const SkyPosition m = moon_position(jd), sun = sun_position(jd);
         const double lit = moon_lit_fraction(m, sun), limb = bright_limb_angle(m, sun);
         const std::string percent = svg_num(100.0 * lit, 0) + " % lit";
-        w.begin("g", {{"class", "map-moon"}, {"data-jd", svg_num(jd, 8)}, {"data-ut", svg_num(m.ut_jd, 8)},
-                      {"data-alt", svg_num(m.alt_deg, 4)}, {"data-az", svg_num(m.az_deg, 4)},
-                      {"data-lit", svg_num(lit, 5)}, {"data-limb-angle", svg_num(limb, 3)}});
+        w.begin("g", {{"class", "map-moon"},
+                      {"data-jd", svg_num(jd, 8)},
+                      {"data-ut", svg_num(m.ut_jd, 8)},
+                      {"data-alt", svg_num(m.alt_deg, 4)},
+                      {"data-az", svg_num(m.az_deg, 4)},
+                      {"data-lit", svg_num(lit, 5)},
+                      {"data-limb-angle", svg_num(limb, 3)}});
         const std::string when = time_text(m.ut_jd) + " UT";
         const bool up = m.alt_deg >= 0.0;
         const double x = up ? map_x(m.alt_deg, m.az_deg) : kMapCx - kMapR + 9.0;
         const double y = up ? map_y(m.alt_deg, m.az_deg) : kMapCy + kMapR + kMapRing + 30.0;
         const double r = 9.0;
         if (up)
-            w.element("title", {}, "The Moon at " + when + ": altitude " + deg_text(m.alt_deg) + ", azimuth " +
-                                       deg_text(m.az_deg) + ", " + percent);
+            w.element("title", {},
+                      "The Moon at " + when + ": altitude " + deg_text(m.alt_deg) + ", azimuth " + deg_text(m.az_deg) +
+                          ", " + percent);
         else
             w.element("title", {}, "The Moon at " + when + " is below the horizon; " + percent);
-        w.element("circle", {{"class", "moon-dark"}, {"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)},
-                             {"r", svg_num(r, 1)}, {"fill", "#3b4660"}});
-        w.element("path", {{"class", "moon-lit"},
-                           {"d", moon_lit_path(x, y, r, lit)},
-                           {"fill", "#fff4c2"},
-                           {"transform", "rotate(" + svg_num(limb, 3) + " " + svg_num(x, 2) + " " + svg_num(y, 2) + ")"}});
-        w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", svg_num(r, 1)}, {"fill", "none"},
-                             {"stroke", kMoon.stroke}, {"stroke-width", "1.5"}});
+        w.element("circle", {{"class", "moon-dark"},
+                             {"cx", svg_num(x, 2)},
+                             {"cy", svg_num(y, 2)},
+                             {"r", svg_num(r, 1)},
+                             {"fill", "#3b4660"}});
+        w.element("path",
+                  {{"class", "moon-lit"},
+                   {"d", moon_lit_path(x, y, r, lit)},
+                   {"fill", "#fff4c2"},
+                   {"transform", "rotate(" + svg_num(limb, 3) + " " + svg_num(x, 2) + " " + svg_num(y, 2) + ")"}});
+        w.element("circle", {{"cx", svg_num(x, 2)},
+                             {"cy", svg_num(y, 2)},
+                             {"r", svg_num(r, 1)},
+                             {"fill", "none"},
+                             {"stroke", kMoon.stroke},
+                             {"stroke-width", "1.5"}});
         if (up)
             text(w, x + 12, y + 4, "Moon " + when + ", " + percent,
-                 {{"font-size", "11"}, {"fill", kMoon.stroke}, {"class", "moon-label"}, {"stroke", "#ffffff"},
-                  {"stroke-width", "3"}, {"paint-order", "stroke"}});
+                 {{"font-size", "11"},
+                  {"fill", kMoon.stroke},
+                  {"class", "moon-label"},
+                  {"stroke", "#ffffff"},
+                  {"stroke-width", "3"},
+                  {"paint-order", "stroke"}});
         else
             text(w, x + 14, y + 4, "The Moon is below the horizon at " + when + " (" + percent + ")",
                  {{"font-size", "11"}, {"fill", kMoon.stroke}, {"class", "moon-label"}});

@@ -52,10 +52,15 @@ void hour_dots(SvgWriter& w, const Drawing& d, const char* cls, const char* body
                       {"data-alt", svg_num(p.alt_deg, 4)},
                       {"data-airless-alt", svg_num(p.airless_alt_deg, 4)},
                       {"data-az", svg_num(p.az_deg, 4)}});
-        w.element("title", {}, std::string(body) + " at " + time_text(p.ut_jd) + " UT: altitude " +
-                                   deg_text(p.alt_deg) + ", azimuth " + deg_text(p.az_deg));
-        w.element("circle", {{"cx", svg_num(x, 2)}, {"cy", svg_num(y, 2)}, {"r", svg_num(r, 1)}, {"fill", fill},
-                             {"stroke", "#ffffff"}, {"stroke-width", "0.8"}});
+        w.element("title", {},
+                  std::string(body) + " at " + time_text(p.ut_jd) + " UT: altitude " + deg_text(p.alt_deg) +
+                      ", azimuth " + deg_text(p.az_deg));
+        w.element("circle", {{"cx", svg_num(x, 2)},
+                             {"cy", svg_num(y, 2)},
+                             {"r", svg_num(r, 1)},
+                             {"fill", fill},
+                             {"stroke", "#ffffff"},
+                             {"stroke-width", "0.8"}});
         w.end();
     }
 }
@@ -64,11 +69,21 @@ void hour_dots(SvgWriter& w, const Drawing& d, const char* cls, const char* body
 
 void draw_map_sun_moon(SvgWriter& w, const Drawing& d) {
     w.begin("g", {{"class", "twilight-ring"}, {"data-ring", svg_num(kMapRing, 2)}});
-    w.element("title", {}, "Below the horizon: the Sun in twilight, 0\u00b0 at the horizon to -18\u00b0 at the outer edge");
-    w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR + kMapRing / 2, 1)},
-                         {"fill", "none"}, {"stroke", kShades[1].fill}, {"stroke-width", svg_num(kMapRing, 1)}});
-    w.element("circle", {{"cx", svg_num(kMapCx, 1)}, {"cy", svg_num(kMapCy, 1)}, {"r", svg_num(kMapR + kMapRing, 1)},
-                         {"fill", "none"}, {"stroke", "#8a8a8a"}, {"stroke-width", "0.6"}, {"stroke-dasharray", "2 2"}});
+    w.element("title", {},
+              "Below the horizon: the Sun in twilight, 0\u00b0 at the horizon to -18\u00b0 at the outer edge");
+    w.element("circle", {{"cx", svg_num(kMapCx, 1)},
+                         {"cy", svg_num(kMapCy, 1)},
+                         {"r", svg_num(kMapR + kMapRing / 2, 1)},
+                         {"fill", "none"},
+                         {"stroke", kShades[1].fill},
+                         {"stroke-width", svg_num(kMapRing, 1)}});
+    w.element("circle", {{"cx", svg_num(kMapCx, 1)},
+                         {"cy", svg_num(kMapCy, 1)},
+                         {"r", svg_num(kMapR + kMapRing, 1)},
+                         {"fill", "none"},
+                         {"stroke", "#8a8a8a"},
+                         {"stroke-width", "0.6"},
+                         {"stroke-dasharray", "2 2"}});
     w.end();
     if (!d.axis.drawable) return;
     auto sun_shown = [](const SkyPosition& p) { return p.alt_deg >= -18.0; };
@@ -76,14 +91,14 @@ void draw_map_sun_moon(SvgWriter& w, const Drawing& d) {
     w.begin("g", {{"class", "map-sun"}});
     w.element("title", {}, "The Sun's track above the horizon and in twilight (in the ring), a dot every hour");
     track(w, d.sun, kSun, "map-sun-track", sun_shown);
-    hour_dots(w, d, "map-sun-hour", "The Sun", kSun.stroke, 3.0, [](double jd) { return sun_position(jd); },
-              sun_shown);
+    hour_dots(
+        w, d, "map-sun-hour", "The Sun", kSun.stroke, 3.0, [](double jd) { return sun_position(jd); }, sun_shown);
     w.end();
     w.begin("g", {{"class", "map-moon-track-group"}});
     w.element("title", {}, "The Moon's track above the horizon, a dot every hour");
     track(w, d.moon, kMoon, "map-moon-track", moon_shown);
-    hour_dots(w, d, "map-moon-hour", "The Moon", kMoon.stroke, 2.5, [](double jd) { return moon_position(jd); },
-              moon_shown);
+    hour_dots(
+        w, d, "map-moon-hour", "The Moon", kMoon.stroke, 2.5, [](double jd) { return moon_position(jd); }, moon_shown);
     w.end();
 }
 

@@ -38,17 +38,15 @@ std::string gate_verdict_text(const GateVerdict& v) {
     char text[240];
     const std::string at = v.timed ? " at " + time_of_day_text(v.ut_jd) + " UT" : std::string();
     switch (v.kind) {
-    case GateVerdict::accepted:
-        return "OK ALT";
-    case GateVerdict::not_finite:
-        return "REJECTED: position not finite";
+    case GateVerdict::accepted: return "OK ALT";
+    case GateVerdict::not_finite: return "REJECTED: position not finite";
     case GateVerdict::above_maximum:
         std::snprintf(text, sizeof text, "REJECTED ALT > %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
                       v.alt_deg, v.az_deg);
         return text;
     case GateVerdict::below_airless:
-        std::snprintf(text, sizeof text, "REJECTED AIRLESS ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg,
-                      at.c_str(), v.alt_deg, v.az_deg);
+        std::snprintf(text, sizeof text, "REJECTED AIRLESS ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
+                      v.alt_deg, v.az_deg);
         return text;
     case GateVerdict::sun_up:
         std::snprintf(text, sizeof text, "REJECTED SUN ALT > %lf Sun alt: %.3f deg%s", v.limit_deg, v.sun_deg,
@@ -77,14 +75,12 @@ std::string gate_verdict_text(const GateVerdict& v) {
         std::snprintf(text, sizeof text, "REJECTED MOON DISTANCE < %.1f Moon dist: %.1f deg (%.0f %% lit)%s",
                       v.limit_deg, v.moon_deg, v.moon_lit * 100.0, at.c_str());
         return text;
-    case GateVerdict::meridian:
-        return "REJECTED MERIDIAN transit at " + time_of_day_minutes_text(v.ut_jd) + " UT";
+    case GateVerdict::meridian: return "REJECTED MERIDIAN transit at " + time_of_day_minutes_text(v.ut_jd) + " UT";
     case GateVerdict::below_range:
-    case GateVerdict::below_horizon:
-        break;
+    case GateVerdict::below_horizon: break;
     }
-    std::snprintf(text, sizeof text, "REJECTED ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(),
-                  v.alt_deg, v.az_deg);
+    std::snprintf(text, sizeof text, "REJECTED ALT < %lf%s Alt: %.3f deg Az: %.4f", v.limit_deg, at.c_str(), v.alt_deg,
+                  v.az_deg);
     return text;
 }
 
@@ -135,8 +131,7 @@ void print_accepted(const GateVerdict& v, const double place[3]) {
     hms1(place[0], &h, &m, &u);
     dms1(place[1]);
     emit("\n");
-    for (int i = 0; i < expinicnt && i < static_cast<int>(exposure.size()); ++i)
-        print_template_line(exposure[i]);
+    for (int i = 0; i < expinicnt && i < static_cast<int>(exposure.size()); ++i) print_template_line(exposure[i]);
 }
 
 // Records and prints the decision; place is what an accepted position points at.
@@ -164,8 +159,7 @@ int gate(double alt_deg, double az_deg, const double place[3]) {
     return conclude(v, place);
 }
 
-int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
-                   double J_ut) {
+int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3], double J_ut) {
     GateVerdict v;
     if (session.gate.ehorizon)
         v = check_slot(geocentric, dradt, ddecdt, start, JD, J_ut, std::fabs(djd));

@@ -8,8 +8,7 @@
 // elsewhere, as gate() at the start. start: the position at the start; geocentric: the
 // apparent geocentric place it came from (radians, au), moving at dradt and ddecdt;
 // topocentric: the place printed and pointed at.
-int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3],
-                   double J_ut);
+int gate_over_slot(const HorizonPosition& start, const double geocentric[3], const double topocentric[3], double J_ut);
 
 // Called, when set, just before an accepted position's lines are printed (the mosaic puts
 // each tile's date lines and file name there).

@@ -69,8 +69,7 @@ GateVerdict judge_sun(double sun_alt_deg, double sun_distance_deg, double alt_de
         v.kind = GateVerdict::sun_up;
         v.limit_deg = SUN_MAX_ALTITUDE_DEG;
         v.sun_deg = sun_alt_deg;
-    } else if (const double least = session.night.sun_distance_deg;
-               least > 0.0 && !(sun_distance_deg >= least)) {
+    } else if (const double least = session.night.sun_distance_deg; least > 0.0 && !(sun_distance_deg >= least)) {
         v.kind = GateVerdict::sun_near;
         v.limit_deg = least;
         v.sun_deg = sun_distance_deg;

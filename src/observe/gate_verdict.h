@@ -5,8 +5,22 @@
 #include <string>
 
 struct GateVerdict {
-    enum Kind { accepted, not_finite, below_range, below_horizon, below_airless, above_maximum, sun_up, sun_near,
-                slot_too_long, twilight, airmass_high, moon_near, meridian, below_profile };
+    enum Kind {
+        accepted,
+        not_finite,
+        below_range,
+        below_horizon,
+        below_airless,
+        above_maximum,
+        sun_up,
+        sun_near,
+        slot_too_long,
+        twilight,
+        airmass_high,
+        moon_near,
+        meridian,
+        below_profile
+    };
     Kind kind = accepted;
     double limit_deg = 0.0;  // the minimum or maximum that rejected it, degrees (below_profile:
                              // the horizon profile's altitude at az_deg)

@@ -23,8 +23,8 @@
 #include "observe/textline.h"
 
 using observe_io::ConfigFile;
-using observe_io::Value;
 using observe_io::number_text;
+using observe_io::Value;
 
 namespace {
 
@@ -70,8 +70,8 @@ bool read_limits() {
         const char* what;
     };
     const Limit numbers[] = {{&eminra, "lowest right ascension"}, {&emaxra, "highest right ascension"},
-                             {&emindec, "lowest declination"},     {&emaxdec, "highest declination"},
-                             {&eminmag, "faintest magnitude"},     {&emaxalt, "highest altitude"}};
+                             {&emindec, "lowest declination"},    {&emaxdec, "highest declination"},
+                             {&eminmag, "faintest magnitude"},    {&emaxalt, "highest altitude"}};
     for (const Limit& l : numbers)
         if (!read_number(in, l.what, *l.v)) return true;
     if (!in.next(line)) return true;
@@ -179,10 +179,10 @@ void read_mosaic() {
         if (!in.next(line)) break;
         std::printf("S = <%s>\n", line.c_str());
         switch (k) {
-            case 0: mosaic_step(in, line, "right-ascension step", mosaic_ra); break;
-            case 1: mosaic_step(in, line, "declination step", mosaic_dec); break;
-            case 2: mosaic_count(in, line, "tiles each side in right ascension", mosaic_ranum); break;
-            default: mosaic_count(in, line, "tiles each side in declination", mosaic_decnum); break;
+        case 0: mosaic_step(in, line, "right-ascension step", mosaic_ra); break;
+        case 1: mosaic_step(in, line, "declination step", mosaic_dec); break;
+        case 2: mosaic_count(in, line, "tiles each side in right ascension", mosaic_ranum); break;
+        default: mosaic_count(in, line, "tiles each side in declination", mosaic_decnum); break;
         }
     }
     std::printf("mosaic_ra = %lf, mosaic_dec = %lf, mosaic_ranum=%d, mosaic_decnum = %d\n", mosaic_ra, mosaic_dec,
@@ -224,8 +224,9 @@ int kinit1() {
     if (!read_limits()) {
         open_filters("");
         open_horizon();
-        warn("limits.ini not found: using every right ascension and declination, magnitudes to 20, "
-             "every class, altitudes from 0 to 90 degrees and no azimuth ranges");
+        warn(
+            "limits.ini not found: using every right ascension and declination, magnitudes to 20, "
+            "every class, altitudes from 0 to 90 degrees and no azimuth ranges");
     }
     read_templates();
     read_night_file();

@@ -99,18 +99,14 @@ bool orbit_target(const std::string& file, const std::string& name, ListTarget& 
 
 void target_apparent_place(const ListTarget& t, double polar[3]) {
     switch (t.kind) {
-        case ListTarget::Kind::star:
-            star_apparent_place(&t.star, polar);
-            return;
-        case ListTarget::Kind::moon:
-            moon_apparent_place(polar);
-            return;
-        case ListTarget::Kind::planet:
-        case ListTarget::Kind::orbit: {
-            double q[3];
-            body_place_now(t, q, polar);
-            return;
-        }
+    case ListTarget::Kind::star: star_apparent_place(&t.star, polar); return;
+    case ListTarget::Kind::moon: moon_apparent_place(polar); return;
+    case ListTarget::Kind::planet:
+    case ListTarget::Kind::orbit: {
+        double q[3];
+        body_place_now(t, q, polar);
+        return;
+    }
     }
 }
 

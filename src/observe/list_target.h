@@ -13,10 +13,10 @@
 struct ListTarget {
     enum class Kind { star, planet, moon, orbit };
     Kind kind = Kind::star;
-    std::string name;     // the body's name as the script gives it ("Mars", "C/2023 A3 (...)")
-    orbelem orbit{};      // the planet's or orbit catalogue's record (planet, orbit)
-    bool has_mag = false; // the record gives a magnitude (orbit.mag)
-    catstar star{};       // a star's catalogue place
+    std::string name;      // the body's name as the script gives it ("Mars", "C/2023 A3 (...)")
+    orbelem orbit{};       // the planet's or orbit catalogue's record (planet, orbit)
+    bool has_mag = false;  // the record gives a magnitude (orbit.mag)
+    catstar star{};        // a star's catalogue place
     bool operator==(const ListTarget&) const = default;
 };
 

@@ -32,15 +32,16 @@ double moon_elongation_longitude_deg(const double moon[3], const double sun[3], 
     // Mean obliquity of the ecliptic; nutation's few arcseconds matter nothing here.
     const double t = (tt - 2451545.0) / 36525.0;
     const double obliquity = (23.439291 - 0.0130042 * t) * DTR;
-    const double d = (ecliptic_longitude(moon[0], moon[1], obliquity) - ecliptic_longitude(sun[0], sun[1], obliquity)) * RTD;
+    const double d =
+        (ecliptic_longitude(moon[0], moon[1], obliquity) - ecliptic_longitude(sun[0], sun[1], obliquity)) * RTD;
     const double e = std::fmod(d, 360.0);
     return e < 0.0 ? e + 360.0 : e;
 }
 
 double moon_illuminated_fraction(const double moon[3], const double sun[3]) {
     // The elongation psi, then the phase angle i seen from the Moon (Meeus, ch. 48).
-    const double cos_psi = std::sin(sun[1]) * std::sin(moon[1]) +
-                           std::cos(sun[1]) * std::cos(moon[1]) * std::cos(sun[0] - moon[0]);
+    const double cos_psi =
+        std::sin(sun[1]) * std::sin(moon[1]) + std::cos(sun[1]) * std::cos(moon[1]) * std::cos(sun[0] - moon[0]);
     const double psi = std::acos(std::fmax(-1.0, std::fmin(1.0, cos_psi)));
     const double i = std::atan2(sun[2] * std::sin(psi), moon[2] - sun[2] * std::cos(psi));
     return (1.0 + std::cos(i)) / 2.0;

@@ -16,11 +16,11 @@ double moon_elongation_longitude_deg(const double moon[3], const double sun[3], 
 double moon_illuminated_fraction(const double moon[3], const double sun[3]);
 
 struct MoonSeen {
-    double age_days = 0.0;  // days since the last new Moon (geocentric, in ecliptic longitude)
-    double lit = 0.0;       // fraction of the disc lit, 0 to 1
-    double ut_jd = 0.0;     // the instant, universal time
+    double age_days = 0.0;              // days since the last new Moon (geocentric, in ecliptic longitude)
+    double lit = 0.0;                   // fraction of the disc lit, 0 to 1
+    double ut_jd = 0.0;                 // the instant, universal time
     double place[3] = {0.0, 0.0, 0.0};  // apparent geocentric place of date: radians, au
-    HorizonPosition seen;   // the topocentric place from the site, with altitude and azimuth
+    HorizonPosition seen;               // the topocentric place from the site, with altitude and azimuth
 };
 
 // The Moon at jd, in the entered time scale.

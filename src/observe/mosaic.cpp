@@ -33,8 +33,7 @@ void tile_header() {
 
 int rstar1(catstar* record) {
     ScriptScope in_script;
-    emit("; ranum= %d, decnum=%d, ra = %lf, dec = %lf\n", mosaic_ranum, mosaic_decnum, record->ra_rad,
-                record->dec_rad);
+    emit("; ranum= %d, decnum=%d, ra = %lf, dec = %lf\n", mosaic_ranum, mosaic_decnum, record->ra_rad, record->dec_rad);
     pass_record_centre(*record);
     const double ra0 = record->ra_rad;
     const double dec0 = record->dec_rad;

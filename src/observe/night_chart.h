@@ -46,7 +46,7 @@ struct ChartCounts {
 // The night's rules that the chart draws (night.ini).
 struct ChartNight {
     bool have_twilight = false;
-    double twilight_deg = -18.0;       // the Sun's centre below this (topocentric, airless)
+    double twilight_deg = -18.0;  // the Sun's centre below this (topocentric, airless)
     bool have_meridian = false;
     double meridian_before_min = 0.0;  // no slot from this many minutes before upper transit
     double meridian_after_min = 0.0;   // to this many after

@@ -85,13 +85,13 @@ NightLine parse_night_line(const std::string& line, NightState& night, std::stri
     bool good = false;
     if (key == "twilight") {
         good = count_is(w, 1, why) &&
-               number_in(w, 1, "the twilight's Sun altitude",
-                         {NIGHT_TWILIGHT_MIN_DEG, NIGHT_TWILIGHT_MAX_DEG, false}, n.twilight_deg, why);
+               number_in(w, 1, "the twilight's Sun altitude", {NIGHT_TWILIGHT_MIN_DEG, NIGHT_TWILIGHT_MAX_DEG, false},
+                         n.twilight_deg, why);
         n.have_twilight = good;
     } else if (key == "moon") {
         good = count_is(w, 2, why) &&
-               number_in(w, 1, "the distance from a full Moon", {0.0, NIGHT_MOON_MAX_DEG, false},
-                         n.moon_distance_deg, why) &&
+               number_in(w, 1, "the distance from a full Moon", {0.0, NIGHT_MOON_MAX_DEG, false}, n.moon_distance_deg,
+                         why) &&
                number_in(w, 2, "the width in days", {0.0, NIGHT_MOON_MAX_WIDTH_DAYS, true}, n.moon_width_days, why);
         n.have_moon = good;
     } else if (key == "airmass") {
@@ -102,8 +102,8 @@ NightLine parse_night_line(const std::string& line, NightState& night, std::stri
         good = count_is(w, 2, why) &&
                number_in(w, 1, "the minutes before transit", {0.0, NIGHT_MERIDIAN_MAX_MIN, false},
                          n.meridian_before_min, why) &&
-               number_in(w, 2, "the minutes after transit", {0.0, NIGHT_MERIDIAN_MAX_MIN, false},
-                         n.meridian_after_min, why);
+               number_in(w, 2, "the minutes after transit", {0.0, NIGHT_MERIDIAN_MAX_MIN, false}, n.meridian_after_min,
+                         why);
         n.have_meridian = good;
     } else if (key == "sun") {
         good = count_is(w, 1, why) &&

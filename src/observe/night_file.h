@@ -21,11 +21,11 @@
 
 // The ranges a rule's values must lie in (ends included).
 inline constexpr double NIGHT_TWILIGHT_MIN_DEG = -90.0, NIGHT_TWILIGHT_MAX_DEG = 0.0;
-inline constexpr double NIGHT_MOON_MAX_DEG = 180.0;    // the distance at full Moon, from 0
+inline constexpr double NIGHT_MOON_MAX_DEG = 180.0;        // the distance at full Moon, from 0
 inline constexpr double NIGHT_MOON_MAX_WIDTH_DAYS = 30.0;  // the width, above 0
-inline constexpr double NIGHT_AIRMASS_MIN = 1.0;       // no upper bound but a finite number
-inline constexpr double NIGHT_MERIDIAN_MAX_MIN = 720.0;  // each side of transit, from 0
-inline constexpr double NIGHT_SUN_MAX_DEG = 180.0;     // from 0
+inline constexpr double NIGHT_AIRMASS_MIN = 1.0;           // no upper bound but a finite number
+inline constexpr double NIGHT_MERIDIAN_MAX_MIN = 720.0;    // each side of transit, from 0
+inline constexpr double NIGHT_SUN_MAX_DEG = 180.0;         // from 0
 
 // What one line of the file gave.
 struct NightLine {

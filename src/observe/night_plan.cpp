@@ -43,14 +43,14 @@ constexpr double PLAN_MAX_DAYS = 2.0;
 constexpr int PLAN_MAX_SLOTS = 10000;
 
 struct Kept {
-    catstar star;            // the record as the pass record and the chart take it
-    ListTarget target;       // what the gate computes: a star, or a moving body
-    std::string header;      // its header block, written with its slot
+    catstar star;                       // the record as the pass record and the chart take it
+    ListTarget target;                  // what the gate computes: a star, or a moving body
+    std::string header;                 // its header block, written with its slot
     double place[3] = {0.0, 0.0, 0.0};  // a star's apparent geocentric place at the night's middle
     // A moving body's apparent geocentric place at every grid point (empty for a star).
     std::vector<std::array<double, 3>> places;
     std::vector<std::int16_t> margin_cd;  // the quick model's margin at every grid point
-    int slot = -1;           // the slot it was observed in
+    int slot = -1;                        // the slot it was observed in
 };
 
 // "21h 30m": the time of day of ut_jd to the nearest minute.
@@ -152,7 +152,8 @@ void grid_margins(std::vector<Kept>& kept, const NightGrid& grid, double interva
             const PlanSky& sky = grid.at_point(j);
             const HorizonPosition p = horizon_position(place_at_point(k, j), sky.last_rad);
             const double m = plan_margin(p, sky, required[j], AZ_TOLERANCE_DEG).deg * 100.0;
-            k.margin_cd[j] = static_cast<std::int16_t>(std::clamp(std::floor(m), double(-MARGIN_CLIP_CD), double(MARGIN_CLIP_CD)));
+            k.margin_cd[j] =
+                static_cast<std::int16_t>(std::clamp(std::floor(m), double(-MARGIN_CLIP_CD), double(MARGIN_CLIP_CD)));
         }
     }
 }
@@ -281,8 +282,7 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
 
     double interval = djd;
     if (!(interval > 0.0)) {
-        warn("a planned night needs a positive interval between tabulations; %g days taken as %g", djd,
-             std::fabs(djd));
+        warn("a planned night needs a positive interval between tabulations; %g days taken as %g", djd, std::fabs(djd));
         interval = std::isfinite(djd) ? std::fabs(djd) : 0.0;
     }
     const double entered = JD;
@@ -349,7 +349,9 @@ void planned_pass(int count, const std::function<int()>& read_next, const std::f
                 if (e.first <= first + grid.step()) e.first = refined_end(kept[e.second], grid, jd0, e.first);
         }
         // Catalogue order, or the observable time's end first with catalogue order in ties.
-        if (most) std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (most)
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         bool observed = false;
         for (const auto& [end, i] : ranked) {
             Kept& k = kept[i];

@@ -19,7 +19,7 @@ struct PlannedNight {
     double start_jd = 0.0;  // the first slot's start (dusk with a twilight rule)
     double end_jd = 0.0;    // the last slot's end
     int slots = 0;
-    bool cut = false;       // the count asked for more than a planned night covers
+    bool cut = false;  // the count asked for more than a planned night covers
 };
 // The night's slots from the entered start, count and interval, with the twilight rule's
 // dusk and dawn when there is one.

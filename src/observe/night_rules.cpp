@@ -39,8 +39,8 @@ GateVerdict judge_airmass(double alt_deg, double az_deg) {
     return v;
 }
 
-GateVerdict judge_moon(double moon_distance_deg, double required_deg, double moon_alt_deg, double lit,
-                       double alt_deg, double az_deg) {
+GateVerdict judge_moon(double moon_distance_deg, double required_deg, double moon_alt_deg, double lit, double alt_deg,
+                       double az_deg) {
     GateVerdict v;
     v.alt_deg = alt_deg;
     v.az_deg = az_deg;

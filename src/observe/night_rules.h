@@ -16,8 +16,8 @@ GateVerdict judge_airmass(double alt_deg, double az_deg);
 
 // The Moon: when its centre is above the horizon (refracted altitude above 0), the target
 // at least required_deg from it. lit: the fraction of the Moon lit, shown in the verdict.
-GateVerdict judge_moon(double moon_distance_deg, double required_deg, double moon_alt_deg, double lit,
-                       double alt_deg, double az_deg);
+GateVerdict judge_moon(double moon_distance_deg, double required_deg, double moon_alt_deg, double lit, double alt_deg,
+                       double az_deg);
 
 // The meridian: whether the slot from start_ut to end_ut (Julian dates) overlaps the window
 // around an upper transit at transit_ut. Touching its ends is no overlap.

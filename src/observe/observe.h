@@ -39,7 +39,8 @@ void close_catalogues();
 int rstar1(catstar* record);
 int dostar_mosaic();
 
-// observe/prompts.cpp: the dialogue's questions and the replies' reader: the four format kinds are recognised by identity.
+// observe/prompts.cpp: the dialogue's questions and the replies' reader: the four format kinds are recognised by
+// identity.
 extern const char* const intfmt;  // "%d"  -> int*
 extern const char* const lngfmt;  // "%ld" -> long*
 extern const char* const dblfmt;  // "%lf" -> double*
@@ -49,5 +50,3 @@ int getnum(const char* prompt, void* value, const char* format);
 void getcount(const char* prompt, int* count);
 double zgetdate();
 double gethms();
-
-

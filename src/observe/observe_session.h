@@ -26,9 +26,9 @@ struct MosaicTile {
 
 // The night charts of the run (observe/chart_file.cpp).
 struct ChartFiles {
-    std::string base_path;             // the name given on the command line
-    WholeFile* first_file = nullptr;   // prepared at the start, written by the first pass
-    int passes = 0;                    // charts written or attempted
+    std::string base_path;            // the name given on the command line
+    WholeFile* first_file = nullptr;  // prepared at the start, written by the first pass
+    int passes = 0;                   // charts written or attempted
     bool failed = false;
     bool operator==(const ChartFiles&) const = default;
 };

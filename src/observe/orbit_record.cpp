@@ -77,12 +77,9 @@ bool orbit_line_passed_over(MpcorbHeader& header, const std::string& line) {
 
 bool orbit_from_record(const std::string& line1, const std::string& line2, orbelem& e, std::string& why) {
     switch (mpc_line_kind(line1)) {
-        case MpcKind::comet:
-            return parse_mpc_comet(line1, e, why);
-        case MpcKind::minor_planet:
-            return parse_mpc_minor_planet(line1, e, why);
-        default:
-            return two_line_record(line1, line2, e, why);
+    case MpcKind::comet: return parse_mpc_comet(line1, e, why);
+    case MpcKind::minor_planet: return parse_mpc_minor_planet(line1, e, why);
+    default: return two_line_record(line1, line2, e, why);
     }
 }
 

@@ -33,18 +33,18 @@ struct RecordedTarget {
 
 // What the chart writes of a record besides its mark.
 struct RecordedDetail {
-    catstar star{};         // the catalogue place reduced (a mosaic tile's own centre)
-    std::string reason;     // the script's comment for a record left out
-    double alt_deg = 0.0;   // the gate's altitude and azimuth to the last bit, degrees
+    catstar star{};        // the catalogue place reduced (a mosaic tile's own centre)
+    std::string reason;    // the script's comment for a record left out
+    double alt_deg = 0.0;  // the gate's altitude and azimuth to the last bit, degrees
     double az_deg = 0.0;
-    ListTarget body;        // a planet or orbit target of the list (kind star for a star or tile)
+    ListTarget body;  // a planet or orbit target of the list (kind star for a star or tile)
 };
 
 // A record that the catalogue limits dropped before any reduction.
 struct RecordedFiltered {
     RecordedDetail detail;
-    double jd = 0.0;          // the instant at which it was read, entered time scale
-    std::size_t before = 0;   // the number of targets recorded before it
+    double jd = 0.0;         // the instant at which it was read, entered time scale
+    std::size_t before = 0;  // the number of targets recorded before it
 };
 
 // A slot of a planned pass in which nothing was observable (universal time, Julian dates).
@@ -60,10 +60,10 @@ struct PassUnobserved {
 
 // The tally of a pass: what the summary line says.
 struct PassCounts {
-    int read = 0;        // catalogue records read
-    int observed = 0;    // targets (or tiles) that got a slot
-    int rejected = 0;    // rejected by the horizon limits or the maximum altitude
-    int sun = 0;         // rejected by the Sun (daylight, or too close to it)
+    int read = 0;      // catalogue records read
+    int observed = 0;  // targets (or tiles) that got a slot
+    int rejected = 0;  // rejected by the horizon limits or the maximum altitude
+    int sun = 0;       // rejected by the Sun (daylight, or too close to it)
     // Rejected by the night's rules (night.ini).
     int twilight = 0, moon = 0, airmass = 0, meridian = 0;
     int filtered = 0;    // dropped by the catalogue limits
@@ -80,16 +80,16 @@ struct PassRecord {
     bool any_observed = false;
     double last_start_ut = 0.0;  // universal time (Julian date) of the last observed target
     bool has_centre = false;
-    catstar centre{};       // a mosaic's centre star, as the catalogue gives it
+    catstar centre{};  // a mosaic's centre star, as the catalogue gives it
 
     // Kept for the chart only.
     // Every target or tile, in script order (a deque: a long pass grows it without
     // copying it).
     std::deque<RecordedTarget> targets;
-    std::vector<PassWait> waits;              // the slots with nothing observable, in order
-    std::vector<PassUnobserved> unobserved;   // a planned pass's records never observed, in catalogue order
-    std::vector<RecordedDetail> details;      // of the first targets, in the same order
-    std::vector<RecordedFiltered> filtered;   // the first records the catalogue limits dropped
+    std::vector<PassWait> waits;             // the slots with nothing observable, in order
+    std::vector<PassUnobserved> unobserved;  // a planned pass's records never observed, in catalogue order
+    std::vector<RecordedDetail> details;     // of the first targets, in the same order
+    std::vector<RecordedFiltered> filtered;  // the first records the catalogue limits dropped
 
     // Whether every target has its detail.
     bool detailed() const { return details.size() == targets.size(); }

@@ -8,8 +8,8 @@
 #include "common/output.h"
 #include "common/state.h"
 #include "common/whole_file.h"
-#include "observe/altitude_sampler.h"
 #include "horizon/topocentric.h"
+#include "observe/altitude_sampler.h"
 #include "time/civil_date.h"
 
 const char* const plan_file_header =
@@ -102,7 +102,8 @@ void plan_file_row(const ListTarget& target, double jd, double length_days, cons
     const double last = local_sidereal_rad(s.ut_jd);
     const HorizonPosition start = horizon_position(s.place, last);
     const SlotDetails d = slot_details(s.place, ra_rate, dec_rate, start, jd, s.ut_jd, length_days);
-    put(plan_file_line(star ? target.star.objname : target.name, s.ut_jd, s.ut_jd + length_days, d, verdict, reason) + "\n");
+    put(plan_file_line(star ? target.star.objname : target.name, s.ut_jd, s.ut_jd + length_days, d, verdict, reason) +
+        "\n");
 }
 
 void plan_file_reset() {

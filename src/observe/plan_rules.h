@@ -9,11 +9,11 @@
 // The Sun and the Moon at one instant, as the planner's night grid holds them.
 struct PlanSky {
     double ut_jd = 0.0;
-    double last_rad = 0.0;      // local apparent sidereal time, radians
-    HorizonPosition sun;        // the Sun's topocentric place and altitudes
+    double last_rad = 0.0;  // local apparent sidereal time, radians
+    HorizonPosition sun;    // the Sun's topocentric place and altitudes
     HorizonPosition moon;
-    double moon_age_days = 0.0; // days since new Moon
-    double moon_lit = 0.0;      // illuminated fraction of the disc, 0 to 1
+    double moon_age_days = 0.0;  // days since new Moon
+    double moon_lit = 0.0;       // illuminated fraction of the disc, 0 to 1
 };
 
 // Which rule gives the smallest margin.

@@ -21,10 +21,18 @@ struct Kind {
     const char* expected;
 };
 
-const Kind kRightAscension{"right ascension", 'h', "hours", 24.0, false,
+const Kind kRightAscension{"right ascension",
+                           'h',
+                           "hours",
+                           24.0,
+                           false,
                            "expected hours, minutes and seconds as 00h47m33.1s, 00h 47m 33.1s, 00 47 33.1 or "
                            "00:47:33.1, or decimal hours as 0.7925h"};
-const Kind kDeclination{"declination", 'd', "degrees", 90.0, true,
+const Kind kDeclination{"declination",
+                        'd',
+                        "degrees",
+                        90.0,
+                        true,
                         "expected degrees, minutes and seconds as -25d17m18s, -25 17 18 or -25:17:18 (marks d, "
                         "°, º, m, ', ’, ′, s, \", ”, ″), or decimal degrees as -25.288d"};
 
@@ -36,7 +44,7 @@ struct Token {
     bool negative = false;  // a sign
     std::string text;       // a number's digits
     double value = 0.0;
-    bool decimal = false;   // the number has a point
+    bool decimal = false;  // the number has a point
 };
 
 // The text with its typographic marks and blanks made plain ASCII: false (why set) for a
@@ -47,16 +55,16 @@ bool plain(std::string_view text, std::string& out, std::string& why) {
         char ascii;
     };
     static const Map maps[] = {
-        {"\xC2\xB0", 'd'},      // degree sign
-        {"\xC2\xBA", 'd'},      // masculine ordinal, written for the degree sign
-        {"\xE2\x80\x99", '\''}, // right single quotation mark
-        {"\xE2\x80\x98", '\''}, // left single quotation mark
-        {"\xE2\x80\xB2", '\''}, // prime
-        {"\xE2\x80\x9D", '"'},  // right double quotation mark
-        {"\xE2\x80\x9C", '"'},  // left double quotation mark
-        {"\xE2\x80\xB3", '"'},  // double prime
-        {"\xE2\x88\x92", '-'},  // minus sign
-        {"\xC2\xA0", ' '},      // no-break space
+        {"\xC2\xB0", 'd'},       // degree sign
+        {"\xC2\xBA", 'd'},       // masculine ordinal, written for the degree sign
+        {"\xE2\x80\x99", '\''},  // right single quotation mark
+        {"\xE2\x80\x98", '\''},  // left single quotation mark
+        {"\xE2\x80\xB2", '\''},  // prime
+        {"\xE2\x80\x9D", '"'},   // right double quotation mark
+        {"\xE2\x80\x9C", '"'},   // left double quotation mark
+        {"\xE2\x80\xB3", '"'},   // double prime
+        {"\xE2\x88\x92", '-'},   // minus sign
+        {"\xC2\xA0", ' '},       // no-break space
     };
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
@@ -140,11 +148,17 @@ bool tokens_of(const std::string& s, std::vector<Token>& out, std::string& why) 
         } else {
             char mark = 0;
             switch (c) {
-                case 'h': case 'H': mark = 'h'; break;
-                case 'd': case 'D': mark = 'd'; break;
-                case 'm': case 'M': case '\'': mark = 'm'; break;
-                case 's': case 'S': case '"': mark = 's'; break;
-                default: break;
+            case 'h':
+            case 'H': mark = 'h'; break;
+            case 'd':
+            case 'D': mark = 'd'; break;
+            case 'm':
+            case 'M':
+            case '\'': mark = 'm'; break;
+            case 's':
+            case 'S':
+            case '"': mark = 's'; break;
+            default: break;
             }
             if (!mark) {
                 why = std::string("the character '") + c + "'";
@@ -253,8 +267,8 @@ Reading read_place(std::string_view text, const Kind& kind, double& value, std::
     } else {
         for (std::size_t k = i; k < t.size(); ++k) parts.push_back(&t[k]);
         if (parts.size() != 3) {
-            why = quoted + (parts.size() == 1 ? std::string("a number without a mark: ") : std::string()) +
-                  kind.expected;
+            why =
+                quoted + (parts.size() == 1 ? std::string("a number without a mark: ") : std::string()) + kind.expected;
             return Reading::bad_form;
         }
     }
@@ -308,17 +322,15 @@ std::size_t read_words(const std::vector<std::string>& words, std::size_t at, co
         double v = 0.0;
         std::string w;
         switch (read_place(text, kind, v, w)) {
-            case Reading::ok:
-                value = v;
-                why.clear();
-                return n;
-            case Reading::bad_value:
-                why = w;
-                return 0;
-            case Reading::bad_form:
-                if (n == most) longest_why = w;
-                if (n == 1) one_why = w;
-                break;
+        case Reading::ok:
+            value = v;
+            why.clear();
+            return n;
+        case Reading::bad_value: why = w; return 0;
+        case Reading::bad_form:
+            if (n == most) longest_why = w;
+            if (n == 1) one_why = w;
+            break;
         }
     }
     // A first word that is a plain number begins the three-number form.
@@ -353,8 +365,7 @@ std::size_t read_right_ascension(const std::vector<std::string>& words, std::siz
     return read_words(words, at, kRightAscension, hours, why);
 }
 
-std::size_t read_declination(const std::vector<std::string>& words, std::size_t at, double& degrees,
-                             std::string& why) {
+std::size_t read_declination(const std::vector<std::string>& words, std::size_t at, double& degrees, std::string& why) {
     return read_words(words, at, kDeclination, degrees, why);
 }
 

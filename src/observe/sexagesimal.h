@@ -34,8 +34,7 @@ bool parse_declination(std::string_view text, double& degrees, std::string& why)
 // of words taken, the most that make a place; 0 (why set) when none do.
 std::size_t read_right_ascension(const std::vector<std::string>& words, std::size_t at, double& hours,
                                  std::string& why);
-std::size_t read_declination(const std::vector<std::string>& words, std::size_t at, double& degrees,
-                             std::string& why);
+std::size_t read_declination(const std::vector<std::string>& words, std::size_t at, double& degrees, std::string& why);
 
 // The star catalogue's three words of a place: "HH MM SS.ss" for a right ascension in
 // hours (brought into 0 .. 24), "+DD MM SS.s" for a declination in degrees (clamped to

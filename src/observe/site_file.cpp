@@ -11,8 +11,8 @@
 namespace {
 
 using observe_io::ConfigFile;
-using observe_io::Value;
 using observe_io::number_text;
+using observe_io::Value;
 
 // A value of the site itself (longitude, latitude, height). The first line also tells a
 // file saved in UTF-16 or UTF-32, whose every line would be unreadable.
@@ -28,10 +28,8 @@ bool read_site(ConfigFile& f, const SiteBound& bound, double* v) {
         if (!bound.holds(x)) f.fail(line, bound.rule());
         *v = x;
         break;
-    case Value::not_finite:
-        f.fail(line, std::string(bound.what) + " is not a finite number");
-    default:
-        f.fail(line, std::string(bound.what) + " is not a number");
+    case Value::not_finite: f.fail(line, std::string(bound.what) + " is not a finite number");
+    default: f.fail(line, std::string(bound.what) + " is not a number");
     }
     return true;
 }

@@ -53,9 +53,10 @@ struct SlotSky {
             return true;
         };
         if (!same(sun, o.sun) || !same(moon, o.moon)) return false;
-        return with_moon == o.with_moon && moon_age_days == o.moon_age_days && moon_lit == o.moon_lit && made == o.made && jd0 == o.jd0 && ut0 == o.ut0 && tdt0 == o.tdt0 && length == o.length &&
-               lon == o.lon && lat == o.lat && h == o.h && temp == o.temp && press == o.press &&
-               offset_days == o.offset_days && last_rad == o.last_rad;
+        return with_moon == o.with_moon && moon_age_days == o.moon_age_days && moon_lit == o.moon_lit &&
+               made == o.made && jd0 == o.jd0 && ut0 == o.ut0 && tdt0 == o.tdt0 && length == o.length && lon == o.lon &&
+               lat == o.lat && h == o.h && temp == o.temp && press == o.press && offset_days == o.offset_days &&
+               last_rad == o.last_rad;
     }
 };
 

@@ -156,8 +156,7 @@ GateVerdict judge_instant(const HorizonPosition& p, const SlotSky& sky, std::siz
     if (w.kind == GateVerdict::accepted) w = judge_position(p.alt_deg, p.az_deg, p.airless_alt_deg, true);
     if (w.kind == GateVerdict::accepted) w = judge_airmass(p.alt_deg, p.az_deg);
     if (w.kind == GateVerdict::accepted)
-        w = judge_sun(sun.alt_deg, separation(p.ra_rad, p.dec_rad, sun.ra_rad, sun.dec_rad) * RTD, p.alt_deg,
-                      p.az_deg);
+        w = judge_sun(sun.alt_deg, separation(p.ra_rad, p.dec_rad, sun.ra_rad, sun.dec_rad) * RTD, p.alt_deg, p.az_deg);
     if (w.kind == GateVerdict::accepted && session.night.have_moon) {
         const HorizonPosition& moon = sky.moon[k];
         w = judge_moon(separation(p.ra_rad, p.dec_rad, moon.ra_rad, moon.dec_rad) * RTD, moon_required_deg,
@@ -180,8 +179,8 @@ double meridian_crossed(const double place[3], double ra_rate, double dec_rate, 
 }
 
 // The check itself; with details, every instant is sampled and the details filled.
-GateVerdict run_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start,
-                     double jd0, double ut0, double length_days, SlotDetails* details) {
+GateVerdict run_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start, double jd0,
+                     double ut0, double length_days, SlotDetails* details) {
     GateVerdict v = judge_position(start.alt_deg, start.az_deg, start.airless_alt_deg, true);
     v.timed = true;
     v.ut_jd = ut0;
@@ -226,7 +225,8 @@ GateVerdict run_slot(const double place[3], double ra_rate, double dec_rate, con
         }
     }
     double transit = 0.0;
-    if (night.have_meridian || details) transit = upper_transit_ut(place, ra_rate, dec_rate, ut0, ut0 + length_days / 2.0);
+    if (night.have_meridian || details)
+        transit = upper_transit_ut(place, ra_rate, dec_rate, ut0, ut0 + length_days / 2.0);
     if (details) {
         details->transit_ut = transit;
         details->moon_lit = sky.moon_lit;
@@ -252,8 +252,8 @@ GateVerdict run_slot(const double place[3], double ra_rate, double dec_rate, con
 
 }  // namespace
 
-GateVerdict check_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start,
-                       double jd0, double ut0, double length_days) {
+GateVerdict check_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start, double jd0,
+                       double ut0, double length_days) {
     return run_slot(place, ra_rate, dec_rate, start, jd0, ut0, length_days, nullptr);
 }
 

@@ -28,5 +28,5 @@ inline constexpr double SLOT_MAX_DAYS = 1.0;
 // scale, from the grid of whole hours the check keeps.
 void moon_place_at(double jd, double out[3]);
 
-GateVerdict check_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start,
-                       double jd0, double ut0, double length_days);
+GateVerdict check_slot(const double place[3], double ra_rate, double dec_rate, const HorizonPosition& start, double jd0,
+                       double ut0, double length_days);

@@ -117,9 +117,7 @@ bool names_non_finite(const std::string& word) {
     return w.size() > 4 && w.compare(0, 4, "nan(") == 0 && w.back() == ')';
 }
 
-bool to_double(const std::string& word, double& value) {
-    return parse_decimal(word.data(), word.size(), value);
-}
+bool to_double(const std::string& word, double& value) { return parse_decimal(word.data(), word.size(), value); }
 
 bool to_int(const std::string& word, int& value) {
     if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return false;
@@ -155,7 +153,8 @@ Value first_double(const std::string& line, double& value) {
     std::vector<std::string> w = words(line);
     if (w.empty()) return Value::empty;
     const std::string& s = w[0];
-    if (decimal_length(s.data(), s.size()) != s.size()) return names_non_finite(s) ? Value::not_finite : Value::not_number;
+    if (decimal_length(s.data(), s.size()) != s.size())
+        return names_non_finite(s) ? Value::not_finite : Value::not_number;
     if (!parse_decimal(s.data(), s.size(), value)) return Value::not_finite;  // overflows
     return Value::ok;
 }

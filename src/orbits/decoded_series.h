@@ -80,19 +80,19 @@ struct WideForm {
 template <int NT>
 struct Decoded {
     std::vector<Term> terms;
-    std::vector<Node> roots;     // nodes of a single pair: node i is roots[i]
-    std::vector<Node> children;  // node roots.size() + i is children[i], shorter runs first
+    std::vector<Node> roots;       // nodes of a single pair: node i is roots[i]
+    std::vector<Node> children;    // node roots.size() + i is children[i], shorter runs first
     std::vector<Lane2> packed;     // periodic terms: NT vectors {A, B} per power
     std::vector<double> poly[NT];  // polynomial terms, per table
     // The single-date sums make beforehand only the nodes that another node extends or
     // that more than one term uses. A term that alone uses its node makes its angle inside
     // the sum, from the node's parent and last pair, where that work fills the wait on the
     // running additions.
-    std::vector<Node> made;              // children made beforehand, renumbered, shorter runs first
-    std::vector<std::uint32_t> runs;     // of those: the first of each run length, then the end
-    std::vector<Lane2> angle;            // roots, then those children: {cos, sin}, refilled by every call
-    std::vector<std::uint32_t> node;     // per term: the node read (its angle, or its parent's)
-    std::vector<std::uint32_t> pair;     // per term: kNoPair, or the pair in scratch that extends it
+    std::vector<Node> made;           // children made beforehand, renumbered, shorter runs first
+    std::vector<std::uint32_t> runs;  // of those: the first of each run length, then the end
+    std::vector<Lane2> angle;         // roots, then those children: {cos, sin}, refilled by every call
+    std::vector<std::uint32_t> node;  // per term: the node read (its angle, or its parent's)
+    std::vector<std::uint32_t> pair;  // per term: kNoPair, or the pair in scratch that extends it
     // The forms of the two-date and four-lane sums, made on their first use.
     std::unique_ptr<PairForm> paired;
     std::unique_ptr<WideForm> wide;
@@ -105,7 +105,7 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
 
 // The program's constant descriptors, the only ones decoded.
 inline const sertab* const decoded_known[] = {&mer404, &ven404, &ear404, &mar404, &jup404, &sat404,
-                                              &ura404, &nep404, &plu404, &moonlr,  &moonlat};
+                                              &ura404, &nep404, &plu404, &moonlr, &moonlat};
 constexpr std::size_t kDecodedKnown = std::size(decoded_known);
 
 // The decoded forms, made on first use, per evaluator (C, NT): each reads its own set of

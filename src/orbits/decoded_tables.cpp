@@ -66,8 +66,10 @@ std::unique_ptr<Decoded<NT>> decode(const signed char* p, const void* const tab[
             for (int k = 0; k < NT; ++k)
                 d->packed.push_back(Lane2{static_cast<double>(q[k][2 * i]), static_cast<double>(q[k][2 * i + 1])});
         for (int k = 0; k < NT; ++k) q[k] += 2 * (t.nt + 1);
-        if (node != kPolynomial) d->terms.push_back(t);
-        else d->packed.resize(t.coef);
+        if (node != kPolynomial)
+            d->terms.push_back(t);
+        else
+            d->packed.resize(t.coef);
     }
     // Children in order of run length (stable within a length), numbered after the roots.
     const std::uint32_t nroots = static_cast<std::uint32_t>(d->roots.size());

@@ -9,8 +9,7 @@
 namespace {
 // Arcseconds, highest power first, in Julian millennia from J2000.0.
 constexpr double epscof[11] = {
-    2.45e-10,  5.79e-9,  2.787e-7, 7.12e-7,   -3.905e-5,    -0.0024967,
-    -0.005138, 1.9989,   -0.0175,  -468.3396, 84381.406173,
+    2.45e-10, 5.79e-9, 2.787e-7, 7.12e-7, -3.905e-5, -0.0024967, -0.005138, 1.9989, -0.0175, -468.3396, 84381.406173,
 };
 
 // The entry before the current one (session.orientation.eps_previous, common/state.h): the reductions

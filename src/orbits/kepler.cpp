@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double kGauss = 0.01720209895;        // Gaussian constant, radians per day
-constexpr double kGaussDeg = 0.9856076686;      // the same, degrees per day
-constexpr double kGaussParabola = 0.0364911624; // 3 k / sqrt(2)
+constexpr double kGauss = 0.01720209895;         // Gaussian constant, radians per day
+constexpr double kGaussDeg = 0.9856076686;       // the same, degrees per day
+constexpr double kGaussParabola = 0.0364911624;  // 3 k / sqrt(2)
 constexpr double kTol = 1e-11;
 // Each solver stops after this many iterations and keeps its last iterate: far from
 // perihelion the rounding of a large mean anomaly can keep the residual above the
@@ -270,8 +270,7 @@ int kepler(double J, orbelem* e, double rect[3], double polar[3]) { return posit
 
 int kepler_pair(double Ja, double Jb, orbelem* e, double rect_a[3], double polar_a[3], double rect_b[3],
                 double polar_b[3]) {
-    if (e != &earth || e->series == nullptr ||
-        !orbits::g3plan_pair(Ja, Jb, e->series, polar_a, polar_b, 3)) {
+    if (e != &earth || e->series == nullptr || !orbits::g3plan_pair(Ja, Jb, e->series, polar_a, polar_b, 3)) {
         kepler(Ja, e, rect_a, polar_a);
         kepler(Jb, e, rect_b, polar_b);
         return 0;

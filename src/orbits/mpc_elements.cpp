@@ -57,10 +57,10 @@ int base62(char c) {
 
 int century_of(char c) {
     switch (c) {
-        case 'I': return 1800;
-        case 'J': return 1900;
-        case 'K': return 2000;
-        default: return -1;
+    case 'I': return 1800;
+    case 'J': return 1900;
+    case 'K': return 2000;
+    default: return -1;
     }
 }
 
@@ -299,18 +299,17 @@ MpcKind mpc_line_kind(std::string_view line) {
 
 bool MpcorbHeader::header_line(std::string_view line) {
     switch (state_) {
-        case State::start:
-            if (mpc_line_kind(line) != MpcKind::mpcorb_header) {
-                state_ = State::done;
-                return false;
-            }
-            state_ = State::inside;
-            return true;
-        case State::inside:
-            if (mpc_line_kind(line) == MpcKind::mpcorb_rule) state_ = State::done;
-            return true;
-        case State::done:
-            break;
+    case State::start:
+        if (mpc_line_kind(line) != MpcKind::mpcorb_header) {
+            state_ = State::done;
+            return false;
+        }
+        state_ = State::inside;
+        return true;
+    case State::inside:
+        if (mpc_line_kind(line) == MpcKind::mpcorb_rule) state_ = State::done;
+        return true;
+    case State::done: break;
     }
     return false;
 }
@@ -320,8 +319,7 @@ bool parse_mpc_comet(std::string_view line, orbelem& out, std::string& why) {
     if (unreadable_bytes(line, why)) return false;
     Problems p;
     const char type = line.size() >= 5 ? line[4] : ' ';
-    if (!comet_type(type))
-        p.add("the orbit type (column 5) is not one of C, P, D, X, I, A");
+    if (!comet_type(type)) p.add("the orbit type (column 5) is not one of C, P, D, X, I, A");
 
     // Perihelion: year, month, decimal day.
     const std::string_view year_text = trimmed(columns(line, 15, 18));

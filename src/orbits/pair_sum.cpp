@@ -45,8 +45,8 @@ template <int NT>
 
 // The sums of decoded_sum for two dates: lanes {A a, A b, B a, B b}.
 template <int NT>
-[[gnu::always_inline]] inline void pair_sum_body(const Decoded<NT>& d, PairForm& f, double Ta, double Tb,
-                                                 double sa[NT], double sb[NT]) {
+[[gnu::always_inline]] inline void pair_sum_body(const Decoded<NT>& d, PairForm& f, double Ta, double Tb, double sa[NT],
+                                                 double sb[NT]) {
     eval_angles_pair(d, f.angle.data());
     const Quad* const packed = f.packed.data();
     const AnglePair* const angle = f.angle.data();
@@ -107,7 +107,7 @@ void pair_sum_generic(const Decoded<NT>& d, PairForm& f, double Ta, double Tb, d
 #ifdef KESTU_PAIR_AVX2
 template <int NT>
 __attribute__((target("avx2"))) void pair_sum_avx2(const Decoded<NT>& d, PairForm& f, double Ta, double Tb,
-                                                    double sa[NT], double sb[NT]) {
+                                                   double sa[NT], double sb[NT]) {
     pair_sum_body<NT>(d, f, Ta, Tb, sa, sb);
 }
 #endif

@@ -55,8 +55,8 @@ double caltoj(long year_in, int month_in, double day_in) {
     const i32 e = mul(306, add(m, 1)) / 10;
     const i32 h = y / 100;
 
-    const bool gregorian = year > 1582 || (year == 1582 && month_in > 10) ||
-                           (year == 1582 && month_in == 10 && day_in >= 15.0);
+    const bool gregorian =
+        year > 1582 || (year == 1582 && month_in > 10) || (year == 1582 && month_in == 10 && day_in >= 15.0);
     i32 b;
     if (gregorian) {
         b = h / 4 - h;

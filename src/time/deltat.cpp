@@ -181,8 +181,7 @@ bool time_scales(double jd, double* tdt, double* ut) {
         *ut = jd;
         *tdt = *ut + deltat(Y) / 86400.0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const HorizonPoint& q : p.points) azimuths.push_back(q.az_deg);
     for (double az : azimuths) {
         const double alt = profile_altitude(p, az);
-        if (!(alt >= low - 1e-9 && alt <= high + 1e-9)) fuzz::fail("an interpolated altitude lies outside the points'", text);
+        if (!(alt >= low - 1e-9 && alt <= high + 1e-9))
+            fuzz::fail("an interpolated altitude lies outside the points'", text);
     }
     return 0;
 }

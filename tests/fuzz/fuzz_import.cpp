@@ -20,14 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TargetListProblem& p : list.problems)
         if (p.line < 1 || p.why.empty()) fuzz::fail("a problem names no line", p.why);
     for (const std::string& line : list.lines) {
-        if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos || line.find('\0') != std::string::npos)
+        if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos ||
+            line.find('\0') != std::string::npos)
             fuzz::fail("a catalogue line holds a line end or a NUL", line);
         const std::vector<std::string> w = observe_io::words(line);
         if (w.size() != 11) fuzz::fail("a catalogue line without eleven words", line);
         if (w[0][0] == '-') fuzz::fail("a catalogue line that ends the catalogue", line);
         double v;
         for (int k : {3, 4, 5, 6, 7, 8, 10})
-            if (!observe_io::to_double(w[static_cast<std::size_t>(k)], v)) fuzz::fail("a number word that is none", line);
+            if (!observe_io::to_double(w[static_cast<std::size_t>(k)], v))
+                fuzz::fail("a number word that is none", line);
         double ra = NAN, dec = NAN;
         std::string why;
         if (!parse_right_ascension(w[3] + " " + w[4] + " " + w[5], ra, why) ||

@@ -326,15 +326,15 @@ void check_eph(const std::string& out, const std::string& queries) {
     if (!out.empty() && out.back() != '\n') fail("answer without a line end", out.substr(out.rfind('\n') + 1));
     const std::vector<std::string> lines = split_lines(out);
     if (lines.size() != asked.size())
-        fail("answers do not match the queries", std::to_string(lines.size()) + " answers to " +
-                                                     std::to_string(asked.size()) + " queries");
+        fail("answers do not match the queries",
+             std::to_string(lines.size()) + " answers to " + std::to_string(asked.size()) + " queries");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         // A query of the tool's own must be known (the name may hold a NUL, which the
         // message does not show: compare the name asked).
-        for (const char* name : {"deltat", "obliquity", "nutation", "precess", "nutate", "sidereal", "refraction",
-                                 "helio", "elements", "moonrect", "moonpolar", "apparent", "star", "altaz", "site",
-                                 "riseset", "twilight", "moon"})
+        for (const char* name :
+             {"deltat", "obliquity", "nutation", "precess", "nutate", "sidereal", "refraction", "helio", "elements",
+              "moonrect", "moonpolar", "apparent", "star", "altaz", "site", "riseset", "twilight", "moon"})
             if (asked[i] == name && line.rfind("error: unknown query", 0) == 0) fail("a query went missing", line);
         if (line.rfind("error: ", 0) == 0) continue;
         std::vector<double> numbers;
@@ -358,17 +358,17 @@ void check_eph(const std::string& out, const std::string& queries) {
         }
         // Answers with a stated range (a value that is not a number is not held to it).
         auto outside = [](double v, double lo, double hi) { return std::isfinite(v) && (v < lo || v > hi); };
-        if (asked[i] == "sidereal" && (numbers.size() != 1 || outside(numbers[0], 0.0, 86400.0) ||
-                                       numbers[0] == 86400.0))
+        if (asked[i] == "sidereal" &&
+            (numbers.size() != 1 || outside(numbers[0], 0.0, 86400.0) || numbers[0] == 86400.0))
             fail("sidereal time outside [0, 86400)", line);
-        if (asked[i] == "altaz" && (numbers.size() != 2 || outside(numbers[0], -90.0, 91.0) ||
-                                    outside(numbers[1], 0.0, 360.0)))
+        if (asked[i] == "altaz" &&
+            (numbers.size() != 2 || outside(numbers[0], -90.0, 91.0) || outside(numbers[1], 0.0, 360.0)))
             fail("altitude or azimuth out of range", line);
         if (asked[i] == "riseset" && numbers.size() != 3) fail("riseset answers three events", line);
         if (asked[i] == "twilight" && numbers.size() != 8) fail("twilight answers eight events", line);
-        if (asked[i] == "moon" && (numbers.size() != 6 || outside(numbers[2], -90.0, 91.0) ||
-                                   outside(numbers[3], 0.0, 360.0) || outside(numbers[4], 0.0, 1.0) ||
-                                   outside(numbers[5], 0.0, 31.0)))
+        if (asked[i] == "moon" &&
+            (numbers.size() != 6 || outside(numbers[2], -90.0, 91.0) || outside(numbers[3], 0.0, 360.0) ||
+             outside(numbers[4], 0.0, 1.0) || outside(numbers[5], 0.0, 31.0)))
             fail("the Moon's altitude, azimuth, lit fraction or age out of range", line);
     }
 }
@@ -597,7 +597,6 @@ std::string make_bundle(const Session& s) {
 }
 
 }  // namespace fuzz
-
 
 // The per-step routines, reached through the linker's --wrap: each call is one step of
 // the budget. The names are the linker's (--wrap=SYMBOL makes __wrap_SYMBOL and

@@ -23,9 +23,9 @@ struct Session {
 
 // The outcome of one run.
 struct Outcome {
-    std::string out;       // everything written to standard output
-    bool exited = false;   // the session ended through finish (SessionEnd)
-    int status = 0;        // its status
+    std::string out;            // everything written to standard output
+    bool exited = false;        // the session ended through finish (SessionEnd)
+    int status = 0;             // its status
     bool budget_spent = false;  // stopped after the step budget (see run_dialogue)
     // The working directory after the run: every regular file by name.
     std::map<std::string, std::string> files_after;

@@ -20,10 +20,11 @@ inline constexpr const char* two_passes_then_mosaic =
 // A mosaic around the first star that passes.
 inline constexpr const char* mosaic = KESTU_FUZZ_DATE "1\n111\nstars.cat\n";
 // Three bodies from the orbit catalogue, two steps each.
-inline constexpr const char* orbits = KESTU_FUZZ_DATE "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n";
+inline constexpr const char* orbits =
+    KESTU_FUZZ_DATE "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n";
 // Then an observing list of the bodies that bodies_list names, looked up in orbit.cat.
-inline constexpr const char* orbits_then_bodies = KESTU_FUZZ_DATE "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n" KESTU_FUZZ_AGAIN
-    "2\n99\n\n" KESTU_FUZZ_AGAIN "9\n88\nbodies.cat\n";
+inline constexpr const char* orbits_then_bodies = KESTU_FUZZ_DATE
+    "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n" KESTU_FUZZ_AGAIN "2\n99\n\n" KESTU_FUZZ_AGAIN "9\n88\nbodies.cat\n";
 // Planets and bodies of the seeds' orbit catalogues, by the names an observer writes.
 inline constexpr const char* bodies_list =
     "orbit Vesta\norbit Tsuchinshan-ATLAS\norbit 2P/Encke\norbit C/1996B2\norbit (1)_Ceres\n"

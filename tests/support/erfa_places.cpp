@@ -11,9 +11,12 @@
 
 ErfaSite read_site(const std::string& path) {
     const std::vector<std::string> v = lines_of(read_file(path));
-    return {std::atof(v.at(0).c_str()) * M_PI / 180, std::atof(v.at(1).c_str()) * M_PI / 180,
-            std::atof(v.at(2).c_str()),              std::atof(v.at(3).c_str()),
-            std::atof(v.at(4).c_str()),              std::atof(v.at(6).c_str())};
+    return {std::atof(v.at(0).c_str()) * M_PI / 180,
+            std::atof(v.at(1).c_str()) * M_PI / 180,
+            std::atof(v.at(2).c_str()),
+            std::atof(v.at(3).c_str()),
+            std::atof(v.at(4).c_str()),
+            std::atof(v.at(6).c_str())};
 }
 
 double erfa_last(double ut, const ErfaSite& site) { return eraGst94(2400000.5, ut - 2400000.5) + site.elong; }

@@ -98,8 +98,8 @@ struct Oracle {
     Limits limits;
     bool twilight = false;
     double twilight_deg = 0.0;
-    double airmass = 0.0;                 // 0: no airmass rule
-    double moon_d = 0.0, moon_w = 0.0;    // 0: no Moon rule
+    double airmass = 0.0;                       // 0: no airmass rule
+    double moon_d = 0.0, moon_w = 0.0;          // 0: no Moon rule
     double before_min = -1.0, after_min = 0.0;  // before_min < 0: no meridian rule
 
     // The Moon's geocentric direction (true equator and equinox of date) and distance.

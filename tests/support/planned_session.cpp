@@ -24,7 +24,10 @@ std::string night_ini_text(const NightState& n) {
     if (n.have_airmass) s << "airmass " << n.airmass_max << "\n";
     if (n.have_meridian) s << "meridian " << n.meridian_before_min << " " << n.meridian_after_min << "\n";
     if (n.sun_distance_deg != NightState{}.sun_distance_deg) s << "sun " << n.sun_distance_deg << "\n";
-    s << "order " << (n.order == NightState::Order::most ? "most" : n.order == NightState::Order::priority ? "priority" : "list")
+    s << "order "
+      << (n.order == NightState::Order::most       ? "most"
+          : n.order == NightState::Order::priority ? "priority"
+                                                   : "list")
       << "\n";
     return s.str();
 }

@@ -14,8 +14,8 @@
 struct PlannedRun {
     std::string out;
     int status = -1;
-    PassRecord record;                          // the last pass's record
-    std::map<std::string, std::string> files;   // the folder's files after the run
+    PassRecord record;                         // the last pass's record
+    std::map<std::string, std::string> files;  // the folder's files after the run
 };
 
 // The night.ini that sets night's rules and order.

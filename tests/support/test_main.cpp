@@ -8,10 +8,10 @@
 // test program passes whole, shuffled or repeated whatever its tests leave behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "common/state.h"
 #include "console/console.h"
@@ -29,8 +29,10 @@ void refuse_early_exit() {
     // A death test's forked child has its own process id, and may exit as it likes.
     if (tests_ended || getpid() != main_pid) return;
     std::fflush(stdout);
-    std::fputs("test program: exit() was called inside a test, before the tests ended; "
-               "counted as a failure\n", stderr);
+    std::fputs(
+        "test program: exit() was called inside a test, before the tests ended; "
+        "counted as a failure\n",
+        stderr);
     _exit(1);
 }
 

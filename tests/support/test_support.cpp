@@ -1,17 +1,17 @@
 #include "support/test_support.h"
 
-#include <cctype>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,8 +37,8 @@ ShellResult run_shell(const std::string& command, const std::string& input, cons
     fs::create_directories(dir);
     const std::string io = make_temp_dir("shell");
     write_file(io + "/in", input);
-    const std::string script = "KESTU='" KESTU_BIN "'; KESTU_EPH='" KESTU_EPH_BIN "'; cd '" + dir + "' && { " + command +
-                               "\n} < '" + io + "/in' > '" + io + "/out' 2> '" + io + "/err'";
+    const std::string script = "KESTU='" KESTU_BIN "'; KESTU_EPH='" KESTU_EPH_BIN "'; cd '" + dir + "' && { " +
+                               command + "\n} < '" + io + "/in' > '" + io + "/out' 2> '" + io + "/err'";
     write_file(io + "/run.sh", script);
     const int st = std::system(("/bin/sh '" + io + "/run.sh'").c_str());
     const int status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -142,8 +142,7 @@ std::vector<std::vector<double>> fixture_rows(const std::string& name, std::size
         std::vector<double> row;
         double x;
         while (is >> x) row.push_back(x);
-        if (!is.eof() || row.size() != columns)
-            throw std::runtime_error(name + ": unreadable line: " + line);
+        if (!is.eof() || row.size() != columns) throw std::runtime_error(name + ": unreadable line: " + line);
         rows.push_back(std::move(row));
     }
     return rows;

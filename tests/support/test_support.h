@@ -69,7 +69,7 @@ public:
     // One difference d, found at `at` (a date, a year, a case number).
     void add(double d, double at = 0.0);
     double max() const { return max_; }
-    double at() const { return at_; }          // where the largest was found
+    double at() const { return at_; }  // where the largest was found
     bool finite() const { return finite_; }
     operator double() const { return max_; }  // NOLINT: reads as the maximum in EXPECT_LT
 

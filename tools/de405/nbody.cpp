@@ -88,11 +88,19 @@ void accelerations(const System& s, double t, const ld* x, const ld* v, double* 
             rinv[i * n + j] = rinv[j * n + i] = ir;
             double* dij = &d[3 * (i * n + j)];
             double* dji = &d[3 * (j * n + i)];
-            dij[0] = dx; dij[1] = dy; dij[2] = dz;
-            dji[0] = -dx; dji[1] = -dy; dji[2] = -dz;
+            dij[0] = dx;
+            dij[1] = dy;
+            dij[2] = dz;
+            dji[0] = -dx;
+            dji[1] = -dy;
+            dji[2] = -dz;
             double gi = s.bodies[j].gm * ir3, gj = s.bodies[i].gm * ir3;
-            an[3 * i] += gi * dx; an[3 * i + 1] += gi * dy; an[3 * i + 2] += gi * dz;
-            an[3 * j] -= gj * dx; an[3 * j + 1] -= gj * dy; an[3 * j + 2] -= gj * dz;
+            an[3 * i] += gi * dx;
+            an[3 * i + 1] += gi * dy;
+            an[3 * i + 2] += gi * dz;
+            an[3 * j] -= gj * dx;
+            an[3 * j + 1] -= gj * dy;
+            an[3 * j + 2] -= gj * dz;
             pot[i] += s.bodies[j].gm * ir;
             pot[j] += s.bodies[i].gm * ir;
         }
@@ -181,8 +189,7 @@ void accelerations(const System& s, double t, const ld* x, const ld* v, double* 
             // Q x = r Q e0 with Q = sum q_ab e_a e_b; x.Q x = r^2 q_00.
             double r = 1.0 / ir;
             double qx[3];
-            for (int c = 0; c < 3; c++)
-                qx[c] = r * (q[0][0] * e[0][c] + q[1][0] * e[1][c] + q[2][0] * e[2][c]);
+            for (int c = 0; c < 3; c++) qx[c] = r * (q[0][0] * e[0][c] + q[1][0] * e[1][c] + q[2][0] * e[2][c]);
             double tr = q[0][0] + q[1][1] + q[2][2];
             double xqx = r * r * q[0][0];
             double k = 0.5 * s.tide_q * s.bodies[0].gm;
@@ -203,7 +210,8 @@ double energy(const System& s, const ld* x, const ld* v) {
     for (int i = 0; i < n; i++) {
         double mi = s.bodies[i].gm;
         if (mi == 0) continue;
-        double v2 = static_cast<double>(v[3 * i] * v[3 * i] + v[3 * i + 1] * v[3 * i + 1] + v[3 * i + 2] * v[3 * i + 2]);
+        double v2 =
+            static_cast<double>(v[3 * i] * v[3 * i] + v[3 * i + 1] * v[3 * i + 1] + v[3 * i + 2] * v[3 * i + 2]);
         e += mi * (0.5 * v2 + 0.375 * v2 * v2 / s.c2);
         for (int j = i + 1; j < n; j++) {
             double mj = s.bodies[j].gm;
@@ -295,9 +303,9 @@ Method make_method(int K) {
     std::vector<ld> cw = product(am, am);
     std::vector<ld> st = summed(cw);
     Method m;
-    m.stormer = ordinates(st, K);    // explicit: f_n, f_n-1, ...
+    m.stormer = ordinates(st, K);  // explicit: f_n, f_n-1, ...
     m.bashforth = ordinates(ab, K);
-    m.cowell = ordinates(cw, K);     // implicit: f_n+1, f_n, ...
+    m.cowell = ordinates(cw, K);  // implicit: f_n+1, f_n, ...
     m.moulton = ordinates(am, K);
     return m;
 }
@@ -307,11 +315,23 @@ void rk4(const System& s, double t, std::vector<ld>& x, std::vector<ld>& v, ld h
     std::vector<double> a1(m), a2(m), a3(m), a4(m);
     std::vector<ld> xt(m), vt(m), k1v(m), k2v(m), k3v(m);
     accelerations(s, t, x.data(), v.data(), a1.data());
-    for (int k = 0; k < m; k++) { xt[k] = x[k] + h / 2 * v[k]; vt[k] = v[k] + h / 2 * a1[k]; k1v[k] = v[k]; }
+    for (int k = 0; k < m; k++) {
+        xt[k] = x[k] + h / 2 * v[k];
+        vt[k] = v[k] + h / 2 * a1[k];
+        k1v[k] = v[k];
+    }
     accelerations(s, t + static_cast<double>(h / 2), xt.data(), vt.data(), a2.data());
-    for (int k = 0; k < m; k++) { k2v[k] = vt[k]; xt[k] = x[k] + h / 2 * vt[k]; vt[k] = v[k] + h / 2 * a2[k]; }
+    for (int k = 0; k < m; k++) {
+        k2v[k] = vt[k];
+        xt[k] = x[k] + h / 2 * vt[k];
+        vt[k] = v[k] + h / 2 * a2[k];
+    }
     accelerations(s, t + static_cast<double>(h / 2), xt.data(), vt.data(), a3.data());
-    for (int k = 0; k < m; k++) { k3v[k] = vt[k]; xt[k] = x[k] + h * vt[k]; vt[k] = v[k] + h * a3[k]; }
+    for (int k = 0; k < m; k++) {
+        k3v[k] = vt[k];
+        xt[k] = x[k] + h * vt[k];
+        vt[k] = v[k] + h * a3[k];
+    }
     accelerations(s, t + static_cast<double>(h), xt.data(), vt.data(), a4.data());
     for (int k = 0; k < m; k++) {
         x[k] += h / 6 * (k1v[k] + 2 * k2v[k] + 2 * k3v[k] + vt[k]);
@@ -347,7 +367,9 @@ int main(int argc, char** argv) {
                 ls >> s.j2 >> s.rsun >> s.pole[0] >> s.pole[1] >> s.pole[2];
             } else if (key == "tide") {
                 std::string name;
-                ls >> name >> s.tide_q >> s.rho2 >> s.incl >> s.node_epoch >> s.node0 >> s.node1 >> s.node2 >> s.obliquity >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >> s.tide[2][2];
+                ls >> name >> s.tide_q >> s.rho2 >> s.incl >> s.node_epoch >> s.node0 >> s.node1 >> s.node2 >>
+                    s.obliquity >> s.tide[0][0] >> s.tide[0][1] >> s.tide[0][2] >> s.tide[1][1] >> s.tide[1][2] >>
+                    s.tide[2][2];
                 if (!ls) fail("bad tide line: " + line);
                 s.tide[1][0] = s.tide[0][1];
                 s.tide[2][0] = s.tide[0][2];
@@ -409,8 +431,7 @@ int main(int argc, char** argv) {
         for (Out& o : outs) {
             if (step % o.every) continue;
             double w[3];
-            for (int c = 0; c < 3; c++)
-                w[c] = static_cast<double>(o.body == 0 ? pos[c] : pos[3 * o.body + c] - pos[c]);
+            for (int c = 0; c < 3; c++) w[c] = static_cast<double>(o.body == 0 ? pos[c] : pos[3 * o.body + c] - pos[c]);
             std::fwrite(w, sizeof w, 1, o.f);
         }
     };
@@ -426,7 +447,8 @@ int main(int argc, char** argv) {
         const int sub = 64;
         accelerations(s, epoch, xb.data(), vb.data(), hist[0].data());
         for (int k = 1; k < K; k++) {
-            for (int j = 0; j < sub; j++) rk4(s, static_cast<double>(epoch - (k - 1) * h - j * h / sub), xb, vb, -h / sub);
+            for (int j = 0; j < sub; j++)
+                rk4(s, static_cast<double>(epoch - (k - 1) * h - j * h / sub), xb, vb, -h / sub);
             if (k == 1) xprev = xb;
             accelerations(s, static_cast<double>(epoch - k * h), xb.data(), vb.data(), hist[k].data());
         }
@@ -466,15 +488,17 @@ int main(int argc, char** argv) {
         v.swap(vn);
         write(step, x);
         if (!outs.empty() && step % (1000L * outs[0].every) == 0)
-            std::fprintf(ef, "%.6f %.6e\n", static_cast<double>(epoch + step * h), (energy(s, x.data(), v.data()) - e0) / std::fabs(e0));
+            std::fprintf(ef, "%.6f %.6e\n", static_cast<double>(epoch + step * h),
+                         (energy(s, x.data(), v.data()) - e0) / std::fabs(e0));
     }
-    std::fprintf(ef, "%.6f %.6e\n", static_cast<double>(epoch + steps * h), (energy(s, x.data(), v.data()) - e0) / std::fabs(e0));
+    std::fprintf(ef, "%.6f %.6e\n", static_cast<double>(epoch + steps * h),
+                 (energy(s, x.data(), v.data()) - e0) / std::fabs(e0));
     std::fclose(ef);
     for (Out& o : outs) std::fclose(o.f);
     // Final state, so that a run can be reversed.
     std::printf("epoch %.10f\n", static_cast<double>(epoch + steps * h));
     for (int i = 0; i < n; i++)
-        std::printf("body %s %.17g %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg\n", s.bodies[i].name.c_str(), s.bodies[i].gm,
-                    x[3 * i], x[3 * i + 1], x[3 * i + 2], v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+        std::printf("body %s %.17g %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg\n", s.bodies[i].name.c_str(),
+                    s.bodies[i].gm, x[3 * i], x[3 * i + 1], x[3 * i + 2], v[3 * i], v[3 * i + 1], v[3 * i + 2]);
     return 0;
 }
