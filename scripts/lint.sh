@@ -8,6 +8,16 @@
 #   scripts/lint.sh                 everything the plain build compiles, and the Python
 #   scripts/lint.sh FILE...         only these files (C++ or Python)
 #   scripts/lint.sh --since REV     only the files changed since REV (git diff REV)
+#   scripts/lint.sh --all           everything, clang-tidy on every unit
+#   scripts/lint.sh --record        the whole tree as by default, and, when clean, records
+#                                   every unit as clean
+#
+# On the whole tree clang-tidy analyses only the units that are not recorded clean in
+# scripts/lint-clean.txt (scripts/lint_cache.py: a unit's key covers its preprocessed
+# text with every header and comment, its flags, the checks and clang-tidy's version, so
+# any change that could change a finding analyses the unit again). cppcheck and pyflakes
+# always see everything. After a change, run --record and commit the record with it, so
+# that the next run analyses only what changes after.
 #
 # The C++ files and their flags come from the plain build's compile_commands.json
 # (build/, or KESTU_BUILD_DIR; configured here with the tests when it is missing). A
@@ -56,6 +66,15 @@ trap 'rm -rf "$db"' EXIT
 
 cpp=()
 python=()
+use_record=1
+record=0
+if [ "${1:-}" = "--all" ]; then
+  use_record=0
+  shift
+elif [ "${1:-}" = "--record" ]; then
+  record=1
+  shift
+fi
 if [ "${1:-}" = "--since" ]; then
   [ $# -eq 2 ] || { echo "usage: scripts/lint.sh --since REV" >&2; exit 2; }
   mapfile -t changed < <(git diff --name-only --diff-filter=d "$2" --)
@@ -110,9 +129,19 @@ fi
 
 status=0
 
+tidy_sources=("${sources[@]}")
+if [ ${#sources[@]} -gt 0 ] && [ $only_named -eq 0 ]; then
+  python3 scripts/lint_cache.py keys "$db/compile_commands.json" "$root" "$jobs" > "$db/keys"
+  if [ $use_record -eq 1 ]; then
+    mapfile -t tidy_sources < <(python3 scripts/lint_cache.py todo "$db/keys" scripts/lint-clean.txt)
+  fi
+fi
+
 if [ ${#sources[@]} -gt 0 ]; then
-  echo "== clang-tidy: ${#sources[@]} files, $jobs at a time"
-  if ! printf '%s\n' "${sources[@]}" |
+  echo "== clang-tidy: ${#tidy_sources[@]} of ${#sources[@]} files ($(( ${#sources[@]} - ${#tidy_sources[@]} )) recorded clean as they stand), $jobs at a time"
+  : > "$db/tidy.out"
+  : > "$db/tidy.err"
+  if [ ${#tidy_sources[@]} -gt 0 ] && ! printf '%s\n' "${tidy_sources[@]}" |
        xargs -r -P "$jobs" -n 4 clang-tidy-14 -p "$db" --quiet 2>"$db/tidy.err" >"$db/tidy.out"; then
     status=1
   fi
@@ -147,6 +176,11 @@ if [ ${#python[@]} -gt 0 ]; then
   else
     status=1
   fi
+fi
+
+if [ $status -eq 0 ] && [ $record -eq 1 ] && [ $only_named -eq 0 ]; then
+  python3 scripts/lint_cache.py record "$db/keys" scripts/lint-clean.txt
+  echo "lint.sh: $(grep -vc '^#' scripts/lint-clean.txt) units recorded clean in scripts/lint-clean.txt"
 fi
 
 if [ $status -ne 0 ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing, builds, runs every test
-# and the static analysis (scripts/lint.sh), then builds and runs the whole suite once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target
-# for about 8 s (KESTU_FUZZ_SECONDS).
+# Installs what the build and the tests need when it is missing, builds, runs every test,
+# the format check and the static analysis (scripts/format.sh, scripts/lint.sh), then
+# builds and runs the whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every fuzz target for about 8 s
+# (KESTU_FUZZ_SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,8 +36,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTU_TESTS=ON -DKESTU_W
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-# Static analysis of what the plain build compiles (clang-tidy, cppcheck) and of the
-# Python (pyflakes): no finding may be left.
+# The sources as clang-format writes them (.clang-format), and the static analysis of what
+# the plain build compiles (clang-tidy, cppcheck) and of the Python (pyflakes): no finding
+# may be left.
+./scripts/format.sh --check
 ./scripts/lint.sh
 
 # Every test program passes whole, shuffled and repeated: no test leans on what another

@@ -803,9 +803,9 @@ TEST(ChartTest, BadBytesAreReplacedAsTheUnicodeStandardCountsThem) {
         "\xf4\x8f\xbf\xbf",
         "\xf4\x90\x80\x80",
         "\xf5\x80",
+        "\xfe\xff",
         // The split ends the \xac escape; no comma is missing.
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-        "\xfe\xff",
         "a\xe2\x82\xe2\x82\xac"
         "b",
     };

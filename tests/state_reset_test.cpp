@@ -35,6 +35,8 @@
 namespace {
 
 // Every module variable, by name.
+// The formatter does not settle on one layout for this list: it stays as written.
+// clang-format off
 #define KESTU_SCALARS(X)                                                                                             \
     X(JD)                                                                                                            \
     X(TDT) X(UT) X(tlong) X(glat) X(height) X(tlat) X(trho) X(attemp) X(atpress) X(jdflag) X(dtgiven) X(Clightaud)   \
@@ -45,6 +47,7 @@ namespace {
                         X(eazstart) X(eazend) X(cameraini) X(caminicnt) X(exposure) X(expinicnt) X(mosaic_ra)        \
                             X(mosaic_dec) X(mosaic_ranum) X(mosaic_decnum) X(starnam) X(orbnam) X(linenum) X(eskip)  \
                                 X(rejectalt)
+// clang-format on
 #define KESTU_VECTORS(X) X(rearth) X(eapolar) X(robject) X(obpolar) X(vearth)
 #define KESTU_RECORDS(X) \
     X(mercury) X(venus) X(earth) X(mars) X(jupiter) X(saturn) X(uranus) X(neptune) X(pluto) X(test) X(forbit)
