@@ -27,7 +27,12 @@ function(kestu_fuzz_library name)
 endfunction()
 
 if(KESTU_TESTS)
-  kestu_fuzz_library(kestufuzz_replay)
+  # The replays use the ordinary library's objects: only the query tool's files (whose
+  # main is renamed) and the harness are compiled for them.
+  add_library(kestufuzz_replay OBJECT ${KESTU_EPH_QUERY_SOURCES} ${KESTU_FUZZ_DIR}/harness.cpp)
+  target_include_directories(kestufuzz_replay PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(kestufuzz_replay PRIVATE main=kestu_eph_main KESTU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(kestufuzz_replay PUBLIC kestulib)
   foreach(t ${KESTU_FUZZ_TARGETS})
     add_executable(${t}_replay ${KESTU_FUZZ_DIR}/fuzz_${t}.cpp ${KESTU_FUZZ_DIR}/replay_main.cpp)
     target_link_libraries(${t}_replay PRIVATE kestufuzz_replay ${KESTU_FUZZ_WRAP})
