@@ -1,8 +1,9 @@
 # The fuzz targets and their replay tests. Every target runs sessions in-process through
-# the harness (harness.cpp), on a copy of the library built for it: a session ends by the
-# throw that finish makes (SessionEnd), which the harness catches; kestu-eph's entry is
-# renamed so that the harness can call it, and the per-step routines wrapped by the linker so that every run has a
-# step budget.
+# the harness (harness.cpp): a session ends by the throw that finish makes (SessionEnd),
+# which the harness catches; kestu-eph's entry is renamed so that the harness can call it,
+# and the per-step routines are wrapped by the linker so that every run has a step
+# budget. The replays link the ordinary library; the libFuzzer targets a copy of it built
+# with the fuzzer's instrumentation.
 #
 # KESTU_TESTS adds, for each target, an executable <target>_replay built with the
 # ordinary compiler and a test FuzzReplay.<target> that replays the target's seeds and
