@@ -43,10 +43,10 @@ cmake --build build -j "$jobs"
 ./scripts/lint.sh
 
 # Every test program passes whole, shuffled and repeated: no test leans on what another
-# left behind.
-(cd build && for t in ./*_test; do
-  "$t" --gtest_shuffle --gtest_repeat=3 >/dev/null 2>&1 || { echo "$t fails when run whole, shuffled and repeated" >&2; exit 1; }
-done)
+# left behind. The programs run side by side, as ctest runs the tests.
+(cd build && printf '%s\n' ./*_test | xargs -P "$jobs" -I{} sh -c \
+  '"$1" --gtest_shuffle --gtest_repeat=3 >/dev/null 2>&1 ||
+   { echo "$1 fails when run whole, shuffled and repeated" >&2; exit 255; }' sh {})
 
 # The example night chart, written afresh and drawn by a renderer: a chart that no
 # renderer draws fails here, and so do a script or a chart that differ by a byte from
