@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz/ and runs each for SECONDS seconds (default 60), one after the other.
+# build-fuzz/ and runs each for SECONDS seconds (default 60), as many at a time as there
+# are processors.
 #   scripts/fuzz.sh [SECONDS]
 #   FUZZ_TARGETS="dialogue eph" scripts/fuzz.sh 600   # only some targets
 # Each target starts from its seeds (tests/fuzz/seeds/<target>) and regression inputs
@@ -36,21 +37,39 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${targets
 # Absolute paths: the targets run in a private working directory of their own.
 top="$PWD"
 mkdir -p build-fuzz/findings
-failed=()
-for t in "${targets[@]}"; do
+# One target a processor at a time, each for its whole time; the reports come in order.
+fuzz_one() {
+  local t="$1" log="build-fuzz/findings/$1.log" dirs
   mkdir -p "build-fuzz/corpus/$t"
   dirs=("$top/build-fuzz/corpus/$t" "$top/tests/fuzz/seeds/$t")
-  [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$top/tests/fuzz/regressions/$t")
-  log="build-fuzz/findings/$t.log"
-  echo "== fuzz_$t for ${seconds}s"
+  if [ -d "tests/fuzz/regressions/$t" ]; then dirs+=("$top/tests/fuzz/regressions/$t"); fi
   if build-fuzz/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$top/build-fuzz/findings/$t-" "${dirs[@]}" >"$log" 2>&1; then
-    echo "   $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)"
+    echo "   $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)" > "build-fuzz/findings/$t.result"
   else
-    echo "   FINDING (see $log):"
-    grep -E 'kestu fuzz finding|ERROR: |SUMMARY: |Test unit written' "$log" | head -5 | sed 's/^/   /'
-    failed+=("$t")
+    { echo "   FINDING (see $log):"
+      grep -E 'kestu fuzz finding|ERROR: |SUMMARY: |Test unit written' "$log" | head -5 | sed 's/^/   /'
+    } > "build-fuzz/findings/$t.result"
+    touch "build-fuzz/findings/$t.failed"
   fi
+}
+running=0
+parallel="$(nproc 2>/dev/null || echo 2)"
+for t in "${targets[@]}"; do
+  rm -f "build-fuzz/findings/$t.result" "build-fuzz/findings/$t.failed"
+  fuzz_one "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+failed=()
+for t in "${targets[@]}"; do
+  echo "== fuzz_$t for ${seconds}s"
+  cat "build-fuzz/findings/$t.result"
+  if [ -e "build-fuzz/findings/$t.failed" ]; then failed+=("$t"); fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Fuzzing found inputs that fail: ${failed[*]} (build-fuzz/findings/)."
